@@ -1,0 +1,38 @@
+#include "Platform/MainThreadQueue.hpp"
+
+#include <utility>
+
+namespace Vellum::Platform {
+
+void MainThreadQueue::post(std::function<void()> work, int delayFrames) {
+    std::lock_guard lock(mutex_);
+    items_.push_back({std::move(work), delayFrames < 0 ? 0 : delayFrames});
+}
+
+std::size_t MainThreadQueue::drain() {
+    std::vector<Item> due;
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<Item> later;
+        for (auto& item : items_) {
+            if (item.framesLeft == 0) {
+                due.push_back(std::move(item));
+            } else {
+                --item.framesLeft;
+                later.push_back(std::move(item));
+            }
+        }
+        items_ = std::move(later);
+    }
+    for (auto& item : due) {
+        item.work();
+    }
+    return due.size();
+}
+
+std::size_t MainThreadQueue::pending() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+}
+
+}  // namespace Vellum::Platform
