@@ -1,5 +1,9 @@
 #include "Platform/MainThreadQueue.hpp"
 
+#include "Platform/Log.hpp"
+
+#include <exception>
+#include <string>
 #include <utility>
 
 namespace Vellum::Platform {
@@ -25,7 +29,14 @@ std::size_t MainThreadQueue::drain() {
         items_ = std::move(later);
     }
     for (auto& item : due) {
-        item.work();
+        // One failing completion must not swallow the others queued behind it.
+        try {
+            item.work();
+        } catch (const std::exception& e) {
+            Log::error(std::string("Main-thread work failed: ") + e.what());
+        } catch (...) {
+            Log::error("Main-thread work failed with an unknown error");
+        }
     }
     return due.size();
 }
