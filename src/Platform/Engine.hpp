@@ -1,0 +1,210 @@
+#pragma once
+
+#include "Platform/Clock.hpp"
+#include "Platform/Component.hpp"
+#include "Platform/EngineSystem.hpp"
+#include "Platform/GameTime.hpp"
+#include "Platform/MainThreadQueue.hpp"
+#include "Platform/RandomSource.hpp"
+#include "Platform/Routine.hpp"
+#include "Platform/SceneObject.hpp"
+#include "Platform/Scenes.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace Vellum::Platform {
+
+class AssetLoader;
+class FileStore;
+class Preferences;
+
+struct EngineOptions {
+    std::filesystem::path dataDirectory;          // the player's data directory; created if missing
+    std::vector<std::filesystem::path> assetRoots;  // searched in order; empty: the built-in defaults
+    std::uint64_t seed = 0x5EED;
+    std::unique_ptr<Clock> clock;                 // null: the system clock
+    bool openLogFile = true;                      // "<data dir>/vellum.log"
+};
+
+// The game engine: owns the scene objects, runs the frame, and holds the
+// platform facilities (time, random source, preferences, files, assets, scenes,
+// routines). One engine exists at a time; Engine::current() reaches it.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // Runs one frame. With `fixedDelta` > 0 the frame lasts exactly that long in
+    // real time too (a manual clock is advanced by it); otherwise the clock decides.
+    void step(float fixedDelta = -1);
+    void stepFrames(int frames, float fixedDelta);
+    void stepSeconds(double seconds, float fixedDelta);
+
+    // Scene objects. New objects go to the scene being built, else the active scene.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Copies `original` with its components and children; the copy keeps the original's name.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // Marks for destruction at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    void keepAcrossLoads(SceneObject& object);
+
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+    SceneObject* find(std::string_view name) const;  // active objects only
+    SceneObject* findIncludingInactive(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> liveObjects() const;
+
+    GameTime& time() { return time_; }
+    const GameTime& time() const { return time_; }
+    RandomSource& random() { return random_; }
+    RoutineRunner& routines() { return routines_; }
+    SceneManager& scenes() { return scenes_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Preferences& preferences() { return *preferences_; }
+    FileStore& files() { return *files_; }
+    AssetLoader& assets() { return *assets_; }
+    const Clock& clock() const { return *clock_; }
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system);
+    template <class T>
+    T* system() const;
+
+    // Services and other facilities the engine keeps alive for the game (one per type).
+    template <class T>
+    T& provide(std::shared_ptr<T> facility);
+    template <class T>
+    T* facility() const;
+
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Scene building defers the creation hooks until the builder has wired everything.
+    void beginSceneBuild(int scene);
+    void endSceneBuild();
+    bool building() const { return building_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+
+    void componentAttached(Component& component);
+    void objectActivationChanged(SceneObject& object, bool nowActive);
+    void awakeAndEnable(Component& component);
+    void disable(Component& component);
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& component);
+    void processDestroyQueue();
+    void runStarts();
+    template <class Hook>
+    void forEachRunnable(Hook hook, const char* hookName);
+    void callHook(Component& component, const char* hookName, void (Component::*hook)());
+    void purgeDead();
+    SceneObject& copyHierarchy(const SceneObject& original, SceneObject* parent, CloneMap& map,
+                               std::vector<SceneObject*>& created);
+
+    std::unique_ptr<Clock> clock_;
+    double startRealtime_ = 0;
+    std::filesystem::path dataDirectory_;
+    GameTime time_;
+    RandomSource random_;
+    MainThreadQueue mainThread_;
+    RoutineRunner routines_;
+    SceneManager scenes_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<FileStore> files_;
+    std::unique_ptr<AssetLoader> assets_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> facilities_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> startQueue_;
+    std::vector<std::pair<Component*, std::weak_ptr<char>>> runnable_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<SceneObject*> builtObjects_;
+    bool building_ = false;
+    int buildScene_ = -1;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool shuttingDown_ = false;
+};
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+    for (const auto& object : objects_) {
+        if (object->isDestroyed()) continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        if (auto* found = object->getComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+        if (object->isDestroyed()) continue;
+        if (!includeInactive && !object->activeInHierarchy()) continue;
+        for (auto* c : object->getComponents<T>()) found.push_back(c);
+    }
+    return found;
+}
+
+template <class T>
+T& Engine::addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+}
+
+template <class T>
+T* Engine::system() const {
+    for (const auto& s : systems_) {
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& Engine::provide(std::shared_ptr<T> facility) {
+    T& ref = *facility;
+    for (auto& [type, held] : facilities_) {
+        if (type == std::type_index(typeid(T))) {
+            held = std::move(facility);
+            return ref;
+        }
+    }
+    facilities_.emplace_back(std::type_index(typeid(T)), std::move(facility));
+    return ref;
+}
+
+template <class T>
+T* Engine::facility() const {
+    for (const auto& [type, held] : facilities_) {
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(held.get());
+    }
+    return nullptr;
+}
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vellum::Platform {
+
+// Whole files in the player's data directory, by plain file name. Writes are
+// atomic; a name that could leave the directory ("..", '/', empty) is refused.
+class FileStore {
+public:
+    explicit FileStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+    bool writeText(std::string_view fileName, std::string_view content, std::string& error) const;
+    std::optional<std::string> readText(std::string_view fileName) const;
+    bool exists(std::string_view fileName) const;
+    bool remove(std::string_view fileName) const;
+
+    const std::filesystem::path& directory() const { return directory_; }
+    static bool isSafeFileName(std::string_view fileName);
+
+private:
+    std::filesystem::path directory_;
+};
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace Vellum::Platform {
+
+// The local key-value preference store: integers and texts by key, kept in one
+// JSON file in the data directory. Changes live in memory until Save(), which
+// replaces the file atomically (a crash never leaves a torn file). A damaged
+// file is set aside with an error line and the store starts empty.
+class Preferences {
+public:
+    explicit Preferences(std::filesystem::path file);
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes the store to disk; returns false (and logs) if it could not.
+    bool Save();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void load();
+
+    std::filesystem::path file_;
+    std::map<std::string, std::variant<std::int32_t, std::string>> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace Vellum::Platform
