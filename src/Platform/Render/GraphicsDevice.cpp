@@ -1,0 +1,228 @@
+#include "Platform/Render/GraphicsDevice.hpp"
+
+#include "Platform/Render/DrawList.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Vellum::Platform {
+
+struct GraphicsDevice::Impl {
+    int width = 0;
+    int height = 0;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;  // offscreen only
+    bool software = false;
+    bool videoInitialised = false;
+    std::shared_ptr<char> life = std::make_shared<char>(0);
+    std::vector<SDL_Vertex> scratch;
+
+    ~Impl() {
+        life.reset();  // textures stop using their uploads: the renderer frees them
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (target) SDL_FreeSurface(target);
+        if (videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+GraphicsDevice::GraphicsDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GraphicsDevice::~GraphicsDevice() = default;
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createOffscreen(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "the screen size must be positive";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    impl->software = true;
+    impl->target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl->target) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->target);
+    if (!impl->renderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<GraphicsDevice>(new GraphicsDevice(std::move(impl)));
+}
+
+std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(int width, int height, const std::string& title,
+                                                             std::string& error, bool forceSoftware) {
+    if (width <= 0 || height <= 0) {
+        error = "the screen size must be positive";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->width = width;
+    impl->height = height;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video subsystem: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->videoInitialised = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Fit the portrait screen on the desktop the first time it opens.
+    int shownW = width, shownH = height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && shownH > usable.h - 40) {
+        float k = static_cast<float>(usable.h - 40) / shownH;
+        shownW = std::max(1, static_cast<int>(shownW * k));
+        shownH = std::max(1, static_cast<int>(shownH * k));
+    }
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shownW, shownH,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!forceSoftware) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!impl->renderer) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        impl->software = true;
+    }
+    if (!impl->renderer) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_RenderSetLogicalSize(impl->renderer, width, height);
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<GraphicsDevice>(new GraphicsDevice(std::move(impl)));
+}
+
+int GraphicsDevice::width() const { return impl_->width; }
+int GraphicsDevice::height() const { return impl_->height; }
+bool GraphicsDevice::isWindow() const { return impl_->window != nullptr; }
+bool GraphicsDevice::isSoftware() const { return impl_->software; }
+SDL_Window* GraphicsDevice::window() const { return impl_->window; }
+SDL_Renderer* GraphicsDevice::renderer() const { return impl_->renderer; }
+
+float GraphicsDevice::pixelScale() const {
+    if (!impl_->window) return 1;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0 || w <= 0 || h <= 0) return 1;
+    return std::max(1.f, std::min(static_cast<float>(w) / impl_->width, static_cast<float>(h) / impl_->height));
+}
+
+Vec2 GraphicsDevice::windowToLogical(float x, float y) const {
+    // With a logical size set, SDL already reports pointer events in logical pixels (y down).
+    return {x, static_cast<float>(impl_->height) - y};
+}
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Color background) {
+    SDL_Renderer* r = impl_->renderer;
+    const float h = static_cast<float>(impl_->height);
+    SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
+    SDL_RenderClear(r);
+    const float k = camera.pixelsPerUnit();
+
+    auto toScreen = [&](DrawSpace space, Vec2 p) -> SDL_FPoint {
+        if (space == DrawSpace::World) p = camera.worldToScreen(p);
+        return {p.x, h - p.y};
+    };
+
+    for (const DrawItem& item : list.items()) {
+        const float scale = item.space == DrawSpace::World ? k : 1.f;
+        switch (item.kind) {
+            case DrawItem::Kind::Fill: {
+                SDL_FPoint c = toScreen(item.space, item.center);
+                SDL_FRect rect{c.x - item.size.x * scale * 0.5f, c.y - item.size.y * scale * 0.5f,
+                               item.size.x * scale, item.size.y * scale};
+                SDL_SetRenderDrawColor(r, channel(item.tint.r), channel(item.tint.g), channel(item.tint.b),
+                                       channel(item.tint.a));
+                SDL_RenderFillRectF(r, &rect);
+                break;
+            }
+            case DrawItem::Kind::Quad: {
+                if (!item.texture || item.tint.a <= 0) break;
+                SDL_Texture* texture = item.texture->uploadFor(r, impl_->life);
+                if (!texture) break;
+                SDL_SetTextureColorMod(texture, channel(item.tint.r), channel(item.tint.g), channel(item.tint.b));
+                SDL_SetTextureAlphaMod(texture, channel(item.tint.a));
+                SDL_FPoint c = toScreen(item.space, item.center);
+                SDL_FRect dest{c.x - item.size.x * scale * 0.5f, c.y - item.size.y * scale * 0.5f, item.size.x * scale,
+                               item.size.y * scale};
+                SDL_Rect source{static_cast<int>(std::lround(item.source.x)), static_cast<int>(std::lround(item.source.y)),
+                                static_cast<int>(std::lround(item.source.w)), static_cast<int>(std::lround(item.source.h))};
+                if (item.angle == 0 && !item.flipX && !item.flipY) {
+                    SDL_RenderCopyF(r, texture, &source, &dest);
+                } else {
+                    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+                    SDL_RenderCopyExF(r, texture, &source, &dest, -item.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+                }
+                break;
+            }
+            case DrawItem::Kind::Mesh: {
+                SDL_Texture* texture = item.texture ? item.texture->uploadFor(r, impl_->life) : nullptr;
+                if (texture) {
+                    SDL_SetTextureColorMod(texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(texture, 255);
+                }
+                auto& out = impl_->scratch;
+                out.resize(item.vertices.size());
+                for (std::size_t i = 0; i < item.vertices.size(); ++i) {
+                    const Vertex& v = item.vertices[i];
+                    out[i].position = toScreen(item.space, v.position);
+                    out[i].color = {channel(v.color.r * item.tint.r), channel(v.color.g * item.tint.g),
+                                    channel(v.color.b * item.tint.b), channel(v.color.a * item.tint.a)};
+                    out[i].tex_coord = {v.uv.x, v.uv.y};
+                }
+                // Indices out of range would make SDL refuse the whole mesh; drop such triangles.
+                std::vector<int> indices;
+                indices.reserve(item.indices.size());
+                const int count = static_cast<int>(out.size());
+                for (std::size_t i = 0; i + 2 < item.indices.size(); i += 3) {
+                    int a = item.indices[i], b = item.indices[i + 1], c = item.indices[i + 2];
+                    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+                    indices.insert(indices.end(), {a, b, c});
+                }
+                if (!indices.empty()) {
+                    SDL_RenderGeometry(r, texture, out.data(), count, indices.data(), static_cast<int>(indices.size()));
+                }
+                break;
+            }
+        }
+    }
+    SDL_RenderPresent(r);
+}
+
+bool GraphicsDevice::savePng(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (impl_->target) {
+        if (IMG_SavePNG(impl_->target, file.string().c_str()) != 0) {
+            error = IMG_GetError();
+            return false;
+        }
+        return true;
+    }
+    error = "a window's frame is saved through an offscreen copy";
+    return false;
+}
+
+std::uint32_t GraphicsDevice::pixel(int x, int y) const {
+    SDL_Surface* s = impl_->target;
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,79 @@
+#include "Platform/Render/Texture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace Vellum::Platform {
+
+Texture::Texture(SDL_Surface* surface, std::string name)
+    : surface_(surface), width_(surface ? surface->w : 0), height_(surface ? surface->h : 0), name_(std::move(name)) {}
+
+Texture::~Texture() {
+    for (auto& upload : uploads_) {
+        if (!upload.device.expired() && upload.texture) SDL_DestroyTexture(upload.texture);
+    }
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, std::string name) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) return nullptr;
+        surface = converted;
+    }
+    return std::shared_ptr<Texture>(new Texture(surface, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const std::vector<std::uint32_t>& rgba,
+                                             std::string name) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = rgba[static_cast<std::size_t>(y) * width + x];
+            row[x * 4 + 0] = static_cast<std::uint8_t>(p >> 24);
+            row[x * 4 + 1] = static_cast<std::uint8_t>(p >> 16);
+            row[x * 4 + 2] = static_cast<std::uint8_t>(p >> 8);
+            row[x * 4 + 3] = static_cast<std::uint8_t>(p);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return std::shared_ptr<Texture>(new Texture(surface, std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& file, std::string& error) {
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    auto texture = fromSurface(surface, file);
+    if (!texture) error = SDL_GetError();
+    return texture;
+}
+
+SDL_Texture* Texture::uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife) const {
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        if (it->device.expired()) {
+            it = uploads_.erase(it);  // its device destroyed the texture with itself
+            continue;
+        }
+        if (it->renderer == renderer) return it->texture;
+        ++it;
+    }
+    if (!surface_) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    uploads_.push_back({deviceLife, renderer, texture});
+    return texture;
+}
+
+}  // namespace Vellum::Platform

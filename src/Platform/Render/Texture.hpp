@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace Vellum::Platform {
+
+// A picture held in memory as pixels. Loading one needs no display; each drawing
+// device uploads it the first time it draws it and keeps the upload until either
+// the texture or the device goes away.
+class Texture {
+public:
+    // Takes ownership of `surface` (converted to 32-bit RGBA if it is not already).
+    static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name);
+    // Pixels as 0xRRGGBBAA words, row by row from the top (generated pictures, tests).
+    static std::shared_ptr<Texture> fromPixels(int width, int height, const std::vector<std::uint32_t>& rgba,
+                                               std::string name);
+    // Loads a PNG (or any format SDL_image reads) from a file; null and `error` set on failure.
+    static std::shared_ptr<Texture> loadFile(const std::string& file, std::string& error);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    SDL_Surface* surface() const { return surface_; }
+
+    // The upload of this texture on `renderer`; `deviceLife` expires when the device is destroyed.
+    SDL_Texture* uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife) const;
+
+private:
+    Texture(SDL_Surface* surface, std::string name);
+
+    struct Upload {
+        std::weak_ptr<char> device;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+    };
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::string name_;
+    mutable std::vector<Upload> uploads_;
+};
+
+}  // namespace Vellum::Platform
