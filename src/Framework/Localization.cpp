@@ -1,0 +1,114 @@
+#include "Framework/Localization.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Preferences.hpp"
+
+namespace Vellum {
+
+void LocalizationData::Read(const DataFields& fields) {
+    TWN = fields.getString("TWN");
+    CHS = fields.getString("CHS");
+    EN = fields.getString("EN");
+    JP = fields.getString("JP");
+}
+
+void LocalizeConfig::Read(const DataFields& fields) {
+    DefaultLanguage = static_cast<Language>(static_cast<std::int32_t>(fields.getNumber("DefaultLanguage", 0)));
+    PlayerPrefKey = fields.getString("PlayerPrefKey", "Localization");
+}
+
+Language LocalizeConfig::CurrentLanguage() {
+    auto* config = Config<LocalizeConfig>::Instance();
+    LocalizeConfig defaults;
+    const auto& c = config ? *config : defaults;
+    auto& prefs = Platform::Engine::current().preferences();
+    if (!prefs.HasKey(c.PlayerPrefKey)) return c.DefaultLanguage;
+    return static_cast<Language>(prefs.GetInt(c.PlayerPrefKey, static_cast<int>(c.DefaultLanguage)));
+}
+
+void LocalizeConfig::SaveLanguage(Language language) {
+    auto* config = Config<LocalizeConfig>::Instance();
+    const std::string key = config ? config->PlayerPrefKey : std::string("Localization");
+    auto& prefs = Platform::Engine::current().preferences();
+    prefs.SetInt(key, static_cast<int>(language));
+    prefs.Save();
+}
+
+namespace LocalizeUtility {
+
+Language GetCurrentLanguage() { return LocalizeConfig::CurrentLanguage(); }
+
+std::string GetLocalize(std::int32_t key) {
+    if (!LocalizationDataSet::IsLoaded()) {
+        Platform::Log::error("LocalizationDataSet is not loaded yet.");
+        return {};
+    }
+    const LocalizationData* row = nullptr;
+    if (!LocalizationDataSet::TryGetData(key, row)) {
+        Platform::Log::error("Localization data not found. ID:" + std::to_string(key));
+        return {};
+    }
+    switch (GetCurrentLanguage()) {
+        case Language::zhTW: return row->TWN;
+        case Language::zhCN: return row->CHS;
+        case Language::enUS: return row->EN;
+        case Language::JA: return row->JP;
+        default: return {};
+    }
+}
+
+}  // namespace LocalizeUtility
+
+LocalizeManager* LocalizeManager::Instance() {
+    auto* registered = instance.get();
+    if (!registered) Platform::Log::info("Singleton 'LocalizeManager' is not set as an instance in scene.");
+    return registered;
+}
+
+void LocalizeManager::Awake() {
+    if (instance) {
+        setEnabled(false);
+        return;
+    }
+    instance.reset(this);
+    engine().keepAcrossLoads(sceneObject());
+    localizeHandlers.clear();
+}
+
+void LocalizeManager::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void LocalizeManager::NotifyTextsRefresh() {
+    auto handlers = localizeHandlers;
+    for (auto* handler : handlers) handler->Refresh();
+}
+
+void LocalizeText::OnEnable() {
+    Platform::Text::OnEnable();
+    if (auto* manager = LocalizeManager::Instance()) manager->Add(this);
+    if (refreshOnAwake) text = LocalizeUtility::GetLocalize(localizeID);
+}
+
+void LocalizeText::OnDisable() {
+    Platform::Text::OnDisable();
+    if (auto* manager = LocalizeManager::Instance()) manager->Remove(this);
+}
+
+void LocalizeText::Refresh() { text = LocalizeUtility::GetLocalize(localizeID); }
+
+void LocalizeText::SetLocalizeID(std::int32_t id, bool refresh) {
+    localizeID = id;
+    if (refresh) Refresh();
+}
+
+void LocalizeHelper::Awake() {
+    if (refreshOnAwake) Refresh();
+}
+
+void LocalizeHelper::Refresh() {
+    if (auto* target = text.get()) target->text = LocalizeUtility::GetLocalize(localizeID);
+}
+
+}  // namespace Vellum

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Framework/Config.hpp"
+#include "Framework/DataSet.hpp"
+#include "Platform/Component.hpp"
+#include "Platform/ObjectRef.hpp"
+#include "Platform/UI/Text.hpp"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace Vellum {
+
+enum class Language : std::int32_t { zhTW = 0, zhCN = 1, enUS = 2, JA = 3, Ca = 4, Kr = 5, Ru = 6, Fr = 7 };
+
+struct LocalizationData : BaseData {
+    static constexpr const char* TableName = "LocalizationDataSet";
+    std::string TWN;
+    std::string CHS;
+    std::string EN;
+    std::string JP;
+    void Read(const DataFields& fields);
+};
+
+using LocalizationDataSet = DataSet<LocalizationData>;
+
+struct LocalizeConfig {
+    static constexpr const char* ConfigPath = "Config/LocalizeConfig";
+    // Where the game keeps its localization table.
+    static constexpr const char* TablePath = "Assets/Resources_moved/Localization/LocalizationDataSet.json";
+
+    Language DefaultLanguage = Language::zhTW;
+    std::string PlayerPrefKey = "Localization";
+    void Read(const DataFields& fields);
+
+    static Language CurrentLanguage();
+    static void SaveLanguage(Language language);
+};
+
+namespace LocalizeUtility {
+Language GetCurrentLanguage();
+// The text of `key` in the current language; empty (with an error line) if the
+// table is not loaded or has no such row.
+std::string GetLocalize(std::int32_t key);
+}  // namespace LocalizeUtility
+
+class ILocalizeHandler {
+public:
+    virtual ~ILocalizeHandler() = default;
+    virtual void Refresh() = 0;
+};
+
+// Keeps the text elements that show localized texts so they can all be refreshed.
+class LocalizeManager : public Platform::Component {
+public:
+    static LocalizeManager* Instance();
+    void Add(ILocalizeHandler* handler) { localizeHandlers.insert(handler); }
+    void Remove(ILocalizeHandler* handler) { localizeHandlers.erase(handler); }
+    void NotifyTextsRefresh();
+
+    std::set<ILocalizeHandler*> localizeHandlers;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline Platform::Ref<LocalizeManager> instance;
+};
+
+// A text element that shows the localized text of its id.
+class LocalizeText : public Platform::Text, public ILocalizeHandler {
+public:
+    std::int32_t localizeID = 0;
+    bool refreshOnAwake = true;
+    std::int32_t LocalizeID() const { return localizeID; }
+    bool RefreshOnAwake() const { return refreshOnAwake; }
+
+    void Refresh() override;
+    void SetLocalizeID(std::int32_t id, bool refresh);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// Sets another text element to the localized text of its id when created.
+class LocalizeHelper : public Platform::Component, public ILocalizeHandler {
+public:
+    std::int32_t localizeID = 0;
+    bool refreshOnAwake = true;
+    Platform::Ref<Platform::Text> text;
+    std::int32_t LocalizeID() const { return localizeID; }
+    bool RefreshOnAwake() const { return refreshOnAwake; }
+
+    void Refresh() override;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace Vellum

@@ -1,0 +1,91 @@
+#include "Framework/NotificationCenter.hpp"
+
+#include <algorithm>
+
+namespace Vellum {
+
+namespace {
+
+struct ListenerTable {
+    std::map<std::string, std::vector<EventCallback>> eventCallbacks;
+    // Names whose lists are being walked right now (nested dispatches stack up).
+    std::vector<std::string> dispatching;
+
+    bool isDispatching(const std::string& name) const {
+        return std::find(dispatching.begin(), dispatching.end(), name) != dispatching.end();
+    }
+};
+
+// The bus's one table, made on first use and kept for the process.
+ListenerTable& table() {
+    static ListenerTable instance;
+    return instance;
+}
+
+void refuseChangeDuringDispatch(const std::string& eventName, const char* what) {
+    if (table().isDispatching(eventName)) {
+        throw EventDispatchError(std::string("cannot ") + what + " a listener of \"" + eventName +
+                                 "\" while it is being dispatched");
+    }
+}
+
+void dispatch(EventArgs& args) {
+    auto& t = table();
+    auto found = t.eventCallbacks.find(args.EventName);
+    if (found == t.eventCallbacks.end()) return;
+
+    const std::string name = args.EventName;
+    t.dispatching.push_back(name);
+    struct PopOnExit {
+        ListenerTable& t;
+        ~PopOnExit() { t.dispatching.pop_back(); }
+    } pop{t};
+
+    // Attaching or detaching under this name is refused while we walk, so the list stays put.
+    const auto& listeners = found->second;
+    for (std::size_t i = 0; i < listeners.size(); ++i) listeners[i](args);
+}
+
+}  // namespace
+
+void NotificationCenter::AttachListener(const std::string& eventName, EventCallback callback) {
+    refuseChangeDuringDispatch(eventName, "attach");
+    table().eventCallbacks[eventName].push_back(callback);
+}
+
+void NotificationCenter::DetachListener(const std::string& eventName, const EventCallback& callback) {
+    auto& callbacks = table().eventCallbacks;
+    auto found = callbacks.find(eventName);
+    if (found == callbacks.end()) return;
+    auto& list = found->second;
+    auto match = std::find(list.begin(), list.end(), callback);
+    if (match == list.end()) return;
+    refuseChangeDuringDispatch(eventName, "detach");
+    list.erase(match);
+    if (list.empty()) callbacks.erase(found);
+}
+
+void NotificationCenter::NotifyEvent(const std::string& eventName) {
+    EventArgs args(eventName);
+    dispatch(args);
+}
+
+void NotificationCenter::NotifyEvent(EventArgs&& args) { dispatch(args); }
+void NotificationCenter::NotifyEvent(EventArgs& args) { dispatch(args); }
+
+std::size_t NotificationCenter::ListenerCount(const std::string& eventName) {
+    auto& callbacks = table().eventCallbacks;
+    auto found = callbacks.find(eventName);
+    return found == callbacks.end() ? 0 : found->second.size();
+}
+
+bool NotificationCenter::HasEntry(const std::string& eventName) {
+    return table().eventCallbacks.count(eventName) != 0;
+}
+
+void NotificationCenter::Reset() {
+    table().eventCallbacks.clear();
+    table().dispatching.clear();
+}
+
+}  // namespace Vellum

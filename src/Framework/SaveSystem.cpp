@@ -1,0 +1,26 @@
+#include "Framework/SaveSystem.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/FileStore.hpp"
+#include "Platform/Log.hpp"
+
+namespace Vellum::SaveSystem {
+
+bool SaveText(const std::string& saveFileName, const std::string& text) {
+    std::string error;
+    if (!Platform::Engine::current().files().writeText(saveFileName, text, error)) {
+        Platform::Log::error("Could not save " + saveFileName + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> LoadText(const std::string& saveFileName) {
+    return Platform::Engine::current().files().readText(saveFileName);
+}
+
+void LogDamaged(const std::string& saveFileName, const std::string& why) {
+    Platform::Log::error("Saved file " + saveFileName + " is damaged and was ignored: " + why);
+}
+
+}  // namespace Vellum::SaveSystem

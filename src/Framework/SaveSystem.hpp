@@ -1,0 +1,44 @@
+#pragma once
+
+// Whole-record JSON saves in the player's data folder. Include only where a record
+// is saved or loaded: it brings in the JSON library.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace Vellum::SaveSystem {
+
+// Replaces the file's content atomically; false (with an error line) if it could not.
+bool SaveText(const std::string& saveFileName, const std::string& text);
+// The file's content, or none if there is no such file.
+std::optional<std::string> LoadText(const std::string& saveFileName);
+void LogDamaged(const std::string& saveFileName, const std::string& why);
+
+// Writes `date` as compact JSON (through its to_json) to the file `saveFileName`.
+template <class T>
+void SaveByJson(const std::string& saveFileName, const T& date) {
+    nlohmann::json json = date;
+    SaveText(saveFileName, json.dump());
+}
+
+// Reads the file back as T: none if it is missing, or damaged (then with an error line).
+template <class T>
+std::optional<T> LoadFormJson(const std::string& saveFileName) {
+    auto text = LoadText(saveFileName);
+    if (!text) return std::nullopt;
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+        LogDamaged(saveFileName, "not valid JSON");
+        return std::nullopt;
+    }
+    try {
+        return json.get<T>();
+    } catch (const std::exception& e) {
+        LogDamaged(saveFileName, e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace Vellum::SaveSystem
