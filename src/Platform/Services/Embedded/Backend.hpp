@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Platform/Log.hpp"
+#include "Platform/MainThreadQueue.hpp"
+#include "Platform/Services/Embedded/HubState.hpp"
+#include "Platform/Services/Embedded/SerialExecutor.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
+#include "Platform/Services/ServiceTask.hpp"
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace Vellum::Platform::Embedded {
+
+class SqliteConnection;
+
+// A refusal raised by a call's work on the worker; it becomes the task's error.
+class ServiceFailure : public std::exception {
+public:
+    ServiceFailure(ServiceErrorCode code, std::string message) : error_{code, std::move(message)} {}
+    const char* what() const noexcept override { return error_.message.c_str(); }
+    const ServiceError& error() const { return error_; }
+
+private:
+    ServiceError error_;
+};
+
+// What a call needs before its work may run; checked on the main thread as it starts.
+enum class Access { Open, Initialized, SignedIn };
+
+// Handed to a call's work on the worker thread.
+class WorkerContext {
+public:
+    WorkerContext(std::unique_ptr<SqliteConnection>& connection, const std::string& playerId)
+        : connection_(connection), playerId_(playerId) {}
+
+    // The open database; a call that needs it before initialisation fails clearly.
+    SqliteConnection& db() const;
+    bool hasDb() const { return connection_ != nullptr; }
+    // Only initialisation opens the database.
+    std::unique_ptr<SqliteConnection>& slot() const { return connection_; }
+    const std::string& playerId() const { return playerId_; }
+
+private:
+    std::unique_ptr<SqliteConnection>& connection_;
+    const std::string& playerId_;
+};
+
+// The embedded backend: one SQLite connection used only by one worker thread. A call is
+// checked on the main thread, its work runs on the worker (in submission order), and its
+// completion is posted to the main-thread queue, so it lands at the start of a frame.
+class Backend {
+public:
+    template <class T>
+    using OnSuccess = std::function<void(const Detail::StoredValue<T>&)>;
+    using OnFailure = std::function<void(const ServiceError&)>;
+
+    Backend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<HubState> state);
+    // Runs every call already submitted, then closes the database.
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    HubState& state() { return *state_; }
+    const HubState& state() const { return *state_; }
+    const std::shared_ptr<HubState>& sharedState() const { return state_; }
+    MainThreadQueue& queue() { return queue_; }
+    ServiceFaults& faults() { return faults_; }
+
+    // Starts one call. `label` names it in the log when it fails; `work` runs on the worker
+    // and returns the value or throws ServiceFailure / SqliteError; `onSuccess` runs on the
+    // main thread just before the task completes (session changes, notifications), and
+    // `onFailure` likewise when it fails. None may capture the backend: completions can
+    // outlive it.
+    template <class T, class Work>
+    ServiceTask<T> call(CallKind kind, std::string label, Access access, Work work,
+                        OnSuccess<T> onSuccess = {}, OnFailure onFailure = {});
+
+    // Work with no task (clearing the cached token), in order with the calls.
+    void post(std::function<void(WorkerContext&)> job);
+
+    // Blocks until the worker has run everything submitted so far (tests, shutdown).
+    void waitIdle() { executor_.waitIdle(); }
+
+private:
+    std::optional<ServiceError> refusal(Access access, const ServiceFaults::Plan& plan) const;
+    template <class T, class Work>
+    static std::optional<Detail::StoredValue<T>> execute(Work& work, WorkerContext& context,
+                                                         ServiceError& error);
+    static ServiceError describeCurrentException();
+
+    MainThreadQueue& queue_;
+    ServiceFaults& faults_;
+    std::shared_ptr<HubState> state_;
+    std::unique_ptr<SqliteConnection> connection_;  // worker thread only
+    SerialExecutor executor_;                       // last: joined before the rest goes
+};
+
+template <class T, class Work>
+std::optional<Detail::StoredValue<T>> Backend::execute(Work& work, WorkerContext& context,
+                                                       ServiceError& error) {
+    try {
+        return work(context);
+    } catch (...) {
+        error = describeCurrentException();
+        return std::nullopt;
+    }
+}
+
+template <class T, class Work>
+ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Work work,
+                             OnSuccess<T> onSuccess, OnFailure onFailure) {
+    TaskCompletion<T> completion;
+    ServiceTask<T> task = completion.task();
+    const ServiceFaults::Plan plan = faults_.take(kind);
+    std::optional<ServiceError> refused = refusal(access, plan);
+    std::string playerId = state_->playerId;
+    MainThreadQueue* queue = &queue_;
+    std::unique_ptr<SqliteConnection>* connection = &connection_;
+
+    executor_.post([=, work = std::move(work), label = std::move(label),
+                    onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)]() mutable {
+        ServiceError error;
+        std::optional<Detail::StoredValue<T>> value;
+        if (refused) {
+            error = *refused;
+        } else {
+            WorkerContext context(*connection, playerId);
+            value = execute<T>(work, context, error);
+        }
+        queue->post(
+            [completion = std::move(completion), value = std::move(value), error = std::move(error),
+             label = std::move(label), onSuccess = std::move(onSuccess),
+             onFailure = std::move(onFailure)]() mutable {
+                if (!value) {
+                    Log::error(label + " failed: " + error.message);
+                    if (onFailure) onFailure(error);
+                    completion.fail(std::move(error));
+                    return;
+                }
+                if (onSuccess) onSuccess(*value);
+                if constexpr (std::is_void_v<T>) {
+                    completion.succeed();
+                } else {
+                    completion.succeed(std::move(*value));
+                }
+            },
+            plan.latencyFrames);
+    });
+    return task;
+}
+
+}  // namespace Vellum::Platform::Embedded

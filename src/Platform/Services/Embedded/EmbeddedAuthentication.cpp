@@ -1,0 +1,167 @@
+#include "Platform/Services/Embedded/EmbeddedAuthentication.hpp"
+
+#include "Platform/Services/Embedded/Backend.hpp"
+#include "Platform/Services/Embedded/PrivateFiles.hpp"
+#include "Platform/Services/Embedded/Sha256.hpp"
+#include "Platform/Services/Embedded/Sqlite.hpp"
+
+#include <chrono>
+#include <system_error>
+
+namespace Vellum::Platform::Embedded {
+
+namespace {
+
+constexpr std::size_t kTokenBytes = 32;     // 256 bits
+constexpr std::size_t kPlayerIdBytes = 16;  // 128 bits: unguessable
+constexpr std::size_t kMaxSocialTokenLength = 4096;
+
+std::int64_t nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+bool plausibleToken(const std::string& token) {
+    if (token.empty() || token.size() > kMaxSocialTokenLength) return false;
+    for (unsigned char c : token) {
+        if (c <= ' ' || c == 0x7f) return false;
+    }
+    return true;
+}
+
+std::string createPlayer(SqliteConnection& db, const std::string& environment) {
+    const std::string playerId = randomHex(kPlayerIdBytes);
+    auto insert = db.cached("INSERT INTO players (player_id, environment, created_at) VALUES (?1, ?2, ?3)");
+    insert->bind(1, playerId).bind(2, environment).bind(3, nowSeconds()).run();
+    return playerId;
+}
+
+// Issues a fresh session for the player (its older sessions end) and caches the token.
+// The file is written before the transaction commits: a failure leaves no orphan session.
+void startSession(SqliteConnection& db, const std::string& playerId, const std::filesystem::path& tokenFile) {
+    const std::string token = randomHex(kTokenBytes);
+    db.cached("DELETE FROM sessions WHERE player_id = ?1")->bind(1, playerId).run();
+    db.cached("INSERT INTO sessions (token_hash, player_id) VALUES (?1, ?2)")
+        ->bind(1, sha256Hex(token))
+        .bind(2, playerId)
+        .run();
+    if (auto error = writePrivateFile(tokenFile, token)) {
+        throw ServiceFailure(ServiceErrorCode::Unavailable, "cannot cache the session token: " + *error);
+    }
+}
+
+std::optional<std::string> playerOfToken(SqliteConnection& db, const char* table, const std::string& token,
+                                         const std::string& environment) {
+    const std::string sql = std::string("SELECT t.player_id FROM ") + table +
+                            " t JOIN players p ON p.player_id = t.player_id"
+                            " WHERE t.token_hash = ?1 AND p.environment = ?2";
+    auto query = db.cached(sql);
+    query->bind(1, sha256Hex(token)).bind(2, environment);
+    if (!query->step()) return std::nullopt;
+    return query->columnText(0);
+}
+
+}  // namespace
+
+EmbeddedAuthentication::EmbeddedAuthentication(Backend& backend, std::filesystem::path dataDirectory)
+    : backend_(backend), dataDirectory_(std::move(dataDirectory)) {
+    std::error_code ec;
+    backend_.state().sessionTokenCached = std::filesystem::file_size(tokenPath(), ec) > 0 && !ec;
+}
+
+bool EmbeddedAuthentication::sessionTokenExists() const { return backend_.state().sessionTokenCached; }
+bool EmbeddedAuthentication::isSignedIn() const { return !backend_.state().playerId.empty(); }
+std::string EmbeddedAuthentication::playerId() const { return backend_.state().playerId; }
+
+ServiceTask<void> EmbeddedAuthentication::signInAnonymously() {
+    const auto tokenFile = tokenPath();
+    const std::string environment = backend_.state().environment;
+    auto shared = backend_.sharedState();
+    auto signedIn = std::make_shared<std::string>();  // handed from the worker to the main thread
+    return backend_.call<void>(
+        CallKind::SignIn, "Authentication: anonymous sign-in", Access::Initialized,
+        [=](WorkerContext& context) {
+            auto& db = context.db();
+            Transaction transaction(db);
+            const auto cached = readSmallFile(tokenFile, 1024);
+            if (cached && !cached->empty()) {
+                auto player = playerOfToken(db, "sessions", *cached, environment);
+                if (!player) {
+                    // A token this database never issued (the database was replaced). Keep the
+                    // file aside, so the next sign-in starts a new player instead of failing.
+                    auto aside = tokenFile;
+                    aside += ".unknown";
+                    std::error_code ec;
+                    std::filesystem::rename(tokenFile, aside, ec);
+                    throw ServiceFailure(ServiceErrorCode::NotFound,
+                                         "the cached session token is not known to the backend; it was set aside "
+                                         "and the next sign-in creates a new player");
+                }
+                *signedIn = *player;
+            } else {
+                *signedIn = createPlayer(db, environment);
+                startSession(db, *signedIn, tokenFile);
+            }
+            transaction.commit();
+            return true;
+        },
+        [shared, signedIn](const bool&) {
+            shared->playerId = *signedIn;
+            shared->sessionTokenCached = true;
+            Log::info("Authentication: signed in as player " + *signedIn);
+        },
+        [shared](const ServiceError& error) {
+            if (error.code == ServiceErrorCode::NotFound) shared->sessionTokenCached = false;
+        });
+}
+
+ServiceTask<void> EmbeddedAuthentication::signInWithSocialToken(const std::string& accessToken) {
+    const auto tokenFile = tokenPath();
+    const std::string environment = backend_.state().environment;
+    auto shared = backend_.sharedState();
+    auto signedIn = std::make_shared<std::string>();
+    return backend_.call<void>(
+        CallKind::SignIn, "Authentication: social sign-in", Access::Initialized,
+        [=](WorkerContext& context) {
+            if (!plausibleToken(accessToken)) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument, "the social access token is empty or malformed");
+            }
+            auto& db = context.db();
+            Transaction transaction(db);
+            auto player = playerOfToken(db, "social_links", accessToken, environment);
+            if (!player) {
+                player = createPlayer(db, environment);
+                db.cached("INSERT INTO social_links (token_hash, player_id) VALUES (?1, ?2)")
+                    ->bind(1, sha256Hex(accessToken))
+                    .bind(2, *player)
+                    .run();
+            }
+            startSession(db, *player, tokenFile);
+            transaction.commit();
+            *signedIn = *player;
+            return true;
+        },
+        [shared, signedIn](const bool&) {
+            shared->playerId = *signedIn;
+            shared->sessionTokenCached = true;
+            Log::info("Authentication: signed in with the social network as player " + *signedIn);
+        });
+}
+
+void EmbeddedAuthentication::signOut(bool clearCredentials) {
+    auto& state = backend_.state();
+    if (!state.playerId.empty()) Log::info("Authentication: signed out");
+    state.playerId.clear();
+    if (clearCredentials) clearSessionToken();
+}
+
+void EmbeddedAuthentication::clearSessionToken() {
+    backend_.state().sessionTokenCached = false;
+    const auto tokenFile = tokenPath();
+    // On the worker, after any sign-in still writing the file.
+    backend_.post([tokenFile](WorkerContext&) {
+        std::error_code ec;
+        std::filesystem::remove(tokenFile, ec);
+    });
+}
+
+}  // namespace Vellum::Platform::Embedded

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Services/Authentication.hpp"
+
+#include <filesystem>
+
+namespace Vellum::Platform::Embedded {
+
+class Backend;
+
+// Players live in the database; the database keeps only hashes of session and social
+// tokens. The session token itself is cached in an owner-only file of the data directory
+// and is read and written on the worker only, so it never passes through the game's code
+// or its log.
+class EmbeddedAuthentication final : public Authentication {
+public:
+    EmbeddedAuthentication(Backend& backend, std::filesystem::path dataDirectory);
+
+    bool sessionTokenExists() const override;
+    bool isSignedIn() const override;
+    std::string playerId() const override;
+
+    ServiceTask<void> signInAnonymously() override;
+    ServiceTask<void> signInWithSocialToken(const std::string& accessToken) override;
+    void signOut(bool clearCredentials = false) override;
+    void clearSessionToken() override;
+
+    std::filesystem::path tokenPath() const { return dataDirectory_ / "session_token"; }
+
+private:
+    Backend& backend_;
+    std::filesystem::path dataDirectory_;
+};
+
+}  // namespace Vellum::Platform::Embedded

@@ -1,0 +1,135 @@
+#include "Platform/Services/Embedded/EmbeddedBalances.hpp"
+
+#include "Platform/Services/Embedded/Backend.hpp"
+#include "Platform/Services/Embedded/Sqlite.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace Vellum::Platform::Embedded {
+
+namespace {
+
+constexpr int kMaxItemsPerFetch = 100;
+
+bool knownCurrency(const std::string& id) {
+    return std::find(kCurrencyIds.begin(), kCurrencyIds.end(), id) != kCurrencyIds.end();
+}
+
+std::int64_t readBalance(SqliteConnection& db, const std::string& playerId, const std::string& currencyId) {
+    auto query = db.cached("SELECT balance FROM balances WHERE player_id = ?1 AND currency_id = ?2");
+    query->bind(1, playerId).bind(2, currencyId);
+    return query->step() ? query->columnInt(0) : 0;
+}
+
+}  // namespace
+
+EmbeddedBalances::EmbeddedBalances(Backend& backend, std::int64_t maxBalance)
+    : backend_(backend), maxBalance_(std::max<std::int64_t>(0, maxBalance)) {}
+
+ServiceTask<BalancesPage> EmbeddedBalances::getBalances(const GetBalancesOptions& options) {
+    const int perFetch = options.itemsPerFetch;
+    const int start = options.startIndex;
+    return backend_.call<BalancesPage>(
+        CallKind::GetBalances, "Economy: get balances", Access::SignedIn, [=](WorkerContext& context) {
+            if (perFetch < 1 || perFetch > kMaxItemsPerFetch) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument, "items per fetch must be 1 to 100, not " +
+                                                                            std::to_string(perFetch));
+            }
+            if (start < 0 || start > static_cast<int>(kCurrencyIds.size())) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument, "no page starts at " + std::to_string(start));
+            }
+            auto& db = context.db();
+            BalancesPage page;
+            const int end = std::min<int>(start + perFetch, static_cast<int>(kCurrencyIds.size()));
+            // One read transaction: the page is one consistent snapshot.
+            Transaction transaction(db, Transaction::Mode::Read);
+            for (int i = start; i < end; ++i) {
+                const std::string id(kCurrencyIds[static_cast<std::size_t>(i)]);
+                page.balances.push_back({id, readBalance(db, context.playerId(), id)});
+            }
+            transaction.commit();
+            page.hasNext = end < static_cast<int>(kCurrencyIds.size());
+            page.nextIndex = end;
+            return page;
+        });
+}
+
+ServiceTask<PlayerBalance> EmbeddedBalances::incrementBalance(const std::string& currencyId, std::int64_t amount) {
+    return change(currencyId, amount, true);
+}
+
+ServiceTask<PlayerBalance> EmbeddedBalances::decrementBalance(const std::string& currencyId, std::int64_t amount) {
+    return change(currencyId, amount, false);
+}
+
+ServiceTask<PlayerBalance> EmbeddedBalances::change(const std::string& currencyId, std::int64_t amount,
+                                                    bool increment) {
+    const std::int64_t ceiling = maxBalance_;
+    std::weak_ptr<Listeners> listeners = listeners_;
+    const std::string label = std::string("Economy: ") + (increment ? "increment" : "decrement") + " of " +
+                              currencyId + " by " + std::to_string(amount);
+    return backend_.call<PlayerBalance>(
+        increment ? CallKind::IncrementBalance : CallKind::DecrementBalance, label, Access::SignedIn,
+        [=](WorkerContext& context) {
+            if (!knownCurrency(currencyId)) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument, "unknown currency \"" + currencyId + "\"");
+            }
+            if (amount <= 0 || amount > std::numeric_limits<std::int32_t>::max()) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument,
+                                     "the amount must be positive and fit a 32-bit signed integer");
+            }
+            auto& db = context.db();
+            Transaction transaction(db);
+            const std::int64_t current = readBalance(db, context.playerId(), currencyId);
+            std::int64_t next = 0;
+            if (increment) {
+                if (current > ceiling - amount) {
+                    throw ServiceFailure(ServiceErrorCode::LimitExceeded,
+                                         "the balance would exceed its ceiling of " + std::to_string(ceiling));
+                }
+                next = current + amount;
+            } else {
+                if (current < amount) {
+                    throw ServiceFailure(ServiceErrorCode::InsufficientBalance,
+                                         "the balance of " + std::to_string(current) + " is too low");
+                }
+                next = current - amount;
+            }
+            db.cached(
+                  "INSERT INTO balances (player_id, currency_id, balance) VALUES (?1, ?2, ?3)"
+                  " ON CONFLICT (player_id, currency_id) DO UPDATE SET balance = excluded.balance")
+                ->bind(1, context.playerId())
+                .bind(2, currencyId)
+                .bind(3, next)
+                .run();
+            transaction.commit();
+            return PlayerBalance{currencyId, next};
+        },
+        [listeners](const PlayerBalance& balance) {
+            auto alive = listeners.lock();
+            if (!alive) return;
+            // A copy: a listener may subscribe or unsubscribe while being told.
+            const auto current = alive->byId;
+            for (const auto& [id, listener] : current) {
+                if (alive->byId.count(id) == 0) continue;
+                // One failing listener must not keep the others, or the task, from hearing.
+                try {
+                    listener(balance.currencyId);
+                } catch (const std::exception& e) {
+                    Log::error(std::string("Economy: a balance-updated listener failed: ") + e.what());
+                }
+            }
+        });
+}
+
+Subscription EmbeddedBalances::onBalanceUpdated(BalanceUpdated listener) {
+    const int id = listeners_->nextId++;
+    listeners_->byId.emplace(id, std::move(listener));
+    std::weak_ptr<Listeners> weak = listeners_;
+    return Subscription([weak, id] {
+        if (auto alive = weak.lock()) alive->byId.erase(id);
+    });
+}
+
+}  // namespace Vellum::Platform::Embedded

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Services/EconomyBalances.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace Vellum::Platform::Embedded {
+
+class Backend;
+
+class EmbeddedBalances final : public EconomyBalances {
+public:
+    EmbeddedBalances(Backend& backend, std::int64_t maxBalance);
+
+    ServiceTask<BalancesPage> getBalances(const GetBalancesOptions& options = {}) override;
+    ServiceTask<PlayerBalance> incrementBalance(const std::string& currencyId, std::int64_t amount) override;
+    ServiceTask<PlayerBalance> decrementBalance(const std::string& currencyId, std::int64_t amount) override;
+    Subscription onBalanceUpdated(BalanceUpdated listener) override;
+
+private:
+    struct Listeners {
+        std::map<int, BalanceUpdated> byId;
+        int nextId = 1;
+    };
+
+    ServiceTask<PlayerBalance> change(const std::string& currencyId, std::int64_t amount, bool increment);
+
+    Backend& backend_;
+    std::int64_t maxBalance_;
+    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
+};
+
+}  // namespace Vellum::Platform::Embedded

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/Services/ServicesCore.hpp"
+
+#include <string>
+
+namespace Vellum::Platform::Embedded {
+
+// What the main thread knows about the services: read when a call starts, changed only
+// by completions (which run on the main thread). Never touched by the worker.
+struct HubState {
+    ServicesState coreState = ServicesState::Uninitialized;
+    std::string environment;
+    std::string playerId;       // empty: signed out
+    bool sessionTokenCached = false;
+};
+
+}  // namespace Vellum::Platform::Embedded

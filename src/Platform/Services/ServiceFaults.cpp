@@ -1,0 +1,31 @@
+#include "Platform/Services/ServiceFaults.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace Vellum::Platform {
+
+void ServiceFaults::setLatency(CallKind kind, int frames) {
+    entries_[static_cast<std::size_t>(kind)].latencyFrames = std::max(0, frames);
+}
+
+void ServiceFaults::failNext(CallKind kind, int count, std::string message) {
+    auto& entry = entries_[static_cast<std::size_t>(kind)];
+    entry.failuresLeft = std::max(0, count);
+    entry.message = std::move(message);
+}
+
+void ServiceFaults::clear() { entries_ = {}; }
+
+ServiceFaults::Plan ServiceFaults::take(CallKind kind) {
+    auto& entry = entries_[static_cast<std::size_t>(kind)];
+    Plan plan;
+    plan.latencyFrames = entry.latencyFrames;
+    if (entry.failuresLeft > 0) {
+        --entry.failuresLeft;
+        plan.failure = entry.message;
+    }
+    return plan;
+}
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace Vellum::Platform {
+
+// The kinds of service call whose timing and failure tests can arrange.
+enum class CallKind {
+    Initialize,
+    SignIn,
+    GetBalances,
+    IncrementBalance,
+    DecrementBalance,
+    GetInventory,
+    AddInventoryItem,
+    UpdateInventoryItem,
+    DeleteInventoryItem,
+    CloudListKeys,
+    CloudLoad,
+    CloudSave,
+    DocumentCheck,
+    DocumentRead,
+    SocialLogin,
+    PlatformAuthenticate,
+    PlatformSignIn,
+    AdsInitialize,
+    AdLoad,
+    AdShow,
+    BannerLoad,
+};
+inline constexpr std::size_t kCallKindCount = static_cast<std::size_t>(CallKind::BannerLoad) + 1;
+
+// Fault injection: extra frames of latency per call kind, and failing the next N calls of
+// a kind with a given message. A failed call does nothing but report the error.
+// Main thread only.
+class ServiceFaults {
+public:
+    struct Plan {
+        int latencyFrames = 0;
+        std::optional<std::string> failure;
+    };
+
+    void setLatency(CallKind kind, int frames);
+    void failNext(CallKind kind, int count, std::string message);
+    void clear();
+
+    // Called by the services as each call starts: consumes one planned failure.
+    Plan take(CallKind kind);
+
+private:
+    struct Entry {
+        int latencyFrames = 0;
+        int failuresLeft = 0;
+        std::string message;
+    };
+    std::array<Entry, kCallKindCount> entries_{};
+};
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace Vellum::Platform {
+
+class MainThreadQueue;
+class ServicesCore;
+class Authentication;
+class EconomyBalances;
+class EconomyInventory;
+class CloudSave;
+class RemoteConfig;
+class DocumentDatabase;
+class SocialSdk;
+class GamesPlatform;
+class VideoAds;
+class Clipboard;
+class Browser;
+class ServiceFaults;
+
+struct ServiceHubSettings {
+    // Holds RemoteConfig/remote_config.json; empty: the game's own assets folder. A file
+    // "remote_config.json" in the data directory replaces the keys it holds.
+    std::filesystem::path assetDirectory;
+    // The social-network log-in reports that the player cancelled it.
+    bool socialLoginCancels = false;
+    // The browser records addresses instead of starting the system browser.
+    bool recordBrowserUrls = false;
+    // Seconds of real time, for the house advertisement; empty: a steady clock.
+    std::function<double()> realTimeSeconds;
+    double houseAdSeconds = 5.0;
+    // The largest balance a currency may reach.
+    std::int64_t maxBalance = std::numeric_limits<std::int64_t>::max();
+    // Flush every commit to the disk itself, not only to the operating system: survives
+    // power loss, not only a crash of the game. Off is for benchmarks and crash tests.
+    bool syncEveryCommit = true;
+};
+
+// Owns every platform service the game reaches: the embedded backend (one SQLite file in
+// the data directory, worked on by one background thread) and the local stand-ins.
+// Calls are made on the main thread; completions arrive through the queue.
+class ServiceHub {
+public:
+    ServiceHub(std::filesystem::path dataDirectory, MainThreadQueue& queue,
+               ServiceHubSettings settings = {});
+    // Finishes every queued write and joins the backend thread.
+    ~ServiceHub();
+    ServiceHub(const ServiceHub&) = delete;
+    ServiceHub& operator=(const ServiceHub&) = delete;
+
+    ServicesCore& core();
+    Authentication& auth();
+    EconomyBalances& balances();
+    EconomyInventory& inventory();
+    CloudSave& cloudSave();
+    RemoteConfig& remoteConfig();
+    DocumentDatabase& documents();
+    SocialSdk& socialSdk();
+    GamesPlatform& gamesPlatform();
+    VideoAds& ads();
+    Clipboard& clipboard();
+    Browser& browser();
+    ServiceFaults& faults();
+
+    const std::filesystem::path& dataDirectory() const;
+    // The backend's database file ("services.db" in the data directory).
+    std::filesystem::path databasePath() const;
+
+    // Blocks until the backend thread has finished every call started so far; their
+    // completions still arrive through the queue. For tests and benchmarks.
+    void waitForBackend();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Vellum::Platform

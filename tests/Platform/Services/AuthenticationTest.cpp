@@ -1,0 +1,209 @@
+#include "ServicesFixture.hpp"
+
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/EconomyInventory.hpp"
+#include "Platform/Services/Embedded/PrivateFiles.hpp"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Vellum::Platform::Testing {
+namespace {
+
+using AuthenticationTest = ServicesTest;
+
+unsigned modeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(AuthenticationTest, CachedTokenBringsTheSamePlayerBackAfterARestart) {
+    open();
+    EXPECT_FALSE(hub->auth().sessionTokenExists());
+    initialize();
+    const std::string first = signInAnonymously();
+    EXPECT_EQ(first.size(), 32u);
+    run(hub->balances().incrementBalance("GEMS", 5));
+
+    const std::string again = start();  // a new hub over the same directory
+    EXPECT_TRUE(hub->auth().sessionTokenExists());
+    EXPECT_EQ(again, first);
+    auto page = hub->balances().getBalances({5, 0});
+    run(page);
+    EXPECT_EQ(page.result().balances[2].balance, 5);  // GEMS
+
+    // Signing out keeps the token; clearing it makes the next sign-in a new player.
+    hub->auth().signOut();
+    EXPECT_FALSE(hub->auth().isSignedIn());
+    EXPECT_TRUE(hub->auth().sessionTokenExists());
+    hub->auth().clearSessionToken();
+    EXPECT_FALSE(hub->auth().sessionTokenExists());
+    const std::string fresh = signInAnonymously();
+    EXPECT_NE(fresh, first);
+    open();
+    EXPECT_TRUE(hub->auth().sessionTokenExists());
+}
+
+TEST_F(AuthenticationTest, TokenAndPlayerDataAreOwnerOnlyAndTheTokenNeverReachesTheLogOrTheDatabase) {
+    LogCapture log;
+    start();
+    run(hub->cloudSave().save({{"displayName", std::string("Mimi")}}));
+    hub->waitForBackend();
+
+    const auto tokenFile = dir.path() / "session_token";
+    const std::string token = contentOf(tokenFile);
+    ASSERT_EQ(token.size(), 64u);
+    EXPECT_EQ(modeOf(dir.path()), 0700u);
+    EXPECT_EQ(modeOf(tokenFile), 0600u);
+    for (const char* name : {"services.db", "services.db-wal", "services.db-shm"}) {
+        EXPECT_EQ(modeOf(dir.path() / name), 0600u) << name;
+    }
+    hub.reset();  // checkpoints the log into the database file
+    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+    for (const char* name : {"services.db", "services.db-wal"}) {
+        EXPECT_EQ(contentOf(dir.path() / name).find(token), std::string::npos) << name;
+    }
+}
+
+TEST_F(AuthenticationTest, EveryDataCallWithoutASignedInPlayerFails) {
+    open();
+    initialize();
+    LogCapture log;
+    auto balances = hub->balances().getBalances();
+    auto increment = hub->balances().incrementBalance("COOKIES", 1);
+    auto decrement = hub->balances().decrementBalance("COOKIES", 1);
+    auto items = hub->inventory().getItems({{}, 20});
+    auto add = hub->inventory().addItem(kCatDefinitionId, "1", {});
+    auto update = hub->inventory().updateInstanceData("1", {});
+    auto remove = hub->inventory().deleteItem("1");
+    auto keys = hub->cloudSave().listKeys();
+    auto load = hub->cloudSave().load({"displayName"});
+    auto save = hub->cloudSave().save({{"displayName", std::string("x")}});
+    run(save);
+    const ServiceErrorCode codes[] = {balances.errorCode(), increment.errorCode(), decrement.errorCode(),
+                                      items.errorCode(),    add.errorCode(),       update.errorCode(),
+                                      remove.errorCode(),   keys.errorCode(),      load.errorCode(),
+                                      save.errorCode()};
+    for (auto code : codes) EXPECT_EQ(code, ServiceErrorCode::NotSignedIn);
+    EXPECT_EQ(increment.errorMessage(), "no player is signed in");
+    EXPECT_TRUE(log.containsError("Economy: increment of COOKIES by 1 failed: no player is signed in"));
+}
+
+TEST_F(AuthenticationTest, CallsBeforeInitialisationFailAndSayWhy) {
+    open();
+    auto signIn = hub->auth().signInAnonymously();
+    run(signIn);
+    EXPECT_EQ(signIn.errorCode(), ServiceErrorCode::NotInitialized);
+    EXPECT_FALSE(hub->auth().isSignedIn());
+}
+
+TEST_F(AuthenticationTest, TwoPlayersNeverSeeOrChangeEachOthersData) {
+    open();
+    initialize();
+    auto signIn = hub->auth().signInWithSocialToken("alice-token");
+    run(signIn);
+    const std::string alice = hub->auth().playerId();
+    run(hub->balances().incrementBalance("GEMS", 50));
+    run(hub->inventory().addItem(kCatDefinitionId, "30", {{"level", "4"}}));
+    run(hub->cloudSave().save({{"displayName", std::string("Alice")}}));
+
+    hub->auth().signOut(true);
+    const std::string bob = signInAnonymously();
+    ASSERT_NE(alice, bob);
+    auto balances = hub->balances().getBalances({5, 0});
+    auto items = hub->inventory().getItems({{}, 20});
+    auto keys = hub->cloudSave().listKeys();
+    auto load = hub->cloudSave().load({"displayName"});
+    auto spend = hub->balances().decrementBalance("GEMS", 1);
+    auto update = hub->inventory().updateInstanceData("30", {{"level", "99"}});
+    auto remove = hub->inventory().deleteItem("30");
+    auto own = hub->inventory().addItem(kCatDefinitionId, "30", {{"level", "1"}});  // ids are per player
+    auto name = hub->cloudSave().save({{"displayName", std::string("Bob")}});
+    run(name);
+    for (const auto& entry : balances.result().balances) EXPECT_EQ(entry.balance, 0) << entry.currencyId;
+    EXPECT_TRUE(items.result().items.empty());
+    EXPECT_TRUE(keys.result().empty());
+    EXPECT_TRUE(load.result().empty());
+    EXPECT_EQ(spend.errorCode(), ServiceErrorCode::InsufficientBalance);
+    EXPECT_EQ(update.errorCode(), ServiceErrorCode::NotFound);
+    EXPECT_EQ(remove.errorCode(), ServiceErrorCode::NotFound);
+    EXPECT_TRUE(own.succeeded()) << own.errorMessage();
+
+    hub->auth().signOut(true);
+    auto back = hub->auth().signInWithSocialToken("alice-token");
+    run(back);
+    ASSERT_EQ(hub->auth().playerId(), alice);
+    auto aliceBalances = hub->balances().getBalances({5, 0});
+    auto aliceItems = hub->inventory().getItems({{}, 20});
+    auto aliceName = hub->cloudSave().load({"displayName"});
+    run(aliceName);
+    EXPECT_EQ(aliceBalances.result().balances[2].balance, 50);  // GEMS
+    ASSERT_EQ(aliceItems.result().items.size(), 1u);
+    EXPECT_EQ(aliceItems.result().items[0].instanceData.at("level"), "4");
+    EXPECT_EQ(aliceName.result().at("displayName"), "Alice");
+}
+
+TEST_F(AuthenticationTest, ASocialTokenMapsToOneStablePlayer) {
+    open();
+    initialize();
+    auto first = hub->auth().signInWithSocialToken("social-token-A");
+    run(first);
+    ASSERT_TRUE(first.succeeded()) << first.errorMessage();
+    const std::string player = hub->auth().playerId();
+    run(hub->balances().incrementBalance("COOKIES", 9));
+
+    hub->auth().signOut(true);
+    auto other = hub->auth().signInWithSocialToken("social-token-B");
+    run(other);
+    EXPECT_NE(hub->auth().playerId(), player);
+
+    hub->auth().signOut(true);
+    auto again = hub->auth().signInWithSocialToken("social-token-A");
+    run(again);
+    EXPECT_EQ(hub->auth().playerId(), player);
+    auto page = hub->balances().getBalances({2, 0});
+    run(page);
+    EXPECT_EQ(page.result().balances[1].balance, 9);  // COOKIES
+
+    // The social sign-in is cached like any other: the next start resumes that player.
+    EXPECT_EQ(start(), player);
+
+    auto empty = hub->auth().signInWithSocialToken("");
+    run(empty);
+    EXPECT_EQ(empty.errorCode(), ServiceErrorCode::InvalidArgument);
+}
+
+TEST_F(AuthenticationTest, ATokenTheDatabaseNeverIssuedFailsOnceThenANewPlayerStarts) {
+    const std::string lost = start();
+    hub.reset();
+    std::filesystem::remove(dir.path() / "services.db");
+    std::filesystem::remove(dir.path() / "services.db-wal");
+    std::filesystem::remove(dir.path() / "services.db-shm");
+
+    open();
+    initialize();
+    LogCapture log;
+    auto refused = hub->auth().signInAnonymously();
+    run(refused);
+    EXPECT_EQ(refused.errorCode(), ServiceErrorCode::NotFound);
+    EXPECT_TRUE(log.containsError("Authentication: anonymous sign-in failed"));
+    EXPECT_FALSE(hub->auth().sessionTokenExists());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "session_token.unknown"));
+    const std::string fresh = signInAnonymously();
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_NE(fresh, lost);
+}
+
+}  // namespace
+}  // namespace Vellum::Platform::Testing

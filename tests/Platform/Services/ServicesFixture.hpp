@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Platform/Log.hpp"
+#include "Platform/MainThreadQueue.hpp"
+#include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/Services/ServicesCore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace Vellum::Platform::Testing {
+
+// A fresh data directory, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() /
+                ("vellum-services-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Drains the queue once per "frame" until the task completes (or a generous frame cap).
+template <class Task>
+int await(MainThreadQueue& queue, const Task& task, int maxFrames = 100000) {
+    int frames = 0;
+    while (!task.IsCompleted() && frames < maxFrames) {
+        queue.drain();
+        ++frames;
+    }
+    EXPECT_TRUE(task.IsCompleted()) << "the task did not complete within " << maxFrames << " frames";
+    return frames;
+}
+
+// One hub over a data directory that can be reopened, as a restart of the game would.
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::setStderrEnabled(false); }
+    void TearDown() override {
+        hub.reset();
+        queue.drain();
+        Log::setStderrEnabled(true);
+    }
+
+    ServiceHub& open(ServiceHubSettings settings = {}) {
+        hub.reset();
+        queue.drain();
+        settings.syncEveryCommit = false;
+        hub = std::make_unique<ServiceHub>(dir.path(), queue, std::move(settings));
+        return *hub;
+    }
+
+    void initialize() {
+        auto task = hub->core().initialize({"testers"});
+        await(queue, task);
+        ASSERT_TRUE(task.succeeded()) << task.errorMessage();
+    }
+
+    std::string signInAnonymously() {
+        auto task = hub->auth().signInAnonymously();
+        await(queue, task);
+        EXPECT_TRUE(task.succeeded()) << task.errorMessage();
+        return hub->auth().playerId();
+    }
+
+    // Opens, initialises and signs in (the cached player when there is one).
+    std::string start(ServiceHubSettings settings = {}) {
+        open(std::move(settings));
+        initialize();
+        return signInAnonymously();
+    }
+
+    template <class Task>
+    void run(const Task& task) {
+        await(queue, task);
+    }
+
+    TempDir dir;
+    MainThreadQueue queue;
+    std::unique_ptr<ServiceHub> hub;
+};
+
+}  // namespace Vellum::Platform::Testing
