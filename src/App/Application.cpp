@@ -1,12 +1,48 @@
 #include "App/Application.hpp"
 
+#include "App/AppOptions.hpp"
+#include "App/GameSession.hpp"
+#include "App/HeadlessRunner.hpp"
+#include "Platform/Log.hpp"
+
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 
 namespace Vellum::App {
 
-int runApplication(int, char**) {
-    std::fprintf(stderr, "Vellum\n");
-    return 0;
+namespace {
+
+void addOptions(CLI::App& cli, AppOptions& options) {
+    cli.add_flag("--headless", options.headless, "Run without a window or sound");
+    cli.add_option("--frames", options.frames, "Headless: run this many frames at 60 per second, then quit")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", options.dataDirectory, "The player's data directory (default: XDG data home)");
+    cli.add_option("--seed", options.seed, "Seed of the random source");
+    cli.add_option("--script", options.script, "Play a runner script");
+    cli.add_option("--window", options.window, "Logical screen size, WxH")->capture_default_str();
+    cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG");
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+    CLI::App cli{"Vellum: a cat-collecting game"};
+    AppOptions options;
+    addOptions(cli, options);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    options.seedGiven = cli.count("--seed") > 0;
+
+    if (!options.headless) {
+        std::fprintf(stderr, "The game window is not built yet; running headless instead.\n");
+        options.headless = true;
+        if (options.frames < 0) options.frames = 600;
+    }
+    return runHeadless(options);
 }
 
 }  // namespace Vellum::App

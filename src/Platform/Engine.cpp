@@ -97,6 +97,7 @@ void Engine::step(float fixedDelta) {
     }
     time_.beginFrame(unscaled, now - startRealtime_);
 
+    if (frameBarrier_) frameBarrier_();
     mainThread_.drain();
     for (auto& s : systems_) s->beginFrame();
     runStarts();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,11 @@ public:
     void setApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
     void requestQuit() { quitRequested_ = true; }
+
+    // Runs at the start of every frame, before the main-thread queue is drained.
+    // Headless runs use it to let background work finish, so that a frame sees
+    // exactly the completions of the calls made before it, however fast it runs.
+    void setFrameBarrier(std::function<void()> barrier) { frameBarrier_ = std::move(barrier); }
     bool quitRequested() const { return quitRequested_; }
 
     // Scene building defers the creation hooks until the builder has wired everything.
@@ -147,6 +153,7 @@ private:
     int buildScene_ = -1;
     bool paused_ = false;
     bool quitRequested_ = false;
+    std::function<void()> frameBarrier_;
     bool shuttingDown_ = false;
 };
 

@@ -120,6 +120,7 @@ void SceneManager::activate(AsyncOperation& operation) {
         failed = true;
     }
     engine_.endSceneBuild();
+    if (!failed) Log::info("Scene \"" + operation.sceneName_ + "\" loaded.");
     operation.finish(failed);
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners) listener(info, operation.mode_);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Vellum::App {
+
+// What the command line asks for.
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;                 // headless: frames to run (at 60 per second); -1 until quit
+    std::string dataDirectory;       // empty: the XDG default
+    std::uint64_t seed = 0;          // 0: a seed from the clock
+    bool seedGiven = false;
+    std::string script;              // a runner script to play (headless)
+    std::string window = "540x960";  // the logical screen, WxH
+    std::string screenshot;          // save a frame as PNG
+};
+
+}  // namespace Vellum::App

@@ -1,0 +1,36 @@
+#include "App/GameSession.hpp"
+
+#include "Platform/Clock.hpp"
+#include "Platform/DataDirectory.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Scenes/GameScenes.hpp"
+
+#include <chrono>
+
+namespace Vellum::App {
+
+GameSession::GameSession(const AppOptions& options, bool manualClock) {
+    Platform::EngineOptions engineOptions;
+    engineOptions.dataDirectory =
+        options.dataDirectory.empty() ? Platform::defaultDataDirectory() : std::filesystem::path(options.dataDirectory);
+    engineOptions.seed = options.seedGiven
+                             ? options.seed
+                             : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (manualClock) engineOptions.clock = std::make_unique<Platform::ManualClock>();
+    engine_ = std::make_unique<Platform::Engine>(std::move(engineOptions));
+
+    auto& engine = *engine_;
+    auto& services = engine.provide(std::make_shared<Platform::ServiceHub>(engine.dataDirectory(), engine.mainThread()));
+    // On a manual clock frames take no real time: let each frame see the service work
+    // started before it, as a player's frame would.
+    if (manualClock) engine.setFrameBarrier([&services] { services.waitForBackend(); });
+    Scenes::installGame(engine);
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::start() { return engine_->scenes().loadScene("Startup"); }
+
+}  // namespace Vellum::App

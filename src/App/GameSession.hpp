@@ -1,0 +1,33 @@
+#pragma once
+
+#include "App/AppOptions.hpp"
+
+#include <memory>
+
+namespace Vellum::Platform {
+class Engine;
+}
+
+namespace Vellum::App {
+
+// One run of the game: the engine, the hosted services and the game's scenes,
+// with "Startup" loaded. Headless sessions run on a manual clock, so every frame
+// lasts exactly the fixed step.
+class GameSession {
+public:
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+
+    GameSession(const AppOptions& options, bool manualClock);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    Platform::Engine& engine() { return *engine_; }
+    // Loads "Startup"; false if it could not be.
+    bool start();
+
+private:
+    std::unique_ptr<Platform::Engine> engine_;
+};
+
+}  // namespace Vellum::App

@@ -1,0 +1,39 @@
+#include "Scenes/GameScenes.hpp"
+
+#include "Account/ParseAccountInfo.hpp"
+#include "GameFlowSystem/LoadSceneState.hpp"
+#include "GameFlowSystem/StartupStates.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/FlowGraph/StateBehaviour.hpp"
+#include "Scenes/PlaceholderScenes.hpp"
+#include "Scenes/StartupScene.hpp"
+
+#include <memory>
+
+namespace Vellum::Scenes {
+
+void registerStateBehaviours(Platform::StateBehaviourRegistry& registry) {
+    using namespace GameFlowSystem;
+    registry.add<ServicesInit>("ServicesInit");
+    registry.add<DatabaseInit>("DatabaseInit");
+    registry.add<LoadPackages>("LoadPackages");
+    registry.add<ParseAccountInfo>("ParseAccountInfo");
+    registry.add<LoadSceneState>("LoadSceneState");
+}
+
+void registerGameScenes(Platform::Engine& engine) {
+    auto& scenes = engine.scenes();
+    scenes.registerScene("Startup", buildStartupScene);
+    registerPlaceholderScenes(scenes);
+}
+
+void installGame(Platform::Engine& engine) {
+    if (!engine.facility<Platform::StateBehaviourRegistry>()) {
+        auto registry = std::make_shared<Platform::StateBehaviourRegistry>();
+        registerStateBehaviours(*registry);
+        engine.provide(std::move(registry));
+    }
+    registerGameScenes(engine);
+}
+
+}  // namespace Vellum::Scenes
