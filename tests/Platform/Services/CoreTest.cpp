@@ -1,0 +1,116 @@
+#include "ServicesFixture.hpp"
+
+#include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/Embedded/Schema.hpp"
+#include "Platform/Services/Embedded/Sqlite.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
+
+#include <fstream>
+
+namespace Vellum::Platform::Testing {
+namespace {
+
+using CoreTest = ServicesTest;
+
+TEST_F(CoreTest, CompletionsArriveOnlyWhenTheQueueIsDrainedAndContinuationsRunThere) {
+    open();
+    auto task = hub->core().initialize({"testers"});
+    EXPECT_EQ(hub->core().state(), ServicesState::Initializing);
+    bool continued = false;
+    task.then([&](const ServiceTask<void>& done) { continued = done.succeeded(); });
+    hub->waitForBackend();
+    EXPECT_FALSE(task.IsCompleted());  // finished on the worker, not yet delivered
+    EXPECT_EQ(queue.drain(), 1u);
+    EXPECT_TRUE(task.succeeded());
+    EXPECT_TRUE(continued);
+    EXPECT_EQ(hub->core().state(), ServicesState::Initialized);
+    EXPECT_EQ(hub->core().environmentName(), "testers");
+
+    auto twice = hub->core().initialize({"testers"});
+    auto otherEnvironment = hub->core().initialize({"production"});
+    auto badName = hub->core().initialize({"../x"});
+    run(badName);
+    EXPECT_TRUE(twice.succeeded());
+    EXPECT_EQ(otherEnvironment.errorCode(), ServiceErrorCode::InvalidArgument);
+    EXPECT_EQ(badName.errorCode(), ServiceErrorCode::InvalidArgument);
+    EXPECT_EQ(hub->core().state(), ServicesState::Initialized);
+}
+
+TEST_F(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
+    start();
+    auto& faults = hub->faults();
+    faults.setLatency(CallKind::IncrementBalance, 5);
+    faults.failNext(CallKind::DecrementBalance, 2, "backend offline");
+
+    auto slow = hub->balances().incrementBalance("GEMS", 10);
+    auto fast = hub->balances().getBalances();
+    hub->waitForBackend();
+    const int slowFrames = await(queue, slow);
+    EXPECT_TRUE(fast.IsCompleted());
+    EXPECT_EQ(slowFrames, 6);  // the frame it was due, plus five held back
+    EXPECT_TRUE(slow.succeeded());
+
+    auto first = hub->balances().decrementBalance("GEMS", 1);
+    auto second = hub->balances().decrementBalance("GEMS", 1);
+    auto third = hub->balances().decrementBalance("GEMS", 1);
+    run(third);
+    EXPECT_EQ(first.errorCode(), ServiceErrorCode::Injected);
+    EXPECT_EQ(second.errorMessage(), "backend offline");
+    ASSERT_TRUE(third.succeeded());
+    EXPECT_EQ(third.result().balance, 9);  // the failed calls did nothing
+
+    faults.clear();
+    auto plain = hub->balances().incrementBalance("GEMS", 1);
+    hub->waitForBackend();
+    EXPECT_EQ(await(queue, plain), 1);
+}
+
+TEST_F(CoreTest, ADamagedDatabaseFailsInitialisationAndIsLeftUntouched) {
+    const std::string garbage(8192, '\x5a');
+    {
+        std::ofstream out(dir.path() / "services.db", std::ios::binary);
+        out << garbage;
+    }
+    open();
+    LogCapture log;
+    auto task = hub->core().initialize({"testers"});
+    run(task);
+    EXPECT_EQ(task.errorCode(), ServiceErrorCode::Unavailable);
+    EXPECT_EQ(hub->core().state(), ServicesState::Failed);
+    EXPECT_TRUE(log.containsError("Services: initialisation failed"));
+    auto signIn = hub->auth().signInAnonymously();
+    run(signIn);
+    EXPECT_EQ(signIn.errorCode(), ServiceErrorCode::NotInitialized);
+    hub.reset();
+    std::ifstream in(dir.path() / "services.db", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+TEST_F(CoreTest, AnOlderDatabaseIsMigratedKeepingItsDataAndANewerOneIsRefused) {
+    const auto path = dir.path() / "services.db";
+    {
+        Embedded::SqliteConnection db(path);
+        ASSERT_EQ(Embedded::migrateSchema(db, 1), 1);
+        db.exec("INSERT INTO players VALUES ('p1', 'testers', 0);"
+                "INSERT INTO balances VALUES ('p1', 'GEMS', 42);");
+    }
+    open();
+    initialize();
+    hub.reset();
+    {
+        Embedded::SqliteConnection db(path);
+        EXPECT_EQ(Embedded::schemaVersion(db), Embedded::latestSchemaVersion());
+        auto gems = db.prepare("SELECT balance FROM balances WHERE player_id = 'p1'");
+        ASSERT_TRUE(gems.step());
+        EXPECT_EQ(gems.columnInt(0), 42);
+        db.exec("PRAGMA user_version = 99");
+    }
+    open();
+    auto task = hub->core().initialize({"testers"});
+    run(task);
+    EXPECT_EQ(task.errorCode(), ServiceErrorCode::Unavailable);
+    EXPECT_NE(task.errorMessage().find("newer than this build"), std::string::npos) << task.errorMessage();
+}
+
+}  // namespace
+}  // namespace Vellum::Platform::Testing
