@@ -1,0 +1,143 @@
+#include "Framework/Config.hpp"
+#include "Framework/DataSet.hpp"
+#include "Framework/Localization.hpp"
+#include "Framework/PlayerPrefsUtility.hpp"
+#include "Framework/SaveSystem.hpp"
+#include "Platform/Preferences.hpp"
+#include "Support/EngineFixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace Vellum;
+
+namespace {
+
+class StorageTest : public Testing::EngineFixture {};
+
+TEST_F(StorageTest, IntArrayStoredFormMatchesTheBase64OfKindByteAndLittleEndianInts) {
+    PlayerPrefsUtility::SetIntArray("packedGifts", {1, 2});
+    // 01 | 01 00 00 00 | 02 00 00 00
+    EXPECT_EQ(engine->preferences().GetString("packedGifts"), "AQEAAAACAAAA");
+    EXPECT_EQ(PlayerPrefsUtility::GetIntArray("packedGifts"), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_TRUE(PlayerPrefsUtility::GetIntArray("absent").empty());
+
+    PlayerPrefsUtility::SetIntArray("negative", {-1, 100000});
+    EXPECT_EQ(PlayerPrefsUtility::GetIntArray("negative"), (std::vector<std::int32_t>{-1, 100000}));
+
+    engine->preferences().SetString("damaged", "not base64!");
+    EXPECT_TRUE(PlayerPrefsUtility::GetIntArray("damaged").empty());
+    EXPECT_TRUE(log->containsError("damaged"));
+}
+
+TEST_F(StorageTest, BooleansAreOneOrZeroAndOnlyOneReadsTrue) {
+    PlayerPrefsUtility::SetBool("isAcceptedToS", true);
+    EXPECT_EQ(engine->preferences().GetInt("isAcceptedToS"), 1);
+    EXPECT_TRUE(PlayerPrefsUtility::GetBool("isAcceptedToS"));
+    engine->preferences().SetInt("isAcceptedToS", 2);
+    EXPECT_FALSE(PlayerPrefsUtility::GetBool("isAcceptedToS"));
+    EXPECT_FALSE(PlayerPrefsUtility::GetBool("missing"));
+}
+
+TEST(Base64Test, RoundTripsEveryPaddingLength) {
+    for (std::string bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
+                              std::string("\0\xff\x10\x80", 4)}) {
+        std::string decoded;
+        ASSERT_TRUE(Base64::Decode(Base64::Encode(bytes), decoded));
+        EXPECT_EQ(decoded, bytes);
+    }
+    std::string out;
+    EXPECT_FALSE(Base64::Decode("abc", out));
+    EXPECT_FALSE(Base64::Decode("a=bc", out));
+}
+
+struct Progress {
+    int day = 0;
+    std::vector<int> steps;
+    friend bool operator==(const Progress&, const Progress&) = default;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Progress, day, steps)
+};
+
+TEST_F(StorageTest, SaveByJsonRoundTripsAndReplacesAtomically) {
+    EXPECT_FALSE(SaveSystem::LoadFormJson<std::vector<Progress>>("PlayerDailyPrgressData").has_value());
+    std::vector<Progress> saved{{3, {1, 2}}, {4, {}}};
+    SaveSystem::SaveByJson("PlayerDailyPrgressData", saved);
+    EXPECT_EQ(SaveSystem::LoadFormJson<std::vector<Progress>>("PlayerDailyPrgressData"), saved);
+
+    auto file = dataDir->path() / "PlayerDailyPrgressData";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, R"([{"day":3,"steps":[1,2]},{"day":4,"steps":[]}])");
+
+    // A crash mid-write leaves only a stray temporary file; the save itself is intact.
+    std::ofstream(dataDir->path() / "PlayerDailyPrgressData.tmp") << "[{\"day\":";
+    EXPECT_EQ(SaveSystem::LoadFormJson<std::vector<Progress>>("PlayerDailyPrgressData"), saved);
+    SaveSystem::SaveByJson("PlayerDailyPrgressData", std::vector<Progress>{{5, {9}}});
+    EXPECT_EQ(SaveSystem::LoadFormJson<std::vector<Progress>>("PlayerDailyPrgressData")->front().day, 5);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(StorageTest, DamagedSaveGivesNoneWithAnErrorAndIsNotRemoved) {
+    std::ofstream(dataDir->path() / "OnSaleList") << "{broken";
+    EXPECT_FALSE(SaveSystem::LoadFormJson<std::vector<int>>("OnSaleList").has_value());
+    EXPECT_TRUE(log->containsError("OnSaleList"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir->path() / "OnSaleList"));
+    std::ofstream(dataDir->path() / "OnSaleList", std::ios::trunc) << R"({"not":"a list"})";
+    EXPECT_FALSE(SaveSystem::LoadFormJson<std::vector<int>>("OnSaleList").has_value());
+    // A name that would leave the data folder is refused.
+    EXPECT_FALSE(SaveSystem::SaveText("../escape", "x"));
+}
+
+TEST_F(StorageTest, DataSetLoadsRowsByIdAndRefusesDuplicates) {
+    ASSERT_TRUE(LocalizationDataSet::LoadFromText(
+        R"({"data":[{"ID":2,"TWN":"水晶","CHS":"水晶","EN":"Gems","JP":"ジェム"},{"ID":1,"TWN":"喵餅乾"}]})"));
+    EXPECT_TRUE(log->contains("Load LocalizationDataSet"));
+    EXPECT_EQ(LocalizationDataSet::GetAllID(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(LocalizationDataSet::Instance->Data().front().ID, 2) << "stored order kept";
+    const LocalizationData* row = nullptr;
+    ASSERT_TRUE(LocalizationDataSet::TryGetData(2, row));
+    EXPECT_EQ(row->EN, "Gems");
+    EXPECT_FALSE(LocalizationDataSet::TryGetData(99, row));
+    EXPECT_EQ(row, nullptr);
+    EXPECT_TRUE(LocalizationDataSet::TryGetFirst([](const LocalizationData& d) { return d.TWN == "喵餅乾"; }, row));
+    EXPECT_EQ(row->ID, 1);
+
+    EXPECT_FALSE(LocalizationDataSet::LoadFromText(R"({"data":[{"ID":1},{"ID":1}]})"));
+    EXPECT_TRUE(log->containsError("Failed to load LocalizationDataSet"));
+}
+
+TEST_F(StorageTest, DataSetLoadsAsynchronouslyFromTheAssets) {
+    auto handle = engine->createObject("Loader").addComponent<Platform::Component>().StartRoutine(
+        LocalizationDataSet::LoadAsync(LocalizeConfig::TablePath));
+    EXPECT_FALSE(LocalizationDataSet::IsLoaded());
+    ASSERT_TRUE(stepUntil([&] { return handle.isDone(); }, 10));
+    EXPECT_TRUE(LocalizationDataSet::IsLoaded());
+    EXPECT_FALSE(LocalizationDataSet::GetAllID().empty());
+}
+
+class MissingAssetsTest : public Testing::EngineFixture {
+protected:
+    Platform::EngineOptions options() override {
+        auto o = EngineFixture::options();
+        o.assetRoots = {dataDir->path() / "no-assets"};
+        return o;
+    }
+};
+
+TEST_F(MissingAssetsTest, ConfigNotFoundIsLoggedOnEveryAccess) {
+    EXPECT_EQ(Config<LocalizeConfig>::Instance(), nullptr);
+    EXPECT_EQ(Config<LocalizeConfig>::Instance(), nullptr);
+    EXPECT_EQ(log->count("Config not found: Config/LocalizeConfig"), 2u);
+    EXPECT_EQ(Config<ProjectConfig>::GetSavePath(), "T");
+}
+
+TEST_F(StorageTest, ConfigLoadsFromTheBuiltInResources) {
+    auto* config = Config<LocalizeConfig>::Instance();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->PlayerPrefKey, "Localization");
+    EXPECT_EQ(config->DefaultLanguage, Language::zhTW);
+    EXPECT_EQ(Config<LocalizeConfig>::Instance(), config);
+}
+
+}  // namespace
