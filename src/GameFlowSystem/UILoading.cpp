@@ -9,6 +9,15 @@ namespace Vellum::GameFlowSystem {
 using Platform::NextFrame;
 using Platform::Routine;
 
+namespace {
+// Moves toward `target` by `step`, landing on it once within one step. The tolerance keeps
+// rounding in the running sum from adding a frame: 50 steps of 0.02 are a whole fade.
+float fadeToward(float current, float target, float step) {
+    if (std::fabs(target - current) <= step + 1e-5f) return target;
+    return Platform::moveTowards(current, target, step);
+}
+}  // namespace
+
 std::string FormatPercentage(float value) {
     // Midpoints round away from zero, as the "#0" format does.
     return std::to_string(std::lround(static_cast<double>(value) * 100.0)) + "%";
@@ -90,7 +99,7 @@ Routine UILoadingExample::Open() {
     if (group) group->alpha = 0;
     sceneObject().SetActive(true);
     while (group && group->alpha < 1.0f) {
-        group->alpha = Platform::moveTowards(group->alpha, 1.0f, fadeInSpeed);
+        group->alpha = fadeToward(group->alpha, 1.0f, fadeInSpeed);
         co_await NextFrame{};
         group = canvasGroup.get();
     }
@@ -100,7 +109,7 @@ Routine UILoadingExample::Close() {
     auto* group = canvasGroup.get();
     if (group) group->alpha = 1;
     while (group && group->alpha > 0.0f) {
-        group->alpha = Platform::moveTowards(group->alpha, 0.0f, fadeOutSpeed);
+        group->alpha = fadeToward(group->alpha, 0.0f, fadeOutSpeed);
         co_await NextFrame{};
         group = canvasGroup.get();
     }

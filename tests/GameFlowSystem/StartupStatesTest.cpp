@@ -1,0 +1,107 @@
+#include "FlowFixture.hpp"
+#include "GameFlowSystem/StartupStates.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/Services/ServicesCore.hpp"
+#include "Platform/Services/SocialSdk.hpp"
+
+using namespace Vellum;
+
+namespace {
+
+const char* kStartupGraph = R"({"parameters": {"Finish": "trigger"}, "entry": "ServicesInit", "states": [
+  {"name": "ServicesInit", "behaviours": [{"class": "ServicesInit"}], "transitions": [{"to": "DatabaseInit", "when": {"Finish": true}}]},
+  {"name": "DatabaseInit", "behaviours": [{"class": "DatabaseInit"}], "transitions": [{"to": "LoadPackages", "when": {"Finish": true}}]},
+  {"name": "LoadPackages", "behaviours": [{"class": "LoadPackages"}], "transitions": [{"to": "SignIn", "when": {"Finish": true}}]},
+  {"name": "SignIn"}]})";
+
+class StartupStatesTest : public Testing::FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread()));
+        engine->setFrameBarrier([this] { hub->waitForBackend(); });
+    }
+    void TearDown() override {
+        hub = nullptr;
+        FlowFixture::TearDown();
+    }
+    // Steps until the graph is in `state`; returns the frame it got there.
+    std::uint64_t frameReaching(const std::string& state) {
+        EXPECT_TRUE(stepUntil([&] { return graph().CurrentStateName() == state; }, 600)) << state;
+        return engine->time().frameCount();
+    }
+    Platform::ServiceHub* hub = nullptr;
+};
+
+TEST_F(StartupStatesTest, TheThreeStatesRunInOrderWithTheirLogLines) {
+    makeGlobal(kStartupGraph);
+    frameReaching("SignIn");
+    EXPECT_EQ(hub->core().state(), Platform::ServicesState::Initialized);
+    EXPECT_EQ(hub->core().environmentName(), "testers");
+    const auto lines = log->lines();
+    auto indexOf = [&](const std::string& text) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].text.find(text) != std::string::npos) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int services = indexOf("Initializing hosted services...");
+    const int social = indexOf("Initializing social-network SDK...");
+    const int database = indexOf("Initializing document database...");
+    const int packages = indexOf("Checking for new packages...");
+    ASSERT_GE(services, 0);
+    EXPECT_LT(services, social);
+    EXPECT_LT(social, database);
+    EXPECT_LT(database, packages);
+    EXPECT_FALSE(log->containsError(""));
+}
+
+TEST_F(StartupStatesTest, ServicesInitFinishesTheFrameAfterTheSlowInitializationCompletes) {
+    hub->faults().setLatency(Platform::CallKind::Initialize, 180);  // 3 seconds at 60 fps
+    makeGlobal(kStartupGraph);
+    frames();
+    ASSERT_EQ(graph().CurrentStateName(), "ServicesInit");
+    std::uint64_t completedAt = 0;
+    while (hub->core().state() != Platform::ServicesState::Initialized && engine->time().frameCount() < 400) {
+        frames();
+        completedAt = engine->time().frameCount();
+    }
+    EXPECT_GE(completedAt, 180u);
+    const auto left = frameReaching("DatabaseInit");
+    // One frame's wait after completion, then the graph's next evaluation.
+    EXPECT_GE(left, completedAt + 1);
+    EXPECT_LE(left, completedAt + 2);
+}
+
+TEST_F(StartupStatesTest, AnAlreadyInitializedSocialSdkOnlyRecordsAnActivation) {
+    auto& social = hub->socialSdk();
+    social.init([] {}, [](bool) {});
+    frames(3);
+    ASSERT_TRUE(social.isInitialized());
+    const int before = social.appActivations();
+    makeGlobal(kStartupGraph);
+    frameReaching("DatabaseInit");
+    EXPECT_EQ(social.appActivations(), before + 1);
+}
+
+TEST_F(StartupStatesTest, LoadPackagesWaitsOneSecondOfGameTimeAndStopsWithTheClock) {
+    makeGlobal(kStartupGraph);
+    const auto entered = frameReaching("LoadPackages");
+    engine->time().setTimeScale(0);
+    frames(120);
+    EXPECT_EQ(graph().CurrentStateName(), "LoadPackages");
+    engine->time().setTimeScale(1);
+    const auto left = frameReaching("SignIn");
+    EXPECT_GE(left - entered, 120u + 60u);
+    EXPECT_LE(left - entered, 120u + 63u);
+}
+
+TEST_F(StartupStatesTest, HidingTheAppStopsGameTime) {
+    GameFlowSystem::ServicesInit::OnHideApp(false);
+    EXPECT_EQ(engine->time().timeScale(), 0.0f);
+    GameFlowSystem::ServicesInit::OnHideApp(true);
+    EXPECT_EQ(engine->time().timeScale(), 1.0f);
+}
+
+}  // namespace
