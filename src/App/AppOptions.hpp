@@ -15,6 +15,7 @@ struct AppOptions {
     std::string script;              // a runner script to play (headless)
     std::string window = "540x960";  // the logical screen, WxH
     std::string screenshot;          // save a frame as PNG
+    std::string scene;               // start on this scene instead of "Startup"
 };
 
 }  // namespace Vellum::App

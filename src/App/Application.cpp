@@ -3,6 +3,7 @@
 #include "App/AppOptions.hpp"
 #include "App/GameSession.hpp"
 #include "App/HeadlessRunner.hpp"
+#include "App/WindowRunner.hpp"
 #include "Platform/Log.hpp"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,7 @@ void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--script", options.script, "Play a runner script");
     cli.add_option("--window", options.window, "Logical screen size, WxH")->capture_default_str();
     cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG");
+    cli.add_option("--scene", options.scene, "Start on this scene instead of \"Startup\"");
 }
 
 }  // namespace
@@ -37,10 +39,8 @@ int runApplication(int argc, char** argv) {
     }
     options.seedGiven = cli.count("--seed") > 0;
 
-    if (!options.headless) {
-        std::fprintf(stderr, "The game window is not built yet; running headless instead.\n");
-        options.headless = true;
-        if (options.frames < 0) options.frames = 600;
+    if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty()) {
+        return runWithScreen(options);
     }
     return runHeadless(options);
 }

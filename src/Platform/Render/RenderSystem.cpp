@@ -76,7 +76,7 @@ bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string
         offscreen_ = GraphicsDevice::createOffscreen(camera_.screenWidth, camera_.screenHeight, error);
         if (!offscreen_) return false;
     }
-    if (list_.empty() && !device_) collect();
+    if (!device_) collect();  // headless: nothing was drawn, so take the frame as it stands
     offscreen_->render(list_, camera_, background_);
     return offscreen_->savePng(file, error);
 }

@@ -1,19 +1,48 @@
 #pragma once
 
-#include "Platform/Component.hpp"
 #include "Platform/Math.hpp"
+#include "Platform/Render/Texture.hpp"
+#include "Platform/UI/Graphic.hpp"
 
+#include <memory>
 #include <string>
 
 namespace Vellum::Platform {
 
-// A UI text element. The game writes `text` directly; the renderer draws it.
-class Text : public Component {
+// Where text sits in its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A UI text element. The game writes `text` directly; the picture of the text is
+// drawn again only when the text, its size, its wrapping or its alignment changes.
+class Text : public Graphic {
 public:
+    Text() { color = {0.2f, 0.16f, 0.14f, 1.0f}; }
+    Text(const Text& other) : Graphic(other), text(other.text), fontSize(other.fontSize), richText(other.richText),
+                              alignment(other.alignment), wrap(other.wrap) {}
+
     std::string text;
-    Color color{0.2f, 0.16f, 0.14f, 1.0f};
     int fontSize = 28;
-    bool richText = false;
+    bool richText = false;  // markup such as <color=#fff> or <b> is left out of the picture
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;  // wrap lines at the rectangle's width
+
+    void drawUI(UiDrawContext& context) override;
+
+    // The picture last drawn (null before the first draw or for empty text), and its size in logical pixels.
+    const std::shared_ptr<Texture>& renderedTexture() const { return cache_; }
+    // How many times this element's text was drawn into a picture.
+    int renderCount() const { return renders_; }
+
+private:
+    std::shared_ptr<Texture> cache_;
+    std::string cachedText_;
+    int cachedPixelSize_ = -1;
+    int cachedWrap_ = -1;
+    int cachedAlign_ = -1;
+    int renders_ = 0;
 };
+
+// `text` without rich-text markup.
+std::string stripMarkup(const std::string& text);
 
 }  // namespace Vellum::Platform

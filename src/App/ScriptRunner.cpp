@@ -1,0 +1,372 @@
+#include "App/ScriptRunner.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/Input/Camera.hpp"
+#include "Platform/Input/InputSystem.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Render/RenderSystem.hpp"
+#include "Platform/StateDump.hpp"
+#include "Platform/UI/EventSystem.hpp"
+#include "Platform/UI/InputField.hpp"
+#include "Platform/UI/RectTransform.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace Vellum::App {
+
+using namespace Vellum::Platform;
+
+namespace {
+
+bool toNumber(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    auto r = std::from_chars(word.data(), end, out);
+    return r.ec == std::errc{} && r.ptr == end && std::isfinite(out);
+}
+
+bool toCount(const std::string& word, long& out) {
+    const char* end = word.data() + word.size();
+    auto r = std::from_chars(word.data(), end, out);
+    return r.ec == std::errc{} && r.ptr == end && out >= 0;
+}
+
+// Splits one line into words; false with `error` on an unterminated quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    word += line[i++];
+                } else if (d == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += d;
+                }
+            }
+            if (!closed) {
+                error = "unterminated quoted text";
+                return false;
+            }
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+                error = "a quoted text must be followed by a space";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+struct VerbShape {
+    const char* verb;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    const char* usage;
+};
+
+constexpr VerbShape kVerbs[] = {
+    {"wait", 1, 1, "wait SECONDS"},
+    {"frames", 1, 1, "frames N"},
+    {"wait-for", 1, 2, "wait-for NAME [TIMEOUT]"},
+    {"wait-log", 1, 2, "wait-log TEXT [TIMEOUT]"},
+    {"click", 1, 1, "click NAME"},
+    {"type", 2, 2, "type NAME TEXT"},
+    {"touch", 3, 3, "touch X Y PHASE"},
+    {"tap", 1, 1, "tap NAME"},
+    {"hold", 2, 2, "hold NAME SECONDS"},
+    {"swipe", 5, 5, "swipe X1 Y1 X2 Y2 SECONDS"},
+    {"drag", 2, 3, "drag NAME TARGET [SECONDS]"},
+    {"screenshot", 1, 1, "screenshot FILE"},
+    {"dump", 1, 1, "dump FILE"},
+    {"quit", 0, 0, "quit"},
+};
+
+// Checks a line's arguments; empty when it is well formed.
+std::string check(const ScriptLine& line) {
+    const std::string& verb = line.words.front();
+    const VerbShape* shape = nullptr;
+    for (const auto& s : kVerbs) {
+        if (verb == s.verb) shape = &s;
+    }
+    if (!shape) return "unknown verb '" + verb + "'";
+    std::size_t args = line.words.size() - 1;
+    if (args < shape->minArgs || args > shape->maxArgs) return "expected: " + std::string(shape->usage);
+    auto number = [&](std::size_t i, const char* what) -> std::string {
+        double v;
+        if (!toNumber(line.words[i], v) || v < 0) {
+            if (verb == "touch" || verb == "swipe") {
+                if (toNumber(line.words[i], v)) return {};
+            }
+            return std::string(what) + " must be a number of at least 0, not '" + line.words[i] + "'";
+        }
+        return {};
+    };
+    std::string error;
+    if (verb == "wait" || verb == "hold") error = number(verb == "wait" ? 1 : 2, "SECONDS");
+    if (verb == "frames") {
+        long n;
+        if (!toCount(line.words[1], n)) error = "N must be a whole number of at least 0, not '" + line.words[1] + "'";
+    }
+    if ((verb == "wait-for" || verb == "wait-log") && args == 2) error = number(2, "TIMEOUT");
+    if (verb == "touch") {
+        error = number(1, "X");
+        if (error.empty()) error = number(2, "Y");
+        TouchPhase phase;
+        if (error.empty() && !parseTouchPhase(line.words[3], phase)) {
+            error = "PHASE must be began, moved, stationary, ended or cancelled, not '" + line.words[3] + "'";
+        }
+    }
+    if (verb == "swipe") {
+        for (std::size_t i = 1; i <= 4 && error.empty(); ++i) error = number(i, "a coordinate");
+        if (error.empty()) error = number(5, "SECONDS");
+    }
+    if (verb == "drag" && args == 3) error = number(3, "SECONDS");
+    return error;
+}
+
+double numberAt(const ScriptLine& line, std::size_t i) {
+    double v = 0;
+    toNumber(line.words[i], v);
+    return v;
+}
+
+int framesFor(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds / ScriptRunner::kStep))); }
+
+// Where an object shows on the screen: a UI element by its rectangle's centre, a
+// world object through the main camera.
+std::optional<Vec2> screenPositionOf(const SceneObject& object) {
+    if (object.getComponent<RectTransform>()) {
+        UiFrame frame = uiFrame(object);
+        if (frame.valid) return frame.rect.center();
+    }
+    Camera* camera = Camera::main();
+    if (!camera) return std::nullopt;
+    return camera->WorldToScreenPoint(object.transform().position()).xy();
+}
+
+}  // namespace
+
+ParsedScript parseScript(const std::string& text) {
+    ParsedScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        ScriptLine line;
+        line.number = number;
+        std::string error;
+        if (!splitWords(raw, line.words, error)) {
+            script.error = "line " + std::to_string(number) + ": " + error;
+            return script;
+        }
+        if (line.words.empty()) continue;
+        error = check(line);
+        if (!error.empty()) {
+            script.error = "line " + std::to_string(number) + ": " + error;
+            return script;
+        }
+        script.lines.push_back(std::move(line));
+    }
+    script.ok = true;
+    return script;
+}
+
+int ScriptRunner::fail(std::string message) {
+    failure_ = std::move(message);
+    Log::error("Script failed: " + failure_);
+    return 1;
+}
+
+int ScriptRunner::runFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail("cannot read the script " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return runText(text.str());
+}
+
+int ScriptRunner::runText(const std::string& text) {
+    ParsedScript script = parseScript(text);
+    if (!script.ok) return fail(script.error);
+    return run(script);
+}
+
+int ScriptRunner::run(const ParsedScript& script) {
+    if (!script.ok) return fail(script.error);
+    LogCapture log;
+    InputSystem* input = engine_.system<InputSystem>();
+    Vec2 lastTouch{0, 0};
+    auto step = [&](int n = 1) {
+        for (int i = 0; i < n && !engine_.quitRequested(); ++i) {
+            engine_.step(kStep);
+            if (pacer_) pacer_();
+        }
+    };
+    auto touchFrame = [&](Vec2 p, TouchPhase phase) {
+        if (input) input->injectTouch({0, p, phase == TouchPhase::Began ? Vec2{0, 0} : p - lastTouch, phase});
+        lastTouch = p;
+        step();
+    };
+    auto stroke = [&](Vec2 from, Vec2 to, double seconds) {
+        touchFrame(from, TouchPhase::Began);
+        int n = framesFor(seconds);
+        for (int i = 1; i <= n; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(n);
+            touchFrame(from + (to - from) * t, TouchPhase::Moved);
+        }
+        touchFrame(to, TouchPhase::Ended);
+    };
+
+    for (const ScriptLine& line : script.lines) {
+        if (engine_.quitRequested()) {
+            quit_ = true;
+            return 0;
+        }
+        const std::string& verb = line.words.front();
+        const std::string at = "line " + std::to_string(line.number) + ": ";
+        auto needInput = [&]() { return input != nullptr; };
+        auto findActive = [&](const std::string& name) { return engine_.find(name); };
+
+        if (verb == "wait") {
+            step(static_cast<int>(std::lround(numberAt(line, 1) / kStep)));
+        } else if (verb == "frames") {
+            long n = 0;
+            toCount(line.words[1], n);
+            step(static_cast<int>(n));
+        } else if (verb == "wait-for" || verb == "wait-log") {
+            double timeout = line.words.size() > 2 ? numberAt(line, 2) : 30.0;
+            int limit = static_cast<int>(std::lround(timeout / kStep));
+            auto met = [&]() {
+                return verb == "wait-for" ? findActive(line.words[1]) != nullptr : log.contains(line.words[1]);
+            };
+            int waited = 0;
+            while (!met() && waited < limit && !engine_.quitRequested()) {
+                step();
+                ++waited;
+            }
+            if (!met()) {
+                std::string limit = line.words.size() > 2 ? line.words[2] : std::string("30");
+                const char* what = verb == "wait-for" ? "no active object named \"" : "no log line with \"";
+                return fail(at + what + line.words[1] + "\" within " + limit + " seconds");
+            }
+        } else if (verb == "click" || verb == "tap" || verb == "hold") {
+            if (!needInput()) return fail(at + "the engine has no input");
+            SceneObject* object = findActive(line.words[1]);
+            if (!object) return fail(at + "no active object named \"" + line.words[1] + "\"");
+            std::optional<Vec2> p;
+            if (verb == "click") {
+                UiFrame frame = object->getComponent<RectTransform>() ? uiFrame(*object) : UiFrame{};
+                if (!frame.valid) return fail(at + "\"" + line.words[1] + "\" is not a UI element");
+                p = frame.rect.center();
+            } else {
+                p = screenPositionOf(*object);
+                if (!p) return fail(at + "\"" + line.words[1] + "\" has no place on the screen (no camera)");
+            }
+            touchFrame(*p, TouchPhase::Began);
+            if (verb == "hold") {
+                int n = framesFor(numberAt(line, 2));
+                for (int i = 0; i < n; ++i) touchFrame(*p, TouchPhase::Stationary);
+            }
+            touchFrame(*p, TouchPhase::Ended);
+        } else if (verb == "type") {
+            SceneObject* object = findActive(line.words[1]);
+            if (!object) return fail(at + "no active object named \"" + line.words[1] + "\"");
+            auto* field = object->getComponent<InputField>();
+            if (!field) return fail(at + "\"" + line.words[1] + "\" is not an input field");
+            if (!input) return fail(at + "the engine has no input");
+            if (auto* events = EventSystem::current()) events->SetSelectedGameObject(object);
+            field->ActivateInputField();
+            if (!field->isFocused()) return fail(at + "the input field \"" + line.words[1] + "\" is not interactable");
+            if (line.words[2].empty()) {
+                field->setText("");
+            } else {
+                field->SetTextWithoutNotify("");
+                input->textTyped(line.words[2]);
+            }
+            step();
+            if (auto* events = EventSystem::current(); events && events->currentSelectedGameObject() == object) {
+                events->SetSelectedGameObject(nullptr);
+            }
+            field->DeactivateInputField();
+            step();
+        } else if (verb == "touch") {
+            if (!needInput()) return fail(at + "the engine has no input");
+            TouchPhase phase;
+            parseTouchPhase(line.words[3], phase);
+            touchFrame({static_cast<float>(numberAt(line, 1)), static_cast<float>(numberAt(line, 2))}, phase);
+        } else if (verb == "swipe") {
+            if (!needInput()) return fail(at + "the engine has no input");
+            Vec2 from{static_cast<float>(numberAt(line, 1)), static_cast<float>(numberAt(line, 2))};
+            Vec2 to{static_cast<float>(numberAt(line, 3)), static_cast<float>(numberAt(line, 4))};
+            stroke(from, to, numberAt(line, 5));
+        } else if (verb == "drag") {
+            if (!needInput()) return fail(at + "the engine has no input");
+            SceneObject* object = findActive(line.words[1]);
+            if (!object) return fail(at + "no active object named \"" + line.words[1] + "\"");
+            UiFrame frame = object->getComponent<RectTransform>() ? uiFrame(*object) : UiFrame{};
+            if (!frame.valid) return fail(at + "\"" + line.words[1] + "\" is not a UI element");
+            SceneObject* target = findActive(line.words[2]);
+            if (!target) return fail(at + "no active object named \"" + line.words[2] + "\"");
+            std::optional<Vec2> to = screenPositionOf(*target);
+            if (!to) return fail(at + "\"" + line.words[2] + "\" has no place on the screen (no camera)");
+            stroke(frame.rect.center(), *to, line.words.size() > 3 ? numberAt(line, 3) : 0.5);
+        } else if (verb == "screenshot") {
+            auto* render = engine_.system<RenderSystem>();
+            if (!render) return fail(at + "the engine draws nothing");
+            std::string error;
+            if (!render->saveScreenshot(line.words[1], error)) return fail(at + "cannot save the screenshot: " + error);
+            Log::info("Saved screenshot " + line.words[1]);
+        } else if (verb == "dump") {
+            nlohmann::json state;
+            state["scenes"] = nlohmann::json::array();
+            for (const auto& scene : engine_.scenes().loadedScenes()) state["scenes"].push_back(scene.name);
+            state["objects"] = nlohmann::json::array();
+            for (SceneObject* object : engine_.liveObjects()) {
+                if (object->activeInHierarchy()) state["objects"].push_back(object->name());
+            }
+            if (auto* dump = engine_.facility<StateDump>()) {
+                for (const auto& [key, provider] : dump->providers()) {
+                    try {
+                        state[key] = nlohmann::json::parse(provider());
+                    } catch (const std::exception& e) {
+                        Log::error("Cannot dump " + key + ": " + e.what());
+                        state[key] = nullptr;
+                    }
+                }
+            }
+            std::filesystem::path file(line.words[1]);
+            std::error_code ec;
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << state.dump(2) << '\n';
+            if (!out) return fail(at + "cannot write " + line.words[1]);
+        } else if (verb == "quit") {
+            quit_ = true;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace Vellum::App

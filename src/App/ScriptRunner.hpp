@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vellum::Platform {
+class Engine;
+}
+
+namespace Vellum::App {
+
+// One line of a runner script: its number in the file and its words (the verb first).
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+struct ParsedScript {
+    bool ok = false;
+    std::vector<ScriptLine> lines;
+    std::string error;  // "line N: ..." when not ok
+};
+
+// Splits a script into lines of words: `#` starts a comment, a word with spaces is
+// written in double quotes (\" and \\ inside them), blank lines are skipped. Every
+// verb and its arguments are checked, so a malformed script fails before it runs.
+ParsedScript parseScript(const std::string& text);
+
+// Plays a script on a running engine at a fixed 60 frames per second of game time.
+// Verbs: wait, frames, wait-for, wait-log, click, type, touch, tap, hold, swipe,
+// drag, screenshot, dump, quit. Screen points are logical pixels, origin at the
+// bottom left, y up.
+class ScriptRunner {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    explicit ScriptRunner(Platform::Engine& engine) : engine_(engine) {}
+
+    // 0 when the script ran to its end or quit, 1 on a failure (see failure()).
+    int run(const ParsedScript& script);
+    int runFile(const std::filesystem::path& file);
+    int runText(const std::string& text);
+
+    // Called after every frame the script advances (a window paces itself to real time).
+    void setFramePacer(std::function<void()> pacer) { pacer_ = std::move(pacer); }
+
+    const std::string& failure() const { return failure_; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    int fail(std::string message);
+
+    Platform::Engine& engine_;
+    std::function<void()> pacer_;
+    std::string failure_;
+    bool quit_ = false;
+};
+
+}  // namespace Vellum::App

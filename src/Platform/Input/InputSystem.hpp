@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Platform/EngineSystem.hpp"
+#include "Platform/Input/Touch.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Vellum::Platform {
+
+// Keys the text fields care about.
+enum class EditKey { Backspace, Delete, Return, Escape, Left, Right, Home, End };
+
+// The touches of the current frame, made at the frame's start from the pointer
+// events that arrived since the last one: from the mouse (finger 0), from touch
+// screens, or from an injected source (tests, the scripted runner).
+class InputSystem : public EngineSystem {
+public:
+    // Runs at the start of every frame before the touches are made (the window's event pump).
+    using EventSource = std::function<void(InputSystem&)>;
+    void setEventSource(EventSource source) { source_ = std::move(source); }
+
+    // Pointer events, applied at the next frame's start.
+    void pointerDown(int finger, Vec2 position);
+    void pointerMove(int finger, Vec2 position);
+    void pointerUp(int finger, Vec2 position);
+    void pointerCancel(int finger);
+    // The first (and only) touch of the next frame, exactly as given; pointer events wait.
+    void injectTouch(Touch touch);
+
+    // Text typed (UTF-8, after the input method), the input method's unfinished
+    // composition, and editing keys; collected for the next frame.
+    void textTyped(std::string utf8);
+    void textComposition(std::string utf8);
+    void keyPressed(EditKey key);
+
+    void beginFrame() override;
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // The touch at `index` (0 is the first touch); a default touch when out of range.
+    Touch GetTouch(int index) const;
+    const std::vector<Touch>& touches() const { return touches_; }
+    // The pointer's last position (on a touch screen, the first touch).
+    Vec2 mousePosition() const { return pointer_; }
+    bool multiTouchEnabled = true;
+
+    const std::vector<std::string>& typedText() const { return typed_; }
+    const std::string& composition() const { return composition_; }
+    const std::vector<EditKey>& keys() const { return keys_; }
+
+private:
+    struct Event {
+        enum class Kind { Down, Move, Up, Cancel } kind;
+        int finger;
+        Vec2 position;
+    };
+    struct Finger {
+        int id;
+        Vec2 position;
+        Vec2 previous;
+        TouchPhase phase;
+    };
+
+    EventSource source_;
+    std::vector<Event> events_;
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    std::optional<Touch> injected_;
+    Vec2 pointer_;
+    std::vector<std::string> pendingTyped_, typed_;
+    std::vector<EditKey> pendingKeys_, keys_;
+    std::optional<std::string> pendingComposition_;
+    std::string composition_;
+};
+
+// The running engine's input (null when the engine has none).
+InputSystem* inputSystem();
+
+// Shorthands for the running engine's input; without an input system there are no touches.
+namespace Input {
+int touchCount();
+Touch GetTouch(int index);
+Vec2 mousePosition();
+bool multiTouchEnabled();
+void setMultiTouchEnabled(bool enabled);
+}  // namespace Input
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,81 @@
+#include "Platform/Render/Font.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Vellum::Platform {
+
+FontLibrary::FontLibrary(std::string fontFile, int faceIndex) : file_(std::move(fontFile)), faceIndex_(faceIndex) {
+    initialised_ = TTF_Init() == 0;
+    if (!initialised_) Log::error(std::string("Cannot start the font renderer: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [size, font] : faces_) {
+        if (font) TTF_CloseFont(font);
+    }
+    if (initialised_) TTF_Quit();
+}
+
+TTF_Font* FontLibrary::face(int pixelSize) {
+    if (!initialised_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (auto it = faces_.find(pixelSize); it != faces_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(file_.c_str(), pixelSize, faceIndex_);
+    if (!font) {
+        if (!reported_) {
+            reported_ = true;
+            std::error_code ec;
+            if (!std::filesystem::exists(file_, ec)) {
+                Log::error("The font " + file_ + " is missing: install the Debian package fonts-wqy-microhei");
+            } else {
+                Log::error("Cannot open the font " + file_ + ": " + TTF_GetError() +
+                           " (it comes with the Debian package fonts-wqy-microhei)");
+            }
+        }
+        return nullptr;  // not cached: nothing to close
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    faces_.emplace(pixelSize, font);
+    return font;
+}
+
+bool FontLibrary::available() { return face(16) != nullptr; }
+
+bool FontLibrary::hasGlyph(char32_t codePoint) {
+    TTF_Font* font = face(16);
+    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
+}
+
+std::shared_ptr<Texture> FontLibrary::render(const std::string& utf8, int pixelSize, int wrapWidth, Align align) {
+    if (utf8.empty()) return nullptr;
+    TTF_Font* font = face(pixelSize);
+    if (!font) return nullptr;
+    int wrapped = align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
+                  : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                          : TTF_WRAPPED_ALIGN_LEFT;
+    TTF_SetFontWrappedAlign(font, wrapped);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, wrapWidth));
+    if (!surface) {
+        Log::error(std::string("Cannot draw the text '") + utf8 + "': " + TTF_GetError());
+        return nullptr;
+    }
+    ++renders_;
+    return Texture::fromSurface(surface, "text");
+}
+
+FontLibrary* fontLibrary() {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return nullptr;
+    if (auto* fonts = engine->facility<FontLibrary>()) return fonts;
+    return &engine->provide(std::make_shared<FontLibrary>());
+}
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/Render/Texture.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Vellum::Platform {
+
+// The game's typeface (a font that covers Traditional Chinese) at any pixel size,
+// and text drawn with it into white pictures that the UI tints.
+class FontLibrary {
+public:
+    static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    explicit FontLibrary(std::string fontFile = kDefaultFontFile, int faceIndex = 0);
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+    ~FontLibrary();
+
+    // False (and one error in the log naming the font package) when the font cannot be opened.
+    bool available();
+    TTF_Font* face(int pixelSize);
+
+    enum class Align { Left, Center, Right };
+    // White text on a transparent picture; lines wrap at `wrapWidth` pixels (0: only at line breaks).
+    // Null for empty text or without the font.
+    std::shared_ptr<Texture> render(const std::string& utf8, int pixelSize, int wrapWidth, Align align);
+    // Whether the font has a glyph for a code point.
+    bool hasGlyph(char32_t codePoint);
+
+    int renderCount() const { return renders_; }
+
+private:
+    std::string file_;
+    int faceIndex_;
+    bool initialised_ = false;
+    bool reported_ = false;
+    std::map<int, TTF_Font*> faces_;
+    int renders_ = 0;
+};
+
+// The running engine's font library (made on first use); null without an engine.
+FontLibrary* fontLibrary();
+
+}  // namespace Vellum::Platform

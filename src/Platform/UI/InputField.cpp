@@ -1,0 +1,116 @@
+#include "Platform/UI/InputField.hpp"
+
+#include "Platform/Input/InputSystem.hpp"
+#include "Platform/UI/EventSystem.hpp"
+
+#include <SDL.h>
+
+namespace Vellum::Platform {
+
+std::size_t utf8Length(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+std::string utf8DropLast(const std::string& text) {
+    if (text.empty()) return text;
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    return text.substr(0, i);
+}
+
+std::string InputField::limited(const std::string& value) const {
+    if (characterLimit <= 0 || utf8Length(value) <= static_cast<std::size_t>(characterLimit)) return value;
+    std::string out;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < value.size();) {
+        std::size_t len = 1;
+        unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        if (count == static_cast<std::size_t>(characterLimit)) break;
+        out.append(value, i, len);
+        i += len;
+        ++count;
+    }
+    return out;
+}
+
+void InputField::setText(const std::string& value) {
+    std::string v = limited(value);
+    if (v == text_) return;
+    text_ = v;
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::SetTextWithoutNotify(const std::string& value) { text_ = limited(value); }
+
+void InputField::ActivateInputField() {
+    if (focused_ || !IsInteractable()) return;
+    focused_ = true;
+    replaceOnInput_ = !text_.empty();
+    composition_.clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    composition_.clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    onEndEdit.Invoke(text_);
+}
+
+void InputField::OnPointerClick(PointerEventData&) {
+    if (auto* events = EventSystem::current()) events->SetSelectedGameObject(&sceneObject());
+    ActivateInputField();
+}
+
+void InputField::OnSelect() { ActivateInputField(); }
+
+void InputField::OnDeselect() { DeactivateInputField(); }
+
+void InputField::OnDisable() { DeactivateInputField(); }
+
+void InputField::Update() {
+    if (!focused_) return;
+    InputSystem* input = inputSystem();
+    if (!input) return;
+    composition_ = input->composition();
+    for (const std::string& typed : input->typedText()) {
+        setText(replaceOnInput_ ? typed : text_ + typed);
+        replaceOnInput_ = false;
+    }
+    for (EditKey key : input->keys()) {
+        switch (key) {
+            case EditKey::Backspace:
+                setText(replaceOnInput_ ? std::string() : utf8DropLast(text_));
+                replaceOnInput_ = false;
+                break;
+            case EditKey::Return:
+            case EditKey::Escape:
+                if (auto* events = EventSystem::current(); events && events->currentSelectedGameObject() == &sceneObject()) {
+                    events->SetSelectedGameObject(nullptr);  // deselecting ends the edit
+                }
+                DeactivateInputField();
+                return;
+            default:
+                break;
+        }
+    }
+}
+
+void InputField::LateUpdate() {
+    if (auto* t = textComponent.get()) t->text = focused_ ? text_ + composition_ : text_;
+    if (auto* p = placeholder.get()) p->setEnabled(text_.empty() && composition_.empty() && !focused_);
+}
+
+void InputField::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    if (auto* t = textComponent.get()) textComponent = map.mapAs(t);
+    if (auto* p = placeholder.get()) placeholder = map.mapAs(p);
+}
+
+}  // namespace Vellum::Platform

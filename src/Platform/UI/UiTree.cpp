@@ -1,0 +1,137 @@
+#include "Platform/UI/UiTree.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/Input/Camera.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/CanvasGroup.hpp"
+#include "Platform/UI/Graphic.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Selectable.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Vellum::Platform {
+
+std::vector<Canvas*> rootCanvases(const Engine& engine) {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : engine.findObjectsOfType<Canvas>()) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        const SceneObject* parent = canvas->sceneObject().parent();
+        if (parent && Canvas::of(*parent)) continue;
+        roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+namespace {
+
+struct Walk {
+    float alpha = 1;
+    bool blocks = true;
+};
+
+Walk enter(const SceneObject& object, Walk outer) {
+    for (auto* group : object.getComponents<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        if (group->ignoreParentGroups) outer = Walk{};
+        outer.alpha *= group->alpha;
+        outer.blocks = outer.blocks && group->blocksRaycasts;
+    }
+    return outer;
+}
+
+template <class Visit>
+void walk(SceneObject& object, Walk state, Visit& visit) {
+    if (!object.activeSelf() || object.isDestroyed()) return;
+    state = enter(object, state);
+    visit(object, state);
+    for (auto* child : object.children()) walk(*child, state, visit);
+}
+
+}  // namespace
+
+SceneObject* raycastUI(const Engine& engine, Vec2 point) {
+    SceneObject* hit = nullptr;
+    for (Canvas* canvas : rootCanvases(engine)) {
+        canvas->updateScale();
+        auto visit = [&](SceneObject& object, const Walk& state) {
+            if (!state.blocks) return;
+            for (auto* graphic : object.getComponents<Graphic>()) {
+                if (!graphic->enabled() || !graphic->raycastTarget) continue;
+                if (graphic->screenRect().contains(point)) {
+                    hit = &object;
+                    break;
+                }
+            }
+        };
+        walk(canvas->sceneObject(), Walk{}, visit);
+    }
+    return hit;
+}
+
+void drawCanvases(const Engine& engine, DrawList& list, float pixelScale) {
+    std::unordered_map<const Graphic*, Color> tints;
+    for (Selectable* selectable : engine.findObjectsOfType<Selectable>()) {
+        if (Graphic* g = selectable->graphic()) tints[g] = selectable->stateTint();
+    }
+    for (Canvas* canvas : rootCanvases(engine)) {
+        canvas->updateScale();
+        SortKey key{canvas->sortingOrder, 0};
+        auto visit = [&](SceneObject& object, const Walk& state) {
+            if (state.alpha <= 0) return;
+            for (auto* graphic : object.getComponents<Graphic>()) {
+                if (!graphic->enabled()) continue;
+                UiDrawContext context{list, key, uiFrame(object), state.alpha, pixelScale, {1, 1, 1, 1}};
+                if (auto it = tints.find(graphic); it != tints.end()) context.tint = it->second;
+                try {
+                    graphic->drawUI(context);
+                } catch (const std::exception& e) {
+                    Log::error("Error drawing '" + object.name() + "': " + e.what());
+                }
+            }
+        };
+        walk(canvas->sceneObject(), Walk{}, visit);
+    }
+}
+
+void syncUiWorldPositions(const Engine& engine) {
+    Camera* camera = Camera::main();
+    auto toWorld = [&](Vec2 screen) -> Vec3 {
+        if (!camera) return {screen.x, screen.y, 0};
+        return camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    };
+    auto toScreen = [&](Vec3 world) -> Vec2 {
+        if (!camera) return world.xy();
+        return camera->WorldToScreenPoint(world).xy();
+    };
+    for (Canvas* canvas : rootCanvases(engine)) {
+        canvas->updateScale();
+        auto visit = [&](SceneObject& object, const Walk&) {
+            auto* rt = object.getComponent<RectTransform>();
+            if (!rt || !object.parent()) return;
+            Transform& t = object.transform();
+            UiFrame frame = uiFrame(object);
+            if (!frame.valid) return;
+            if (rt->positionWritten_ && !(t.localPosition() == rt->writtenLocalPosition_)) {
+                // The game moved the object itself: move the rectangle with it.
+                UiFrame parent = uiFrame(*object.parent());
+                float k = parent.valid && parent.unitsToPixels != 0 ? parent.unitsToPixels : 1;
+                Vec2 wanted = toScreen(t.position());
+                rt->anchoredPosition = rt->anchoredPosition + (wanted - frame.pivotPoint) / k;
+                frame = uiFrame(object);
+            }
+            Vec3 world = toWorld(frame.pivotPoint);
+            world.z = t.position().z;
+            t.setPosition(world);
+            rt->writtenLocalPosition_ = t.localPosition();
+            rt->positionWritten_ = true;
+        };
+        walk(canvas->sceneObject(), Walk{}, visit);
+    }
+}
+
+}  // namespace Vellum::Platform

@@ -1,0 +1,181 @@
+#include "Scenes/DemoScene.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/Input/Camera.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Render/Renderer.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/CanvasGroup.hpp"
+#include "Platform/UI/EventHandlers.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/InputField.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Vellum::Scenes {
+
+using namespace Vellum::Platform;
+
+namespace {
+
+// A round paw-coloured blob, drawn in code so the demo needs no picture files.
+std::shared_ptr<Texture> blobTexture(std::uint32_t rgb) {
+    const int n = 64;
+    std::vector<std::uint32_t> px(n * n);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            std::uint32_t a = d < 0.45f ? 255 : d < 0.5f ? static_cast<std::uint32_t>((0.5f - d) / 0.05f * 255) : 0;
+            px[y * n + x] = (rgb << 8) | a;
+        }
+    }
+    return Texture::fromPixels(n, n, px, "blob");
+}
+
+// World sprites bobbing on their spot.
+class DemoSprite : public Renderer {
+public:
+    std::shared_ptr<Sprite> sprite;
+    float phase = 0;
+    void Draw(DrawList& list) override {
+        if (!sprite) return;
+        Vec3 p = transform().position();
+        float t = static_cast<float>(engine().time().time()) + phase;
+        list.sprite(DrawSpace::World, sortKey(), *sprite, {p.x, p.y + 0.1f * std::sin(t * 2)}, 0, {1, 1},
+                    {1, 1, 1, 1});
+    }
+};
+
+// A card that follows the finger and lets drops through while it moves.
+class DemoDragCard : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    void OnBeginDrag(PointerEventData&) override {
+        if (auto* g = getComponent<CanvasGroup>()) {
+            g->alpha = 0.7f;
+            g->blocksRaycasts = false;
+        }
+    }
+    void OnDrag(PointerEventData& e) override {
+        auto* rt = getComponent<RectTransform>();
+        auto* canvas = Canvas::of(sceneObject());
+        if (rt && canvas) rt->anchoredPosition = rt->anchoredPosition + e.delta / canvas->scaleFactor;
+    }
+    void OnEndDrag(PointerEventData&) override {
+        if (auto* g = getComponent<CanvasGroup>()) {
+            g->alpha = 1;
+            g->blocksRaycasts = true;
+        }
+        Log::info("Demo card dropped");
+    }
+};
+
+// The gauge fills and empties in turn.
+class DemoGauge : public Component {
+protected:
+    void Update() override {
+        if (auto* image = getComponent<Image>()) {
+            image->fillAmount = 0.5f + 0.5f * std::sin(static_cast<float>(engine().time().time()));
+        }
+    }
+};
+
+SceneObject& uiObject(Engine& engine, const char* name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& o = engine.createObject(name, &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return o;
+}
+
+Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
+            int fontSize) {
+    SceneObject& o = uiObject(engine, name, parent, {0.5f, 0.5f}, position, size);
+    auto& t = o.addComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    return t;
+}
+
+void build(Engine& engine) {
+    SceneObject& cameraObject = engine.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    cameraObject.addComponent<Camera>().orthographicSize = 5;
+
+    auto pawSprite = Sprite::whole(blobTexture(0xE8A05C), "paw", 64);
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& s = engine.createObject("Demo Sprite " + std::to_string(i));
+        s.transform().setPosition({-2.0f + i, -3.2f, 0});
+        auto& r = s.addComponent<DemoSprite>();
+        r.sprite = pawSprite;
+        r.phase = static_cast<float>(i);
+    }
+
+    SceneObject& canvasObject = engine.createObject("Demo Canvas");
+    canvasObject.addComponent<Canvas>();
+    SceneObject& root = canvasObject;
+
+    label(engine, "DemoTitle", root, {0, 380}, {500, 60}, "喵餅乾 水晶 探索券", 40);
+    label(engine, "DemoBody", root, {0, 280}, {460, 120},
+          "這是平台展示畫面：文字、圖片、按鈕與拖曳。點一下按鈕，或把卡片拖到籃子上。", 24);
+
+    SceneObject& gauge = uiObject(engine, "DemoGauge", root, {0.5f, 0.5f}, {-140, 120}, {140, 140});
+    auto& ring = gauge.addComponent<Image>();
+    ring.sprite = Sprite::whole(blobTexture(0x5C9EE8), "gauge");
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    gauge.addComponent<DemoGauge>();
+
+    SceneObject& bar = uiObject(engine, "DemoBar", root, {0.5f, 0.5f}, {90, 120}, {200, 30});
+    bar.addComponent<Image>().color = {0.85f, 0.8f, 0.75f, 1};
+    SceneObject& fill = uiObject(engine, "DemoBarFill", bar, {0, 0.5f}, {0, 0}, {200, 30});
+    fill.getComponent<RectTransform>()->pivot = {0, 0.5f};
+    auto& fillImage = fill.addComponent<Image>();
+    fillImage.color = {0.4f, 0.75f, 0.45f, 1};
+    fillImage.type = Image::Type::Filled;
+    fillImage.fillAmount = 0.6f;
+
+    SceneObject& button = uiObject(engine, "DemoButton", root, {0.5f, 0.5f}, {0, -40}, {260, 80});
+    button.addComponent<Image>().color = {0.93f, 0.55f, 0.35f, 1};
+    auto& buttonComponent = button.addComponent<Button>();
+    label(engine, "DemoButtonLabel", button, {0, 0}, {260, 80}, "摸摸貓咪", 32).color = {1, 1, 1, 1};
+    Text& counter = label(engine, "DemoCounter", root, {0, -120}, {400, 40}, "點擊次數：0", 26);
+    auto clicks = std::make_shared<int>(0);
+    buttonComponent.onClick.AddListener([&counter, clicks] {
+        ++*clicks;
+        counter.text = "點擊次數：" + std::to_string(*clicks);
+        Log::info("Demo button clicked " + std::to_string(*clicks));
+    });
+
+    SceneObject& field = uiObject(engine, "DemoNameField", root, {0.5f, 0.5f}, {0, -200}, {320, 56});
+    field.addComponent<Image>().color = {1, 1, 1, 1};
+    auto& input = field.addComponent<InputField>();
+    Text& fieldText = label(engine, "DemoNameText", field, {0, 0}, {300, 56}, "", 26);
+    fieldText.alignment = TextAnchor::MiddleLeft;
+    Text& placeholder = label(engine, "DemoNamePlaceholder", field, {0, 0}, {300, 56}, "輸入名字…", 26);
+    placeholder.alignment = TextAnchor::MiddleLeft;
+    placeholder.color = {0.6f, 0.6f, 0.6f, 1};
+    input.textComponent = &fieldText;
+    input.placeholder = &placeholder;
+    input.characterLimit = 12;
+    input.onEndEdit.AddListener([](const std::string& name) { Log::info("Demo name: " + name); });
+
+    SceneObject& basket = uiObject(engine, "DemoBasket", root, {0.5f, 0.5f}, {150, -320}, {140, 100});
+    basket.addComponent<Image>().color = {0.55f, 0.4f, 0.3f, 1};
+    SceneObject& card = uiObject(engine, "DemoCard", root, {0.5f, 0.5f}, {-150, -320}, {100, 100});
+    card.addComponent<Image>().sprite = pawSprite;
+    card.addComponent<CanvasGroup>();
+    card.addComponent<DemoDragCard>();
+}
+
+}  // namespace
+
+void registerDemoScene(Engine& engine) { engine.scenes().registerScene("Demo", build); }
+
+}  // namespace Vellum::Scenes
