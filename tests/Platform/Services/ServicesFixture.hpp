@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace Vellum::Platform::Testing {
 
@@ -36,15 +38,18 @@ private:
     std::filesystem::path path_;
 };
 
-// Drains the queue once per "frame" until the task completes (or a generous frame cap).
+// Drains the queue once per "frame" until the task completes (or half a minute has passed);
+// returns the number of frames.
 template <class Task>
-int await(MainThreadQueue& queue, const Task& task, int maxFrames = 100000) {
+int await(MainThreadQueue& queue, const Task& task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int frames = 0;
-    while (!task.IsCompleted() && frames < maxFrames) {
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
         queue.drain();
         ++frames;
+        if (!task.IsCompleted()) std::this_thread::yield();
     }
-    EXPECT_TRUE(task.IsCompleted()) << "the task did not complete within " << maxFrames << " frames";
+    EXPECT_TRUE(task.IsCompleted()) << "the task did not complete within 30 seconds";
     return frames;
 }
 

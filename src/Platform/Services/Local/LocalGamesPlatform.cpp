@@ -35,12 +35,20 @@ std::string machineId() {
     return {};
 }
 
+// The same for this user on this machine, and unlike any other machine's.
+std::string stableUserId(const std::string& name) {
+    std::string seed = machineId();
+    seed.append("/").append(std::to_string(::getuid())).append("/").append(name);
+    std::string id(1, 'L');
+    id.append(Embedded::sha256Hex(seed), 0, 20);
+    return id;
+}
+
 }  // namespace
 
 LocalGamesPlatform::LocalGamesPlatform(MainThreadQueue& queue, ServiceFaults& faults)
     : queue_(queue), faults_(faults), name_(operatingSystemUserName()) {
-    const std::string seed = machineId() + "/" + std::to_string(::getuid()) + "/" + name_;
-    id_ = "L" + Embedded::sha256Hex(seed).substr(0, 20);
+    id_ = stableUserId(name_);
 }
 
 void LocalGamesPlatform::authenticateLocalUser(std::function<void(bool success)> callback) {
