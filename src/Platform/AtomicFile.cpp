@@ -37,7 +37,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
         error = lastError("cannot create the temporary file");
         return false;
     }
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    // A temporary left by a crashed run keeps its old mode through O_CREAT; force owner-only.
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
     if (!ok) error = lastError("cannot write the temporary file");
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -264,7 +264,14 @@ void Engine::endSceneBuild() {
 }
 
 void Engine::componentAttached(Component& component) {
-    if (building_) return;
+    if (building_) {
+        // A component added to an object from outside the scene wakes with the scene too.
+        SceneObject* owner = component.owner_;
+        if (std::find(builtObjects_.begin(), builtObjects_.end(), owner) == builtObjects_.end()) {
+            builtObjects_.push_back(owner);
+        }
+        return;
+    }
     if (component.owner_->activeInHierarchy()) awakeAndEnable(component);
 }
 

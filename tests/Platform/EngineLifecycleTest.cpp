@@ -1,0 +1,283 @@
+#include "Platform/Engine.hpp"
+#include "Platform/ObjectRef.hpp"
+#include "Support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Vellum::Platform {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// Writes every hook it receives into a trace, prefixed with a label.
+class Recorder : public Component {
+public:
+    Recorder(Trace& trace, std::string label) : trace_(&trace), label_(std::move(label)) {}
+    Recorder(const Recorder&) = default;
+
+    void record(const std::string& what) { trace_->push_back(label_ + "." + what); }
+
+protected:
+    void Awake() override { record("Awake"); }
+    void OnEnable() override { record("OnEnable"); }
+    void Start() override { record("Start"); }
+    void Update() override { record("Update"); }
+    void LateUpdate() override { record("LateUpdate"); }
+    void OnDisable() override { record("OnDisable"); }
+    void OnDestroy() override { record("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { record(paused ? "Pause" : "Resume"); }
+
+private:
+    Trace* trace_;
+    std::string label_;
+};
+
+class Marker : public Component {};
+class OtherMarker : public Component {};
+
+class LifecycleTest : public Testing::EngineFixture {
+protected:
+    Trace trace;
+    Trace take() { return std::exchange(trace, {}); }
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderOverAComponentsLife) {
+    SceneObject& object = engine->createObject("Cat");
+    object.addComponent<Recorder>(trace, "r");
+    EXPECT_EQ(take(), (Trace{"r.Awake", "r.OnEnable"})) << "created and enabled at once";
+
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"r.Start", "r.Update", "r.LateUpdate"})) << "first frame";
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"r.Update", "r.LateUpdate"})) << "every frame, Start only once";
+
+    object.SetActive(false);
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"r.OnDisable"})) << "an inactive object gets no frames";
+    object.SetActive(true);
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"r.OnEnable", "r.Update", "r.LateUpdate"})) << "no second Awake or Start";
+
+    engine->setApplicationPaused(true);
+    engine->setApplicationPaused(true);
+    engine->setApplicationPaused(false);
+    EXPECT_EQ(take(), (Trace{"r.Pause", "r.Resume"})) << "a repeated pause is not reported twice";
+
+    engine->destroy(object);
+    EXPECT_TRUE(take().empty()) << "destruction waits for the end of the frame";
+    EXPECT_EQ(engine->find("Cat"), nullptr) << "but the object is no longer found";
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"r.OnDisable", "r.OnDestroy"})) << "a destroyed object gets no Update";
+    frames(1);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(LifecycleTest, DisabledComponentAndInactiveObject) {
+    SceneObject& parent = engine->createObject("Parent");
+    parent.SetActive(false);
+    SceneObject& child = engine->createObject("Child", &parent);
+    child.addComponent<Recorder>(trace, "child");
+    frames(1);
+    EXPECT_TRUE(take().empty()) << "nothing runs under an inactive parent, not even Awake";
+
+    parent.SetActive(true);
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"child.Awake", "child.OnEnable", "child.Start", "child.Update", "child.LateUpdate"}));
+
+    auto& other = engine->createObject("Other").addComponent<Recorder>(trace, "other");
+    other.setEnabled(false);
+    take();
+    frames(2);
+    EXPECT_EQ(take(), (Trace{"child.Update", "child.LateUpdate", "child.Update", "child.LateUpdate"}))
+        << "a disabled component is awake but gets no frames";
+    other.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"other.OnEnable", "other.Start", "child.Update", "other.Update", "child.LateUpdate",
+                             "other.LateUpdate"}));
+}
+
+class ThrowsInUpdate : public Component {
+protected:
+    void Update() override { throw std::runtime_error("yarn tangled"); }
+};
+
+TEST_F(LifecycleTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
+    engine->createObject("Bad").addComponent<ThrowsInUpdate>();
+    engine->createObject("Good").addComponent<Recorder>(trace, "good");
+    take();
+    frames(2);
+    EXPECT_EQ(log->count("yarn tangled"), 2u);
+    EXPECT_TRUE(log->containsError("Update on 'Bad'"));
+    EXPECT_EQ(take(), (Trace{"good.Start", "good.Update", "good.LateUpdate", "good.Update", "good.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FindsByTypeNameAndTag) {
+    SceneObject& active = engine->createObject("Bowl");
+    active.setTag("Food");
+    active.addComponent<Marker>();
+    SceneObject& hidden = engine->createObject("Box");
+    hidden.setTag("Food");
+    hidden.addComponent<Marker>();
+    hidden.addComponent<OtherMarker>();
+    hidden.SetActive(false);
+    SceneObject& underHidden = engine->createObject("Toy", &hidden);
+    underHidden.addComponent<OtherMarker>();
+
+    EXPECT_EQ(engine->findObjectsOfType<Marker>().size(), 1u);
+    EXPECT_EQ(engine->findObjectsOfType<Marker>(true).size(), 2u);
+    EXPECT_EQ(engine->findObjectOfType<OtherMarker>(), nullptr) << "inactive through the parent as well";
+    EXPECT_NE(engine->findObjectOfType<OtherMarker>(true), nullptr);
+    EXPECT_EQ(engine->findObjectsOfType<OtherMarker>(true).size(), 2u);
+    EXPECT_NE(engine->findObjectOfType<Component>(), nullptr) << "found through a base class";
+
+    EXPECT_EQ(engine->find("Bowl"), &active);
+    EXPECT_EQ(engine->find("Box"), nullptr);
+    EXPECT_EQ(engine->findIncludingInactive("Box"), &hidden);
+    EXPECT_EQ(engine->find("Nothing"), nullptr);
+
+    EXPECT_EQ(engine->findWithTag("Food"), &active);
+    EXPECT_EQ(engine->findObjectsWithTag("Food").size(), 1u);
+    EXPECT_EQ(engine->findWithTag("Untagged"), nullptr) << "children are not tagged here";
+
+    EXPECT_EQ(hidden.findChild("Toy"), &underHidden);
+    EXPECT_EQ(hidden.child(0), &underHidden);
+
+    engine->destroy(active);
+    EXPECT_EQ(engine->find("Bowl"), nullptr);
+    EXPECT_EQ(engine->findObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(engine->findWithTag("Food"), nullptr);
+}
+
+// A card of a list: keeps references to its own label child and to a shared panel.
+class Card : public Component {
+public:
+    int price = 0;
+    Ref<SceneObject> label;
+    Ref<SceneObject> panel;
+    Ref<Marker> labelMarker;
+    int awakeCount = 0;
+
+protected:
+    void Awake() override { ++awakeCount; }
+    void OnCloned(const CloneMap& map) override {
+        label = map.map(label.get());
+        panel = map.map(panel.get());
+        labelMarker = map.mapAs(labelMarker.get());
+    }
+};
+
+class NotCopyable : public Component {
+public:
+    NotCopyable() = default;
+    NotCopyable(const NotCopyable&) = delete;
+};
+
+TEST_F(LifecycleTest, CopyingATemplateCopiesComponentsChildrenAndRemapsReferences) {
+    SceneObject& panel = engine->createObject("Panel");
+    SceneObject& templ = engine->createObject("CardTemplate", &panel);
+    templ.SetActive(false);  // templates wait inactive under their container
+    templ.setTag("Card");
+    templ.setLayer(5);
+    templ.transform().setLocalPosition({1, 2, 0});
+    SceneObject& label = engine->createObject("Label", &templ);
+    auto& labelMarker = label.addComponent<Marker>();
+    auto& card = templ.addComponent<Card>();
+    card.price = 30;
+    card.label = &label;
+    card.panel = &panel;
+    card.labelMarker = &labelMarker;
+    templ.addComponent<NotCopyable>();
+
+    SceneObject& copy = engine->instantiate(templ, &panel);
+    EXPECT_TRUE(log->containsError("not copyable"));
+    EXPECT_EQ(copy.name(), "CardTemplate");
+    EXPECT_EQ(copy.tag(), "Card");
+    EXPECT_EQ(copy.layer(), 5);
+    EXPECT_FALSE(copy.activeSelf()) << "the copy of an inactive template is inactive";
+    EXPECT_EQ(copy.parent(), &panel);
+    EXPECT_EQ(copy.transform().localPosition(), (Vec3{1, 2, 0}));
+    ASSERT_EQ(copy.childCount(), 1u);
+    SceneObject& copiedLabel = *copy.child(0);
+    EXPECT_NE(&copiedLabel, &label);
+    EXPECT_NE(copiedLabel.getComponent<Marker>(), nullptr);
+    EXPECT_EQ(copy.getComponent<NotCopyable>(), nullptr);
+
+    Card* copiedCard = copy.getComponent<Card>();
+    ASSERT_NE(copiedCard, nullptr);
+    EXPECT_NE(copiedCard, &card);
+    EXPECT_EQ(copiedCard->price, 30);
+    EXPECT_EQ(copiedCard->label.get(), &copiedLabel) << "a reference inside the template follows the copy";
+    EXPECT_EQ(copiedCard->labelMarker.get(), copiedLabel.getComponent<Marker>());
+    EXPECT_EQ(copiedCard->panel.get(), &panel) << "a reference outside the template stays";
+    EXPECT_EQ(copiedCard->awakeCount, 0) << "an inactive copy is not awake yet";
+
+    copy.SetActive(true);
+    EXPECT_EQ(copiedCard->awakeCount, 1);
+    EXPECT_EQ(card.awakeCount, 0) << "the template itself is untouched";
+    EXPECT_EQ(card.label.get(), &label);
+
+    SceneObject& topLevel = engine->instantiate(templ);
+    EXPECT_EQ(topLevel.parent(), nullptr);
+    EXPECT_EQ(topLevel.transform().position(), templ.transform().position()) << "keeps the world position";
+}
+
+class DestroysOther : public Component {
+public:
+    DestroysOther(Trace& trace, SceneObject& victim) : trace_(&trace), victim_(&victim) {}
+
+protected:
+    void Update() override {
+        if (!done_) engine().destroy(*victim_);
+        done_ = true;
+    }
+    void LateUpdate() override { trace_->push_back("killer.LateUpdate"); }
+
+private:
+    Trace* trace_;
+    SceneObject* victim_;
+    bool done_ = false;
+};
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
+    SceneObject& victim = engine->createObject("Victim");
+    victim.addComponent<Recorder>(trace, "victim");
+    SceneObject& child = engine->createObject("Kitten", &victim);
+    child.addComponent<Recorder>(trace, "kitten");
+    Ref<SceneObject> childRef(&child);
+    frames(1);
+    engine->createObject("Killer").addComponent<DestroysOther>(trace, victim);
+    take();
+    frames(1);
+    // The killer comes after the victim, so the victim's Update of this frame already ran.
+    EXPECT_EQ(take(), (Trace{"victim.Update", "kitten.Update", "killer.LateUpdate", "victim.OnDisable",
+                             "kitten.OnDisable", "victim.OnDestroy", "kitten.OnDestroy"}));
+    EXPECT_FALSE(childRef) << "references read as null once the object is gone";
+    EXPECT_EQ(engine->findIncludingInactive("Kitten"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+    SceneObject& object = engine->createObject("Cat");
+    auto& a = object.addComponent<Recorder>(trace, "a");
+    object.addComponent<Recorder>(trace, "b");
+    frames(1);
+    take();
+    engine->destroy(a);
+    EXPECT_EQ(object.getComponents<Recorder>().size(), 1u);
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(object.components().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ShuttingDownDestroysEverythingWithItsHooks) {
+    engine->createObject("Cat").addComponent<Recorder>(trace, "r");
+    take();
+    engine.reset();
+    EXPECT_EQ(take(), (Trace{"r.OnDisable", "r.OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace Vellum::Platform

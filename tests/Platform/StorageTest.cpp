@@ -1,0 +1,204 @@
+#include "Platform/AtomicFile.hpp"
+#include "Platform/DataDirectory.hpp"
+#include "Platform/FileStore.hpp"
+#include "Platform/Preferences.hpp"
+#include "Support/EngineFixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Vellum::Platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeRaw(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+
+std::vector<fs::path> filesIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename());
+    return found;
+}
+
+class StorageTest : public Testing::EngineFixture {
+protected:
+    Preferences& prefs() { return engine->preferences(); }
+    fs::path prefsFile() { return dataDir->path() / "preferences.json"; }
+};
+
+TEST_F(StorageTest, PreferencesKeepIntegersAndTextsAcrossARestart) {
+    prefs().SetInt("lastDayOfYear", 357);
+    prefs().SetInt("negative", -2147483647 - 1);
+    prefs().SetString("displayName", "小貓咪");
+    prefs().SetString("gone", "soon");
+    prefs().DeleteKey("gone");
+    prefs().DeleteKey("never there");
+
+    EXPECT_TRUE(prefs().HasKey("lastDayOfYear"));
+    EXPECT_FALSE(prefs().HasKey("gone"));
+    EXPECT_EQ(prefs().GetInt("missing", 7), 7);
+    EXPECT_EQ(prefs().GetInt("displayName", 3), 3) << "a text is not read as an integer";
+    EXPECT_EQ(prefs().GetString("lastDayOfYear", "x"), "x") << "nor an integer as a text";
+    prefs().SetString("lastDayOfYear", "now a text");
+    prefs().SetInt("lastDayOfYear", 357);
+
+    restartEngine();  // shutting down saves
+    EXPECT_EQ(prefs().GetInt("lastDayOfYear"), 357);
+    EXPECT_EQ(prefs().GetInt("negative"), -2147483647 - 1);
+    EXPECT_EQ(prefs().GetString("displayName"), "小貓咪");
+    EXPECT_FALSE(prefs().HasKey("gone"));
+
+    prefs().DeleteAll();
+    EXPECT_FALSE(prefs().HasKey("displayName"));
+    ASSERT_TRUE(prefs().Save());
+    Preferences reread(prefsFile());
+    EXPECT_FALSE(reread.HasKey("lastDayOfYear")) << "Save writes at once";
+    EXPECT_EQ(permissionsOf(prefsFile()), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(StorageTest, ADamagedPreferenceFileIsSetAsideAndTheStoreStartsEmpty) {
+    for (const char* damaged : {"{\"displayName\": \"Mi", "[1, 2]", "{\"a\": [1]}", "{\"big\": 4294967296}"}) {
+        SCOPED_TRACE(damaged);
+        engine.reset();
+        for (const auto& f : filesIn(dataDir->path())) fs::remove(dataDir->path() / f);
+        writeRaw(prefsFile(), damaged);
+        log->clear();
+
+        restartEngine();
+        EXPECT_TRUE(log->containsError("The preference file"));
+        EXPECT_TRUE(log->containsError("is damaged"));
+        EXPECT_FALSE(prefs().HasKey("displayName"));
+        EXPECT_FALSE(prefs().HasKey("a"));
+
+        bool keptAside = false;
+        for (const auto& f : filesIn(dataDir->path())) {
+            if (f.string().rfind("preferences.json.damaged-", 0) == 0) {
+                keptAside = readWholeFile(dataDir->path() / f).value_or("") == std::string(damaged);
+            }
+        }
+        EXPECT_TRUE(keptAside) << "the damaged content is kept, not lost";
+
+        prefs().SetInt("fresh", 1);
+        restartEngine();
+        EXPECT_EQ(prefs().GetInt("fresh"), 1) << "the store works after setting the file aside";
+    }
+}
+
+TEST(AtomicFileTest, AStaleTemporaryFromACrashLeavesTheOldContentAndTheNextWriteIsOwnerOnly) {
+    Testing::TempDirectory dir;
+    const fs::path file = dir.path() / "OnSaleList";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(file, "{\"old\": true}", error)) << error;
+    EXPECT_EQ(permissionsOf(file), fs::perms::owner_read | fs::perms::owner_write);
+
+    // A process that died in the middle of a write leaves a half-written temporary file behind;
+    // with the same process id (common in containers) its name is the one the next write uses.
+    fs::path stale = file;
+    stale += ".tmp" + std::to_string(::getpid());
+    writeRaw(stale, "{\"new\": tr");
+    ::chmod(stale.c_str(), 0644);
+    EXPECT_EQ(readWholeFile(file), std::optional<std::string>("{\"old\": true}"));
+
+    ASSERT_TRUE(writeFileAtomically(file, "{\"new\": true}", error)) << error;
+    EXPECT_EQ(readWholeFile(file), std::optional<std::string>("{\"new\": true}"));
+    EXPECT_EQ(permissionsOf(file), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<fs::path>{"OnSaleList"})) << "no temporary file is left";
+
+    EXPECT_FALSE(writeFileAtomically(dir.path() / "no-such-dir" / "x", "y", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(readWholeFile(dir.path() / "missing"), std::nullopt);
+}
+
+TEST(FileStoreTest, WholeFilesByPlainNameAndUnsafeNamesRefused) {
+    Testing::TempDirectory dir;
+    FileStore store(dir.path() / "data");
+    fs::create_directories(store.directory());
+    std::string error;
+    ASSERT_TRUE(store.writeText("PlayerDailyPrgressData", "{\"day\": 1}", error)) << error;
+    EXPECT_TRUE(store.exists("PlayerDailyPrgressData"));
+    EXPECT_EQ(store.readText("PlayerDailyPrgressData"), std::optional<std::string>("{\"day\": 1}"));
+    ASSERT_TRUE(store.writeText("PlayerDailyPrgressData", "{\"day\": 2}", error));
+    EXPECT_EQ(store.readText("PlayerDailyPrgressData"), std::optional<std::string>("{\"day\": 2}"));
+    EXPECT_TRUE(store.remove("PlayerDailyPrgressData"));
+    EXPECT_FALSE(store.exists("PlayerDailyPrgressData"));
+    EXPECT_EQ(store.readText("PlayerDailyPrgressData"), std::nullopt);
+
+    writeRaw(dir.path() / "secret", "outside");
+    const std::vector<std::string> unsafe = {"", ".", "..", "../secret", "/etc/passwd", "a/b", "a\\b",
+                                             std::string("a\0b", 3)};
+    for (const std::string& bad : unsafe) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_FALSE(store.writeText(bad, "x", error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(store.readText(bad), std::nullopt);
+        EXPECT_FALSE(store.exists(bad));
+        EXPECT_FALSE(store.remove(bad));
+    }
+    EXPECT_EQ(readWholeFile(dir.path() / "secret"), std::optional<std::string>("outside"));
+    EXPECT_EQ(filesIn(store.directory()).size(), 0u);
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DataDirectoryTest, FollowsXdgElseHomeAndIsMadeOwnerOnly) {
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg");
+        ScopedEnv home("HOME", "/home/mimi");
+        EXPECT_EQ(defaultDataDirectory(), fs::path("/srv/xdg/vellum"));
+    }
+    for (const char* xdgValue : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv xdg("XDG_DATA_HOME", xdgValue);
+        ScopedEnv home("HOME", "/home/mimi");
+        EXPECT_EQ(defaultDataDirectory(), fs::path("/home/mimi/.local/share/vellum"))
+            << (xdgValue ? xdgValue : "(unset)");
+    }
+
+    Testing::TempDirectory dir;
+    const fs::path nested = dir.path() / "a" / "vellum";
+    std::string error;
+    ASSERT_TRUE(ensurePrivateDirectory(nested, error)) << error;
+    EXPECT_EQ(permissionsOf(nested), fs::perms::owner_all);
+    fs::permissions(nested, fs::perms::all);
+    ASSERT_TRUE(ensurePrivateDirectory(nested, error));
+    EXPECT_EQ(permissionsOf(nested), fs::perms::owner_all) << "an existing directory is tightened";
+
+    writeRaw(dir.path() / "plain-file", "x");
+    EXPECT_FALSE(ensurePrivateDirectory(dir.path() / "plain-file" / "sub", error));
+}
+
+}  // namespace
+}  // namespace Vellum::Platform
