@@ -1,0 +1,343 @@
+// The shipped game content: every data asset parses, and every picture, animation set and
+// sound that the game looks up by name is where the game's loaders look for it.
+
+#include "Platform/Assets.hpp"
+#include "Platform/MainThreadQueue.hpp"
+#include "Platform/Render/Texture.hpp"
+#include "Platform/Render/TextureCache.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+using Vellum::Platform::AssetLoader;
+using Vellum::Platform::MainThreadQueue;
+using Vellum::Platform::TextureCache;
+
+const char* const kCats = "Assets/Resources_moved/Rigging_Animations/Cats/cats_database.json";
+const char* const kGifts = "Assets/Resources_moved/禮物/gift_database.json";
+const char* const kMaps = "Assets/Resources_moved/探索/adventure_maps.json";
+const char* const kIntroductions = "Assets/Resources_moved/Rigging_Animations/Cats/cat_introductions.json";
+const char* const kStoryQuests = "Assets/Resources_moved/任務系統/story_quests.json";
+const char* const kSummonTable = "Assets/Resources_moved/召喚/gacha_database.json";
+const char* const kLocalization = "Assets/Resources_moved/Localization/LocalizationDataSet.json";
+const char* const kShopIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
+
+// The catalogues store numbers as JSON numbers or as decimal text; the game reads both.
+std::optional<int> asInt(const json& value) {
+    if (value.is_number_integer()) return value.get<int>();
+    if (!value.is_string()) return std::nullopt;
+    const auto& s = value.get_ref<const std::string&>();
+    int out = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return out;
+}
+
+std::string asText(const json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+struct Cat {
+    int id = 0;
+    std::string name;
+    std::string tier;
+};
+
+class Content : public ::testing::Test {
+protected:
+    Content()
+        : loader_({VELLUM_TEST_GENERATED_ASSET_DIR, VELLUM_TEST_ASSET_DIR}, queue_), textures_(loader_, queue_) {}
+
+    json load(const std::string& path) {
+        auto result = loader_.readText(path);
+        EXPECT_TRUE(result.success) << result.error;
+        if (!result.success) return json::object();
+        auto parsed = json::parse(result.text, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << path << " is not valid JSON";
+        return parsed.is_discarded() ? json::object() : parsed;
+    }
+
+    std::vector<Cat> cats() {
+        std::vector<Cat> out;
+        const json doc = load(kCats);
+        for (const auto& c : doc["collections"]) out.push_back({asInt(c["id"]).value_or(-1), asText(c["name"]), asText(c["tier"])});
+        return out;
+    }
+
+    // A picture is found the way the game's sprite loads find it, and decodes.
+    void expectPicture(const std::string& path) {
+        std::string error;
+        auto texture = textures_.texture(path, &error);
+        EXPECT_TRUE(texture) << error;
+        if (texture) {
+            EXPECT_GT(texture->width(), 0) << path;
+        }
+        textures_.clear();
+    }
+
+    MainThreadQueue queue_;
+    AssetLoader loader_;
+    TextureCache textures_;
+};
+
+TEST_F(Content, CatCatalogueHoldsTheCatsTheGameNames) {
+    const json doc = load(kCats);
+    ASSERT_TRUE(doc.contains("collections"));
+    const char* const keys[] = {"id", "name", "tier", "experimentPoints", "level", "levelUpgradeRequiredAmount",
+                                "friendshipLevel", "friendshipPoints", "starLevel", "starFragments",
+                                "starUpgradeRequiredAmount", "attackPoints", "catLootSpriteIndex"};
+    std::set<int> ids;
+    std::set<std::string> names;
+    std::map<std::string, int> perTier;
+    for (const auto& c : doc["collections"]) {
+        for (const char* key : keys) {
+            ASSERT_TRUE(c.contains(key)) << c.dump() << " lacks " << key;
+            if (std::string(key) != "name" && std::string(key) != "tier") {
+                EXPECT_TRUE(asInt(c[key])) << key << " of " << c.dump();
+            }
+        }
+        EXPECT_TRUE(ids.insert(*asInt(c["id"])).second) << "duplicate id " << c["id"];
+        EXPECT_TRUE(names.insert(asText(c["name"])).second) << "duplicate name " << c["name"];
+        EXPECT_GE(*asInt(c["level"]), 1);
+        ++perTier[asText(c["tier"])];
+    }
+    EXPECT_GE(ids.size(), 40u);
+    for (const auto& [tier, count] : perTier) {
+        EXPECT_TRUE(tier == "S" || tier == "A" || tier == "B" || tier == "C" || tier == "D") << tier;
+    }
+    EXPECT_LT(perTier["S"], perTier["C"]);
+    EXPECT_LT(perTier["S"], perTier["D"]);
+    EXPECT_GT(perTier["C"] + perTier["D"], perTier["S"] + perTier["A"] + perTier["B"]) << "most cats are C and D";
+
+    EXPECT_TRUE(ids.count(5)) << "cat 5 is the default profile picture";
+    EXPECT_TRUE(names.count("小滴")) << "the first cat a new player receives";
+    bool ira = false;
+    for (const auto& c : cats()) ira = ira || (c.id == 30 && c.name == "伊拉");
+    EXPECT_TRUE(ira) << "cat 30 is 伊拉, found on the first adventure";
+}
+
+TEST_F(Content, EveryCatHasItsPictures) {
+    for (const auto& cat : cats()) {
+        SCOPED_TRACE(cat.name);
+        expectPicture("Assets/Resources_moved/頭貼/" + cat.name + ".png");
+        expectPicture("Assets/Resources_moved/頭貼/" + cat.name + "★.png");
+        expectPicture("Cat/" + cat.name + ".png");
+        expectPicture("Cat/x" + cat.name + ".png");
+        expectPicture("喵喵收藏冊/圖鑑(新)/" + cat.tier + " " + cat.name + ".png");
+        expectPicture("Item/CatDropItem/" + cat.name + "_道具.png");
+    }
+}
+
+TEST_F(Content, EveryCatHasAnAnimationSetWithSixAnimationsAndTwoSkins) {
+    const char* const animations[] = {"idle", "tickle", "pet", "pet_failed", "sleep", "happy"};
+    for (const auto& cat : cats()) {
+        SCOPED_TRACE(cat.name);
+        const json doc = load("Rigging_Animations/Cats/Cats_AssetBundle/" + cat.name + "/" + cat.name + "_SkeletonData.asset");
+        ASSERT_TRUE(doc.contains("bones") && doc.contains("slots") && doc.contains("skins") && doc.contains("animations"));
+        std::set<std::string> bones;
+        for (const auto& b : doc["bones"]) {
+            if (b.contains("parent")) EXPECT_TRUE(bones.count(b["parent"].get<std::string>())) << "parent after child";
+            bones.insert(b["name"].get<std::string>());
+        }
+        std::set<std::string> slots;
+        for (const auto& s : doc["slots"]) {
+            EXPECT_TRUE(bones.count(s["bone"].get<std::string>()));
+            slots.insert(s["name"].get<std::string>());
+        }
+        for (const char* name : animations) {
+            ASSERT_TRUE(doc["animations"].contains(name)) << name;
+            const auto& a = doc["animations"][name];
+            EXPECT_GT(a["duration"].get<double>(), 0) << name;
+            const json boneTimelines = a.value("bones", json::object()), slotTimelines = a.value("slots", json::object());
+            for (const auto& [bone, timelines] : boneTimelines.items()) EXPECT_TRUE(bones.count(bone)) << bone;
+            for (const auto& [slot, timelines] : slotTimelines.items()) EXPECT_TRUE(slots.count(slot)) << slot;
+        }
+        const auto& sleepEyes = doc["animations"]["sleep"]["slots"]["eyes"]["attachment"];
+        ASSERT_FALSE(sleepEyes.empty());
+        EXPECT_EQ(sleepEyes[0]["time"].get<double>(), 0);
+        EXPECT_EQ(sleepEyes[0]["name"], "eyes_closed") << "a sleeping cat has its eyes closed";
+
+        ASSERT_TRUE(doc["skins"].contains("yes") && doc["skins"].contains("no"));
+        EXPECT_TRUE(doc["skins"]["yes"].contains("accessory")) << "skin yes wears the equipment";
+        EXPECT_FALSE(doc["skins"]["no"].contains("accessory"));
+        for (const auto& [skin, entries] : doc["skins"].items()) {
+            for (const auto& [slot, attachments] : entries.items()) {
+                EXPECT_TRUE(slots.count(slot)) << slot;
+                for (const auto& [name, attachment] : attachments.items()) expectPicture(attachment["image"].get<std::string>());
+            }
+        }
+    }
+}
+
+TEST_F(Content, SummoningStoneHasItsAnimation) {
+    const json doc = load("Assets/Resources_moved/Tutorial/TeleStone/TeleStone_SkeletonData.asset");
+    ASSERT_TRUE(doc["animations"].contains("1"));
+    EXPECT_GT(doc["animations"]["1"]["duration"].get<double>(), 0);
+    for (const auto& [skin, entries] : doc["skins"].items())
+        for (const auto& [slot, attachments] : entries.items())
+            for (const auto& [name, attachment] : attachments.items()) expectPicture(attachment["image"].get<std::string>());
+}
+
+TEST_F(Content, GiftCatalogueHasPricesPicturesAndTheBonusSteps) {
+    const json doc = load(kGifts);
+    const char* const keys[] = {"id", "name", "grantExperiences", "cost", "costType", "giftType", "multiplierRate", "count"};
+    int ordinary = 0;
+    std::set<std::string> ordinaryCostTypes;
+    std::set<int> bonusSteps;
+    bool yarnBall = false;
+    for (const auto& g : doc["data"]) {
+        SCOPED_TRACE(g.dump());
+        for (const char* key : keys) ASSERT_TRUE(g.contains(key)) << key;
+        const std::string type = asText(g["giftType"]), costType = asText(g["costType"]);
+        EXPECT_TRUE(costType == "cookie" || costType == "gem");
+        EXPECT_GT(asInt(g["cost"]).value_or(0), 0);
+        EXPECT_GT(asInt(g["grantExperiences"]).value_or(0), 0);
+        if (type == "N") {
+            ++ordinary;
+            ordinaryCostTypes.insert(costType);
+        } else if (type == "M") {
+            bonusSteps.insert(asInt(g["multiplierRate"]).value_or(-1));
+        } else {
+            ADD_FAILURE() << "giftType " << type;
+        }
+        yarnBall = yarnBall || (asInt(g["id"]) == 100 && asText(g["name"]) == "毛線球");
+        expectPicture("Assets/Resources_moved/禮物/" + asText(g["name"]) + ".png");
+        expectPicture(kShopIcons + costType + ".png");
+    }
+    EXPECT_GE(ordinary, 12);
+    EXPECT_EQ(ordinaryCostTypes, (std::set<std::string>{"cookie", "gem"}));
+    EXPECT_EQ(bonusSteps, (std::set<int>{1, 10, 50, 100, 1000}));
+    EXPECT_TRUE(yarnBall) << "gift 100 is 毛線球";
+}
+
+TEST_F(Content, SummonTableCoversEveryMonthWithWeightsOfOneHundred) {
+    const json doc = load(kSummonTable);
+    std::set<int> catIds, giftIds;
+    for (const auto& c : cats()) catIds.insert(c.id);
+    const json gifts = load(kGifts);
+    for (const auto& g : gifts["data"]) giftIds.insert(*asInt(g["id"]));
+    std::map<int, int> months;
+    std::set<std::string> costTypes;
+    for (const auto& entry : doc["data"]) {
+        SCOPED_TRACE(entry.dump().substr(0, 120));
+        for (const auto& m : entry["availableMonths"]) ++months[m.get<int>()];
+        costTypes.insert(asText(entry["costType"]));
+        EXPECT_GT(asInt(entry["baseCost"]).value_or(0), 0);
+        const auto& rewards = entry["availableGachaRewards"];
+        ASSERT_GE(rewards.size(), 2u);
+        EXPECT_EQ(rewards[0]["type"], "cat") << "entry 0 is the featured cat";
+        EXPECT_EQ(rewards[1]["type"], "cat");
+        int weights = 0;
+        for (const auto& r : rewards) {
+            weights += asInt(r["probability"]).value_or(0);
+            EXPECT_GT(asInt(r["count"]).value_or(0), 0);
+            const std::string type = asText(r["type"]), id = asText(r["id"]);
+            if (type == "cat") EXPECT_TRUE(catIds.count(asInt(r["id"]).value_or(-1))) << id;
+            else if (type == "item") EXPECT_TRUE(giftIds.count(asInt(r["id"]).value_or(-1))) << id;
+            else if (type == "balance") expectPicture(kShopIcons + id + ".png");
+            else ADD_FAILURE() << "reward type " << type;
+        }
+        EXPECT_EQ(weights, 100);
+    }
+    for (int month = 1; month <= 12; ++month) EXPECT_EQ(months[month], 1) << "month " << month;
+    EXPECT_TRUE(costTypes.count("gem"));
+    EXPECT_TRUE(costTypes.size() > 1) << "some months cost summon tickets";
+}
+
+TEST_F(Content, AdventureMapsGiveKnownCatsAndHaveTheirPictures) {
+    const json doc = load(kMaps);
+    std::set<int> catIds;
+    for (const auto& c : cats()) catIds.insert(c.id);
+    ASSERT_EQ(doc["data"].size(), 7u);
+    EXPECT_EQ(asInt(doc["data"][0]["obtainableCats"][0]), 30) << "the first adventure finds cat 30";
+    for (const auto& map : doc["data"]) {
+        const std::string name = asText(map["name"]);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(map["obtainableCats"].empty());
+        for (const auto& id : map["obtainableCats"]) EXPECT_TRUE(catIds.count(asInt(id).value_or(-1))) << id;
+        expectPicture("Assets/Resources_moved/探索/" + name + "/" + name + ".png");
+        expectPicture("Assets/Resources_moved/探索/" + name + "/" + name + "背景.png");
+    }
+}
+
+TEST_F(Content, EveryCatHasAnIntroductionWithThreeLetters) {
+    const json doc = load(kIntroductions);
+    for (const auto& cat : cats()) {
+        ASSERT_TRUE(doc["data"].contains(cat.name)) << cat.name;
+        for (const char* key : {"introduction", "level1Letter", "level50Letter", "level150Letter"}) {
+            const auto& entry = doc["data"][cat.name];
+            EXPECT_TRUE(entry.contains(key) && !asText(entry[key]).empty()) << cat.name << " " << key;
+        }
+    }
+}
+
+TEST_F(Content, StoryQuestsTablesAndLocalizationLoad) {
+    std::set<std::string> catNames;
+    for (const auto& c : cats()) catNames.insert(c.name);
+    const json quests = load(kStoryQuests);
+    ASSERT_FALSE(quests["data"].empty());
+    for (const auto& q : quests["data"]) {
+        for (const char* key : {"id", "questName", "trackingData", "targetProgress", "triggerCat", "storyContent", "gemCounts"})
+            ASSERT_TRUE(q.contains(key)) << key << " in " << q.dump();
+        EXPECT_TRUE(asInt(q["targetProgress"]) && asInt(q["gemCounts"]));
+        EXPECT_TRUE(catNames.count(asText(q["triggerCat"]))) << q["triggerCat"];
+    }
+
+    for (const char* table : {"csv/觸發任務", "csv/貓咪升階積分"}) {
+        auto text = loader_.loadTextResource(table);
+        ASSERT_TRUE(text.success) << text.error;
+        EXPECT_NE(text.text.find(','), std::string::npos) << table;
+    }
+
+    const json localization = load(kLocalization);
+    ASSERT_FALSE(localization["data"].empty());
+    for (const auto& row : localization["data"])
+        for (const char* column : {"ID", "TWN", "CHS", "EN", "JP"}) EXPECT_TRUE(row.contains(column)) << row.dump();
+}
+
+TEST_F(Content, SharedPicturesExist) {
+    for (const char* tier : {"S", "A", "B", "C", "D"}) {
+        expectPicture(std::string("喵喵收藏冊/喵喵介紹/") + tier + "_icon");
+        expectPicture(std::string("喵喵收藏冊/喵喵介紹/") + tier + "_bg");
+        expectPicture(std::string("喵喵收藏冊/") + tier);
+    }
+    for (const char* reward : {"喵餅乾", "水晶", "探索券", "召喚券", "通用碎片"}) expectPicture(std::string("獎勵卡/") + reward);
+    for (const char* icon : {"cookie", "gem", "summonTicket", "adventureTicket", "購買", "前往"})
+        expectPicture(std::string(kShopIcons) + icon + ".png");
+    for (const char* region : {"kingdom", "sakura", "mythical"}) expectPicture(std::string("玩家資訊/") + region);
+    for (const char* quest : {"戳戳喵喵", "收集掉落物", "購買禮物", "送禮物", "把喵摸到睡著", "叫醒喵喵", "friendship_quest_clear"})
+        expectPicture(std::string("Assets/Resources_moved/親密度任務/") + quest + ".png");
+    expectPicture("任務系統/完成按鈕.png");
+    expectPicture("任務系統/前往按鈕.png");
+}
+
+TEST_F(Content, SoundsAreWaveFiles) {
+    for (const char* sound : {"TickleCatSFX", "ButtonClick", "TurnTableClick", "CrystalSound", "LootCollect", "GiftGiven",
+                              "AdventureStart", "HouseUp", "HouseShaking", "HouseDown", "StoneSummon", "UnlockNewCat"}) {
+        auto file = loader_.resolve(std::string("Assets/Resources/SoundEffect/") + sound + ".wav");
+        ASSERT_TRUE(file) << sound;
+        EXPECT_GT(std::filesystem::file_size(*file), 44u) << sound;
+    }
+    for (const char* music : {"HomeBGM", "BackstoryBGM"}) {
+        auto file = loader_.resolveResource(std::string("Music/") + music, {".wav"});
+        ASSERT_TRUE(file) << music;
+        EXPECT_GT(std::filesystem::file_size(*file), 100000u) << music;
+    }
+    auto tickle = loader_.readText("Assets/Resources/SoundEffect/TickleCatSFX.wav");
+    ASSERT_TRUE(tickle.success);
+    EXPECT_EQ(tickle.text.substr(0, 4), "RIFF");
+    EXPECT_EQ(tickle.text.substr(8, 4), "WAVE");
+}
+
+}  // namespace
