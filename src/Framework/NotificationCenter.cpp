@@ -7,12 +7,13 @@ namespace Vellum {
 namespace {
 
 struct ListenerTable {
-    std::map<std::string, std::vector<EventCallback>> eventCallbacks;
-    // Names whose lists are being walked right now (nested dispatches stack up).
-    std::vector<std::string> dispatching;
+    std::map<std::string, std::vector<EventCallback>, std::less<>> eventCallbacks;
+    // Names whose lists are being walked right now (nested dispatches stack up); they
+    // point at the table's own keys, which stay put while their lists are walked.
+    std::vector<const std::string*> dispatching;
 
     bool isDispatching(const std::string& name) const {
-        return std::find(dispatching.begin(), dispatching.end(), name) != dispatching.end();
+        return std::any_of(dispatching.begin(), dispatching.end(), [&](const std::string* d) { return *d == name; });
     }
 };
 
@@ -34,8 +35,7 @@ void dispatch(EventArgs& args) {
     auto found = t.eventCallbacks.find(args.EventName);
     if (found == t.eventCallbacks.end()) return;
 
-    const std::string name = args.EventName;
-    t.dispatching.push_back(name);
+    t.dispatching.push_back(&found->first);
     struct PopOnExit {
         ListenerTable& t;
         ~PopOnExit() { t.dispatching.pop_back(); }
