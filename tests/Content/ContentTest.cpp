@@ -147,7 +147,9 @@ TEST_F(Content, EveryCatHasAnAnimationSetWithSixAnimationsAndTwoSkins) {
         ASSERT_TRUE(doc.contains("bones") && doc.contains("slots") && doc.contains("skins") && doc.contains("animations"));
         std::set<std::string> bones;
         for (const auto& b : doc["bones"]) {
-            if (b.contains("parent")) EXPECT_TRUE(bones.count(b["parent"].get<std::string>())) << "parent after child";
+            if (b.contains("parent")) {
+                EXPECT_TRUE(bones.count(b["parent"].get<std::string>())) << "parent after child";
+            }
             bones.insert(b["name"].get<std::string>());
         }
         std::set<std::string> slots;
@@ -243,10 +245,15 @@ TEST_F(Content, SummonTableCoversEveryMonthWithWeightsOfOneHundred) {
             weights += asInt(r["probability"]).value_or(0);
             EXPECT_GT(asInt(r["count"]).value_or(0), 0);
             const std::string type = asText(r["type"]), id = asText(r["id"]);
-            if (type == "cat") EXPECT_TRUE(catIds.count(asInt(r["id"]).value_or(-1))) << id;
-            else if (type == "item") EXPECT_TRUE(giftIds.count(asInt(r["id"]).value_or(-1))) << id;
-            else if (type == "balance") expectPicture(kShopIcons + id + ".png");
-            else ADD_FAILURE() << "reward type " << type;
+            if (type == "cat") {
+                EXPECT_TRUE(catIds.count(asInt(r["id"]).value_or(-1))) << id;
+            } else if (type == "item") {
+                EXPECT_TRUE(giftIds.count(asInt(r["id"]).value_or(-1))) << id;
+            } else if (type == "balance") {
+                expectPicture(kShopIcons + id + ".png");
+            } else {
+                ADD_FAILURE() << "reward type " << type;
+            }
         }
         EXPECT_EQ(weights, 100);
     }
