@@ -1,0 +1,108 @@
+#include "App/ScriptRunner.hpp"
+#include "Platform/Render/Presentation.hpp"
+#include "Scenes/DemoScene.hpp"
+#include "Support/EngineFixture.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using namespace Vellum::Platform;
+
+namespace Vellum::Testing {
+namespace {
+
+TEST(ScriptParse, MalformedLinesNameTheirLineNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\n\njump 3\n", "line 3: unknown verb 'jump'"},
+        {"# a comment\nwait soon\n", "line 2: SECONDS must be a number"},
+        {"click\n", "line 1: expected: click NAME"},
+        {"type Field \"unterminated\n", "line 1: unterminated quoted text"},
+        {"touch 1 2 pressed\n", "line 1: PHASE must be began"},
+        {"frames -2\n", "line 1: N must be a whole number"},
+        {"quit now\n", "line 1: expected: quit"},
+    };
+    for (const Case& c : cases) {
+        App::ParsedScript parsed = App::parseScript(c.script);
+        EXPECT_FALSE(parsed.ok) << c.script;
+        EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+    }
+}
+
+TEST(ScriptParse, QuotesCommentsAndBlankLines) {
+    App::ParsedScript parsed = App::parseScript("  # only a comment\n\ntype Name \"小 貓 \\\"咪\\\"\"  # set the name\ntouch -5 10.5 began\n");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.lines.size(), 2u);
+    EXPECT_EQ(parsed.lines[0].number, 3);
+    EXPECT_EQ(parsed.lines[0].words, (std::vector<std::string>{"type", "Name", "小 貓 \"咪\""}));
+    EXPECT_EQ(parsed.lines[1].words[1], "-5");
+}
+
+class ScriptRunnerTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        std::string error;
+        presentation = installPresentation(*engine, PresentationOptions{}, error);
+        ASSERT_NE(presentation.render, nullptr) << error;
+        Scenes::registerDemoScene(*engine);
+        ASSERT_TRUE(engine->scenes().loadScene("Demo"));
+        runnerPtr = std::make_unique<App::ScriptRunner>(*engine);
+    }
+    void TearDown() override {
+        runnerPtr.reset();
+        EngineFixture::TearDown();
+    }
+    int run(const std::string& script) { return runnerPtr->runText(script); }
+    Presentation presentation;
+    std::unique_ptr<App::ScriptRunner> runnerPtr;
+};
+
+TEST_F(ScriptRunnerTest, PlaysTheDemoScene) {
+    auto shot = dataDir->path() / "shots" / "demo.png";
+    auto dump = dataDir->path() / "state.json";
+    std::string script = "wait-for DemoButton 1\n"
+                         "click DemoButton\nclick DemoButton\n"
+                         "wait-log \"Demo button clicked 2\" 1\n"
+                         "type DemoNameField \"小貓\"\n"
+                         "wait-log \"Demo name: 小貓\" 1\n"
+                         "drag DemoCard DemoBasket 0.3\n"
+                         "wait-log \"Demo card dropped\" 1\n"
+                         "swipe 10 10 200 300 0.2\nhold DemoTitle 0.1\ntap DemoBasket\ntouch 5 5 began\n"
+                         "screenshot " + shot.string() + "\n"
+                         "dump " + dump.string() + "\n"
+                         "quit\nwait-for Nothing\n";
+    ASSERT_EQ(run(script), 0) << runnerPtr->failure();
+    EXPECT_TRUE(runnerPtr->quitRequested());
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    std::ifstream in(dump);
+    auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["scenes"], nlohmann::json::array({"Demo"}));
+    auto objects = state["objects"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(objects.begin(), objects.end(), "DemoButton"), objects.end());
+}
+
+TEST_F(ScriptRunnerTest, FailuresNameTheLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frames 1\nwait-for Nobody 0.5\n", "line 2: no active object named \"Nobody\" within 0.5 seconds"},
+        {"wait-log \"never said\" 0.1\n", "line 1: no log line with \"never said\""},
+        {"click Missing\n", "line 1: no active object named \"Missing\""},
+        {"type DemoButton x\n", "line 1: \"DemoButton\" is not an input field"},
+        {"click \"Main Camera\"\n", "line 1: \"Main Camera\" is not a UI element"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.script), 1) << c.script;
+        EXPECT_EQ(runnerPtr->failure().rfind(c.error, 0), 0u) << runnerPtr->failure();
+    }
+}
+
+}  // namespace
+}  // namespace Vellum::Testing

@@ -1,0 +1,240 @@
+#include "UiFixture.hpp"
+
+#include "Platform/UI/InputField.hpp"
+#include "Platform/UI/ScrollRect.hpp"
+#include "Platform/UI/Slider.hpp"
+
+using namespace Vellum::Platform;
+
+namespace Vellum::Testing {
+namespace {
+
+class EventSystemTest : public UiFixture {
+protected:
+    Button& button(const std::string& name, Vec2 position, int& clicks, SceneObject* parent = nullptr) {
+        auto& o = element(name, position, {200, 100}, parent);
+        o.addComponent<Image>();
+        auto& b = o.addComponent<Button>();
+        b.onClick.AddListener([&clicks] { ++clicks; });
+        return b;
+    }
+};
+
+TEST_F(EventSystemTest, ClickReachesOnlyTheTopmostInteractableButton) {
+    int below = 0, above = 0, aside = 0;
+    button("Below", {0, 0}, below);
+    Button& top = button("Above", {20, 0}, above);  // later sibling: drawn over "Below"
+    button("Aside", {0, 300}, aside);
+    frames();
+
+    tapAt(centreOf(top.sceneObject()));
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(aside, 0);
+
+    // A disabled button still covers what lies below it, and does not react itself.
+    top.interactable = false;
+    tapAt(centreOf(top.sceneObject()));
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+
+    // Where only the lower button shows, it takes the click.
+    Vec2 leftEdge = uiFrame(*engine->find("Below")).rect.center() - Vec2{90, 0};
+    tapAt(leftEdge);
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(EventSystemTest, DisabledButtonIsDrawnGreyed) {
+    int clicks = 0;
+    Button& b = button("Button", {0, 0}, clicks);
+    frames();
+    Vec2 c = centreOf(b.sceneObject());
+    auto pixelAt = [&] { return presentation.device->pixel(static_cast<int>(c.x), 960 - static_cast<int>(c.y)); };
+    std::uint32_t enabled = pixelAt();
+    b.interactable = false;
+    frames();
+    EXPECT_NE(pixelAt(), enabled);
+    EXPECT_EQ(enabled, 0xFFFFFFFFu);
+}
+
+TEST_F(EventSystemTest, CanvasGroupsDecideWhetherAPanelSwallowsClicks) {
+    struct Case {
+        bool blocksRaycasts;
+        bool interactable;
+        int expectedClicks;
+    };
+    const Case cases[] = {{true, true, 0}, {false, true, 1}, {false, false, 1}};
+    for (const Case& c : cases) {
+        int clicks = 0;
+        Button& b = button("Button", {0, 0}, clicks);
+        auto& panel = element("Panel", {0, 0}, {540, 960});
+        panel.addComponent<Image>().color = {0, 0, 0, 0.5f};
+        auto& group = panel.addComponent<CanvasGroup>();
+        group.blocksRaycasts = c.blocksRaycasts;
+        group.interactable = c.interactable;
+        frames();
+        tapAt(centreOf(b.sceneObject()));
+        EXPECT_EQ(clicks, c.expectedClicks) << "blocksRaycasts " << c.blocksRaycasts;
+        engine->destroy(b.sceneObject());
+        engine->destroy(panel);
+        frames();
+    }
+}
+
+TEST_F(EventSystemTest, ButtonsInANonInteractableGroupDoNotReact) {
+    int clicks = 0;
+    auto& panel = element("Panel", {0, 0}, {540, 960});
+    panel.addComponent<CanvasGroup>().interactable = false;
+    Button& b = button("Button", {0, 0}, clicks, &panel);
+    frames();
+    tapAt(centreOf(b.sceneObject()));
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(EventSystemTest, ReleasingOutsideThePressedButtonIsNoClick) {
+    int clicks = 0;
+    Button& b = button("Button", {0, 0}, clicks);
+    frames();
+    Vec2 c = centreOf(b.sceneObject());
+    presentation.input->injectTouch({0, c, {}, TouchPhase::Began});
+    frames();
+    presentation.input->injectTouch({0, {c.x, c.y + 400}, {}, TouchPhase::Ended});
+    frames();
+    EXPECT_EQ(clicks, 0);
+}
+
+class Dragged : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    void OnBeginDrag(PointerEventData&) override {
+        ++begins;
+        getComponent<CanvasGroup>()->blocksRaycasts = false;
+    }
+    void OnDrag(PointerEventData& e) override {
+        auto* rt = getComponent<RectTransform>();
+        rt->anchoredPosition = rt->anchoredPosition + e.delta / Canvas::of(sceneObject())->scaleFactor;
+    }
+    void OnEndDrag(PointerEventData&) override {
+        ++ends;
+        getComponent<CanvasGroup>()->blocksRaycasts = true;
+    }
+    int begins = 0;
+    int ends = 0;
+};
+
+class DropTarget : public Component, public IDropHandler {
+public:
+    void OnDrop(PointerEventData& e) override { dropped = e.pointerDrag.get(); }
+    SceneObject* dropped = nullptr;
+};
+
+TEST_F(EventSystemTest, DragMovesByThePointerMovementOverTheScaleFactorAndDrops) {
+    canvas->scaleFactor = 2;
+    auto& target = element("Target", {100, 60}, {80, 80});
+    target.addComponent<Image>();
+    auto& drop = target.addComponent<DropTarget>();
+    auto& card = element("Card", {0, 0}, {40, 40});
+    card.addComponent<Image>();
+    card.addComponent<CanvasGroup>();
+    auto& dragged = card.addComponent<Dragged>();
+    frames();
+
+    Vec2 start = centreOf(card);
+    Vec2 end = centreOf(target);  // 200, 120 screen pixels away
+    presentation.input->injectTouch({0, start, {}, TouchPhase::Began});
+    frames();
+    for (int i = 1; i <= 10; ++i) {
+        presentation.input->injectTouch({0, start + (end - start) * (i / 10.f), {}, TouchPhase::Moved});
+        frames();
+    }
+    presentation.input->injectTouch({0, end, {}, TouchPhase::Ended});
+    frames();
+
+    Vec2 moved = card.getComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(moved.x, 100, 1e-3);
+    EXPECT_NEAR(moved.y, 60, 1e-3);
+    EXPECT_EQ(dragged.begins, 1);
+    EXPECT_EQ(dragged.ends, 1);
+    EXPECT_EQ(drop.dropped, &card);
+}
+
+TEST_F(EventSystemTest, InputFieldTakesUtf8TextAndReportsChangesAndTheEnd) {
+    auto& o = element("Field", {0, 0}, {300, 60});
+    o.addComponent<Image>();
+    auto& field = o.addComponent<InputField>();
+    std::vector<std::string> changes, ends;
+    field.onValueChanged.AddListener([&](const std::string& v) { changes.push_back(v); });
+    field.onEndEdit.AddListener([&](const std::string& v) { ends.push_back(v); });
+    frames();
+
+    tapAt(centreOf(o));
+    ASSERT_TRUE(field.isFocused());
+    EXPECT_EQ(presentation.events->currentSelectedGameObject(), &o);
+    presentation.input->textComposition("ㄇㄠ");
+    frames();
+    EXPECT_EQ(field.composition(), "ㄇㄠ");
+    presentation.input->textTyped("小貓");
+    frames();
+    presentation.input->keyPressed(EditKey::Backspace);
+    frames();
+    presentation.input->textTyped("咪");
+    presentation.input->keyPressed(EditKey::Return);
+    frames();
+
+    EXPECT_EQ(changes, (std::vector<std::string>{"小貓", "小", "小咪"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"小咪"}));
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(utf8Length("小咪a"), 3u);
+}
+
+TEST_F(EventSystemTest, PagerSnapsToTheNextPageAfterAFlick) {
+    auto& view = element("View", {0, 0}, {400, 300});
+    view.addComponent<Image>();
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.paged = true;
+    auto& content = element("Content", {0, 0}, {400, 300}, &view);
+    scroll.content = content.getComponent<RectTransform>();
+    for (int i = 0; i < 3; ++i) element("Page" + std::to_string(i), {0, 0}, {400, 300}, &content);
+    std::vector<int> pages;
+    scroll.onPageChanged.AddListener([&](int p) { pages.push_back(p); });
+    frames();
+
+    Vec2 c = centreOf(view);
+    presentation.input->injectTouch({0, c, {}, TouchPhase::Began});
+    frames();
+    for (int i = 1; i <= 5; ++i) {
+        presentation.input->injectTouch({0, c - Vec2{20.f * i, 0}, {}, TouchPhase::Moved});
+        frames();
+    }
+    presentation.input->injectTouch({0, c - Vec2{100, 0}, {}, TouchPhase::Ended});
+    frames();
+    seconds(2);
+    EXPECT_EQ(scroll.currentPage(), 1);
+    EXPECT_EQ(pages, std::vector<int>{1});
+    EXPECT_NEAR(content.getComponent<RectTransform>()->anchoredPosition.x, -400, 0.5);
+}
+
+TEST_F(EventSystemTest, SliderHoldsItsValueWithinTheRange) {
+    auto& o = element("Slider", {0, 0}, {200, 20});
+    auto& slider = o.addComponent<Slider>();
+    slider.maxValue = 10;
+    slider.setValue(15);
+    EXPECT_EQ(slider.value(), 10);
+    slider.maxValue = 4;  // lowering the maximum holds the value within it
+    EXPECT_EQ(slider.value(), 4);
+    slider.maxValue = 0;
+    EXPECT_EQ(slider.normalizedValue(), 0);
+}
+
+TEST_F(EventSystemTest, ButtonsBelowIncludesInactiveOnes) {
+    int clicks = 0;
+    auto& root = element("Root", {0, 0}, {540, 960});
+    auto& hidden = element("Hidden", {0, 0}, {10, 10}, &root);
+    button("A", {0, 0}, clicks, &root);
+    button("B", {0, 0}, clicks, &hidden);
+    hidden.SetActive(false);
+    EXPECT_EQ(buttonsBelow(root).size(), 2u);
+    EXPECT_EQ(buttonsBelow(hidden).size(), 1u);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
