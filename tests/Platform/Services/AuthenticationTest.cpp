@@ -3,7 +3,7 @@
 #include "Platform/Services/CloudSave.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
-#include "Platform/Services/Embedded/PrivateFiles.hpp"
+#include "Platform/Services/SocialSdk.hpp"
 
 #include <sys/stat.h>
 
@@ -55,24 +55,36 @@ TEST_F(AuthenticationTest, CachedTokenBringsTheSamePlayerBackAfterARestart) {
     EXPECT_TRUE(hub->auth().sessionTokenExists());
 }
 
-TEST_F(AuthenticationTest, TokenAndPlayerDataAreOwnerOnlyAndTheTokenNeverReachesTheLogOrTheDatabase) {
+TEST_F(AuthenticationTest, TokensAndPlayerDataAreOwnerOnlyAndNoTokenReachesTheLogOrTheDatabase) {
     LogCapture log;
-    start();
+    open();
+    initialize();
+    auto& social = hub->socialSdk();
+    social.init({}, {});
+    queue.drain();
+    social.logInWithReadPermissions({"public_profile", "email"}, {});
+    queue.drain();
+    const std::string socialToken = social.accessToken();
+    ASSERT_FALSE(socialToken.empty());
+    auto signIn = hub->auth().signInWithSocialToken(socialToken);
+    run(signIn);
+    ASSERT_TRUE(signIn.succeeded()) << signIn.errorMessage();
     run(hub->cloudSave().save({{"displayName", std::string("Mimi")}}));
     hub->waitForBackend();
 
     const auto tokenFile = dir.path() / "session_token";
-    const std::string token = contentOf(tokenFile);
-    ASSERT_EQ(token.size(), 64u);
+    const std::string sessionToken = contentOf(tokenFile);
+    ASSERT_EQ(sessionToken.size(), 64u);
     EXPECT_EQ(modeOf(dir.path()), 0700u);
-    EXPECT_EQ(modeOf(tokenFile), 0600u);
-    for (const char* name : {"services.db", "services.db-wal", "services.db-shm"}) {
+    for (const char* name : {"session_token", "social_token", "services.db", "services.db-wal", "services.db-shm"}) {
         EXPECT_EQ(modeOf(dir.path() / name), 0600u) << name;
     }
-    hub.reset();  // checkpoints the log into the database file
-    for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
-    for (const char* name : {"services.db", "services.db-wal"}) {
-        EXPECT_EQ(contentOf(dir.path() / name).find(token), std::string::npos) << name;
+    hub.reset();  // checkpoints the write-ahead log into the database file
+    for (const std::string& token : {sessionToken, socialToken}) {
+        for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+        for (const char* name : {"services.db", "services.db-wal"}) {
+            EXPECT_EQ(contentOf(dir.path() / name).find(token), std::string::npos) << name;
+        }
     }
 }
 
