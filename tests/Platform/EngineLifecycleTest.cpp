@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -223,6 +224,37 @@ TEST_F(LifecycleTest, CopyingATemplateCopiesComponentsChildrenAndRemapsReference
     SceneObject& topLevel = engine->instantiate(templ);
     EXPECT_EQ(topLevel.parent(), nullptr);
     EXPECT_EQ(topLevel.transform().position(), templ.transform().position()) << "keeps the world position";
+}
+
+TEST_F(LifecycleTest, TransformsComposeTheParentChainAndReparentingKeepsTheWorldPosition) {
+    SceneObject& parent = engine->createObject("Parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalRotation(90);
+    parent.transform().setLocalScale({2, 2, 1});
+    SceneObject& child = engine->createObject("Child", &parent);
+    child.transform().setLocalPosition({1, 0, 0});
+    auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; };
+    EXPECT_TRUE(near(child.transform().position(), {10, 2, 0}));
+    EXPECT_FLOAT_EQ(child.transform().rotation(), 90);
+    EXPECT_EQ(child.transform().lossyScale(), (Vec3{2, 2, 1}));
+
+    child.transform().setPosition({10, 4, 0});
+    EXPECT_TRUE(near(child.transform().localPosition(), {2, 0, 0}));
+    child.setParent(nullptr);
+    EXPECT_TRUE(near(child.transform().localPosition(), {10, 4, 0})) << "the world position is kept";
+    child.setParent(&parent, false);
+    EXPECT_TRUE(near(child.transform().localPosition(), {10, 4, 0})) << "or the local one, if asked";
+    child.setParent(&child);
+    parent.setParent(&child);
+    EXPECT_EQ(parent.parent(), nullptr) << "no cycles";
+
+    child.addComponent<Recorder>(trace, "child");
+    parent.SetActive(false);
+    SceneObject& mover = engine->createObject("Mover");
+    mover.addComponent<Recorder>(trace, "mover");
+    take();
+    mover.setParent(&parent);
+    EXPECT_EQ(take(), (Trace{"mover.OnDisable"})) << "moving under an inactive parent deactivates";
 }
 
 class DestroysOther : public Component {
