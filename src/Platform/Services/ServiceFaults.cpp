@@ -9,10 +9,11 @@ void ServiceFaults::setLatency(CallKind kind, int frames) {
     entries_[static_cast<std::size_t>(kind)].latencyFrames = std::max(0, frames);
 }
 
-void ServiceFaults::failNext(CallKind kind, int count, std::string message) {
+void ServiceFaults::failNext(CallKind kind, int count, std::string message, ServiceErrorCode code) {
     auto& entry = entries_[static_cast<std::size_t>(kind)];
     entry.failuresLeft = std::max(0, count);
     entry.message = std::move(message);
+    entry.code = code == ServiceErrorCode::None ? ServiceErrorCode::Injected : code;
 }
 
 void ServiceFaults::clear() { entries_ = {}; }
@@ -24,6 +25,7 @@ ServiceFaults::Plan ServiceFaults::take(CallKind kind) {
     if (entry.failuresLeft > 0) {
         --entry.failuresLeft;
         plan.failure = entry.message;
+        plan.failureCode = entry.code;
     }
     return plan;
 }

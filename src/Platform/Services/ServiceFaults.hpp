@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Services/ServiceTask.hpp"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -40,11 +42,14 @@ class ServiceFaults {
 public:
     struct Plan {
         int latencyFrames = 0;
-        std::optional<std::string> failure;
+        std::optional<std::string> failure;  // the message of an injected failure
+        ServiceErrorCode failureCode = ServiceErrorCode::Injected;
     };
 
     void setLatency(CallKind kind, int frames);
-    void failNext(CallKind kind, int count, std::string message);
+    // The next `count` calls of the kind fail with the message (and, for service tasks, the code).
+    void failNext(CallKind kind, int count, std::string message,
+                  ServiceErrorCode code = ServiceErrorCode::Injected);
     void clear();
 
     // Called by the services as each call starts: consumes one planned failure.
@@ -55,6 +60,7 @@ private:
         int latencyFrames = 0;
         int failuresLeft = 0;
         std::string message;
+        ServiceErrorCode code = ServiceErrorCode::Injected;
     };
     std::array<Entry, kCallKindCount> entries_{};
 };

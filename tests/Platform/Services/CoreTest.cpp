@@ -40,7 +40,7 @@ TEST_F(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
     start();
     auto& faults = hub->faults();
     faults.setLatency(CallKind::IncrementBalance, 5);
-    faults.failNext(CallKind::DecrementBalance, 2, "backend offline");
+    faults.failNext(CallKind::DecrementBalance, 2, "backend offline", ServiceErrorCode::Unavailable);
 
     auto slow = hub->balances().incrementBalance("GEMS", 10);
     auto fast = hub->balances().getBalances();
@@ -54,10 +54,15 @@ TEST_F(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
     auto second = hub->balances().decrementBalance("GEMS", 1);
     auto third = hub->balances().decrementBalance("GEMS", 1);
     run(third);
-    EXPECT_EQ(first.errorCode(), ServiceErrorCode::Injected);
+    EXPECT_EQ(first.errorCode(), ServiceErrorCode::Unavailable);
     EXPECT_EQ(second.errorMessage(), "backend offline");
     ASSERT_TRUE(third.succeeded());
     EXPECT_EQ(third.result().balance, 9);  // the failed calls did nothing
+
+    faults.failNext(CallKind::GetBalances, 1, "lost");  // the default code says it was injected
+    auto lost = hub->balances().getBalances();
+    run(lost);
+    EXPECT_EQ(lost.errorCode(), ServiceErrorCode::Injected);
 
     faults.clear();
     auto plain = hub->balances().incrementBalance("GEMS", 1);

@@ -34,7 +34,7 @@ void Backend::post(std::function<void(WorkerContext&)> job) {
 }
 
 std::optional<ServiceError> Backend::refusal(Access access, const ServiceFaults::Plan& plan) const {
-    if (plan.failure) return ServiceError{ServiceErrorCode::Injected, *plan.failure};
+    if (plan.failure) return ServiceError{plan.failureCode, *plan.failure};
     if (access == Access::Open) return std::nullopt;
     const auto core = state_->coreState;
     // A call made while initialisation runs waits behind it on the worker.
