@@ -5,6 +5,7 @@
 #include "Platform/MainThreadQueue.hpp"
 #include "Platform/Render/Texture.hpp"
 #include "Platform/Render/TextureCache.hpp"
+#include "Platform/Skeleton/SkeletonData.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +24,7 @@ namespace {
 using nlohmann::json;
 using Vellum::Platform::AssetLoader;
 using Vellum::Platform::MainThreadQueue;
+using Vellum::Platform::SkeletonData;
 using Vellum::Platform::TextureCache;
 
 const char* const kCats = "Assets/Resources_moved/Rigging_Animations/Cats/cats_database.json";
@@ -86,6 +89,23 @@ protected:
         textures_.clear();
     }
 
+    // An animation set, read by the skeletal runtime's own parser.
+    std::shared_ptr<SkeletonData> skeleton(const std::string& path) {
+        auto text = loader_.readText(path);
+        EXPECT_TRUE(text.success) << text.error;
+        if (!text.success) return nullptr;
+        std::string error;
+        auto data = SkeletonData::parse(text.text, error);
+        EXPECT_TRUE(data) << path << ": " << error;
+        return data;
+    }
+
+    void expectAttachmentPictures(const SkeletonData& data) {
+        for (const auto& skin : data.skins)
+            for (const auto& [slot, attachments] : skin.attachments)
+                for (const auto& [name, attachment] : attachments) expectPicture(attachment.image);
+    }
+
     MainThreadQueue queue_;
     AssetLoader loader_;
     TextureCache textures_;
@@ -140,55 +160,42 @@ TEST_F(Content, EveryCatHasItsPictures) {
 }
 
 TEST_F(Content, EveryCatHasAnAnimationSetWithSixAnimationsAndTwoSkins) {
-    const char* const animations[] = {"idle", "tickle", "pet", "pet_failed", "sleep", "happy"};
     for (const auto& cat : cats()) {
         SCOPED_TRACE(cat.name);
-        const json doc = load("Rigging_Animations/Cats/Cats_AssetBundle/" + cat.name + "/" + cat.name + "_SkeletonData.asset");
-        ASSERT_TRUE(doc.contains("bones") && doc.contains("slots") && doc.contains("skins") && doc.contains("animations"));
-        std::set<std::string> bones;
-        for (const auto& b : doc["bones"]) {
-            if (b.contains("parent")) {
-                EXPECT_TRUE(bones.count(b["parent"].get<std::string>())) << "parent after child";
-            }
-            bones.insert(b["name"].get<std::string>());
+        auto data = skeleton("Rigging_Animations/Cats/Cats_AssetBundle/" + cat.name + "/" + cat.name + "_SkeletonData.asset");
+        ASSERT_TRUE(data);
+        for (const char* name : {"idle", "tickle", "pet", "pet_failed", "sleep", "happy"}) {
+            const auto* animation = data->findAnimation(name);
+            ASSERT_TRUE(animation) << name;
+            EXPECT_GT(animation->duration, 0) << name;
         }
-        std::set<std::string> slots;
-        for (const auto& s : doc["slots"]) {
-            EXPECT_TRUE(bones.count(s["bone"].get<std::string>()));
-            slots.insert(s["name"].get<std::string>());
+        const int eyes = data->findSlot("eyes");
+        const auto* sleep = data->findAnimation("sleep");
+        bool eyesClosed = false;
+        for (const auto& timeline : sleep->slots) {
+            eyesClosed = eyesClosed || (timeline.slot == eyes && !timeline.attachment.empty() &&
+                                        timeline.attachment[0].time == 0 && timeline.attachment[0].name == "eyes_closed");
         }
-        for (const char* name : animations) {
-            ASSERT_TRUE(doc["animations"].contains(name)) << name;
-            const auto& a = doc["animations"][name];
-            EXPECT_GT(a["duration"].get<double>(), 0) << name;
-            const json boneTimelines = a.value("bones", json::object()), slotTimelines = a.value("slots", json::object());
-            for (const auto& [bone, timelines] : boneTimelines.items()) EXPECT_TRUE(bones.count(bone)) << bone;
-            for (const auto& [slot, timelines] : slotTimelines.items()) EXPECT_TRUE(slots.count(slot)) << slot;
-        }
-        const auto& sleepEyes = doc["animations"]["sleep"]["slots"]["eyes"]["attachment"];
-        ASSERT_FALSE(sleepEyes.empty());
-        EXPECT_EQ(sleepEyes[0]["time"].get<double>(), 0);
-        EXPECT_EQ(sleepEyes[0]["name"], "eyes_closed") << "a sleeping cat has its eyes closed";
+        EXPECT_TRUE(eyesClosed) << "a sleeping cat has its eyes closed";
 
-        ASSERT_TRUE(doc["skins"].contains("yes") && doc["skins"].contains("no"));
-        EXPECT_TRUE(doc["skins"]["yes"].contains("accessory")) << "skin yes wears the equipment";
-        EXPECT_FALSE(doc["skins"]["no"].contains("accessory"));
-        for (const auto& [skin, entries] : doc["skins"].items()) {
-            for (const auto& [slot, attachments] : entries.items()) {
-                EXPECT_TRUE(slots.count(slot)) << slot;
-                for (const auto& [name, attachment] : attachments.items()) expectPicture(attachment["image"].get<std::string>());
-            }
-        }
+        const int accessory = data->findSlot("accessory");
+        ASSERT_GE(accessory, 0);
+        const auto* yes = data->findSkin("yes");
+        const auto* no = data->findSkin("no");
+        ASSERT_TRUE(yes && no);
+        EXPECT_TRUE(yes->find(accessory, "accessory")) << "skin yes wears the equipment";
+        EXPECT_FALSE(no->find(accessory, "accessory"));
+        expectAttachmentPictures(*data);
     }
 }
 
 TEST_F(Content, SummoningStoneHasItsAnimation) {
-    const json doc = load("Assets/Resources_moved/Tutorial/TeleStone/TeleStone_SkeletonData.asset");
-    ASSERT_TRUE(doc["animations"].contains("1"));
-    EXPECT_GT(doc["animations"]["1"]["duration"].get<double>(), 0);
-    for (const auto& [skin, entries] : doc["skins"].items())
-        for (const auto& [slot, attachments] : entries.items())
-            for (const auto& [name, attachment] : attachments.items()) expectPicture(attachment["image"].get<std::string>());
+    auto data = skeleton("Assets/Resources_moved/Tutorial/TeleStone/TeleStone_SkeletonData.asset");
+    ASSERT_TRUE(data);
+    const auto* summon = data->findAnimation("1");
+    ASSERT_TRUE(summon);
+    EXPECT_GT(summon->duration, 0);
+    expectAttachmentPictures(*data);
 }
 
 TEST_F(Content, GiftCatalogueHasPricesPicturesAndTheBonusSteps) {
