@@ -5,38 +5,19 @@
 #include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/Services/ServicesCore.hpp"
+#include "Support/TestPaths.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 
 namespace Vellum::Platform::Testing {
 
-// A fresh data directory, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                ("vellum-services-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = Vellum::Testing::TempDirectory;
 
 // Drains the queue once per "frame" until the task completes (or half a minute has passed);
 // returns the number of frames.
