@@ -304,7 +304,7 @@ ACCESSORY_BOXES = {
     "star_clip": (310, 80, 110, 110), "goggles": (100, 90, 312, 110), "hachimaki": (90, 100, 332, 110),
     "horns": (110, 0, 292, 140), "glasses": (130, 176, 252, 96), "earmuffs": (66, 60, 380, 200),
     "wizard_hat": (140, 0, 240, 160), "halo": (150, 0, 212, 70), "mask": (120, 170, 272, 110),
-    "headphones": (80, 40, 352, 260), "quill": (300, 10, 140, 170), "wings": (40, 250, 432, 190),
+    "headphones": (80, 40, 352, 260), "quill": (300, 10, 140, 170), "wings": (0, 240, 512, 200),
     "monocle": (280, 180, 110, 170), "flower_crown": (120, 50, 272, 110),
 }
 
@@ -407,7 +407,16 @@ def accessory(look):
                     f'C{x0 + sign * 130},310 {x0 + sign * 140},340 {x0 + sign * 110},350 '
                     f'C{x0 + sign * 100},380 {x0 + sign * 50},400 {x0},380 Z" {s}/>'
                     f'<path d="M{x0 + sign * 30},340 q{sign * 50},-30 {sign * 110},-34" {line_style(mix(c, "#ffd37a", 0.6), 5)}/>')
-        return wing(-1) + wing(1)
+        # Wings show only outside the cat's outline, so they read as sitting behind it even
+        # though the accessory is drawn in front.
+        hx, hy, hrx, hry = HEAD
+        bx, by, brx, bry = BODY
+        e = STROKE / 2
+        cut = (f"M0,0 H{CANVAS} V{CANVAS} H0 Z "
+               f"M{bx - brx - e},{by} a{brx + e},{bry + e} 0 1 0 {2 * (brx + e)},0 a{brx + e},{bry + e} 0 1 0 {-2 * (brx + e)},0 Z "
+               f"M{hx - hrx - e},{hy} a{hrx + e},{hry + e} 0 1 0 {2 * (hrx + e)},0 a{hrx + e},{hry + e} 0 1 0 {-2 * (hrx + e)},0 Z")
+        return (f'<defs><clipPath id="wingcut"><path d="{cut}" clip-rule="evenodd"/></clipPath></defs>'
+                f'<g clip-path="url(#wingcut)">{wing(-1)}{wing(1)}</g>')
     if kind == "monocle":
         return (f'<circle cx="322" cy="222" r="44" fill="#ffffff" fill-opacity="0.2" stroke="{c}" stroke-width="8"/>'
                 f'<path d="M358,248 Q370,300 346,340" {line_style(c, 4)}/>')
@@ -430,10 +439,7 @@ def figure(look, eye_state="open", with_accessory=True, gid="c"):
              head(look, gid + "h"), eyes(look, eye_state)]
     if with_accessory:
         acc = accessory(look)
-        if look["accessory"] == "wings":
-            parts.insert(0, acc)   # wings sit behind the cat in still pictures
-        else:
-            parts.append(acc)
+        parts.append(acc)
     return "".join(parts)
 
 

@@ -12,8 +12,8 @@ CAT_BONES = [
     ("tail", "body", 74, -20),
     ("paws", "body", 0, -38),
     ("head", "body", 0, 130),
-    ("ear_l", "head", -86, 190),
-    ("ear_r", "head", 86, 190),
+    ("ear_l", "head", -86, 162),
+    ("ear_r", "head", 86, 162),
     ("eyes", "head", 0, 78),
 ]
 
@@ -95,8 +95,8 @@ def _cat_animations():
     pet_failed = {"duration": 1.0, "bones": {
         "head": {"rotate": _keys("rotate", (0, 0), (0.2, -12), (0.6, -12), (1.0, 0)),
                  "translate": _keys("translate", (0, 0, 0), (0.2, -10, 0), (0.6, -10, 0), (1.0, 0, 0))},
-        "ear_l": {"rotate": _keys("rotate", (0, 0), (0.2, 28), (0.7, 28), (1.0, 0))},
-        "ear_r": {"rotate": _keys("rotate", (0, 0), (0.2, -28), (0.7, -28), (1.0, 0))},
+        "ear_l": {"rotate": _keys("rotate", (0, 0), (0.2, 14), (0.7, 14), (1.0, 0))},
+        "ear_r": {"rotate": _keys("rotate", (0, 0), (0.2, -14), (0.7, -14), (1.0, 0))},
         "tail": {"rotate": _keys("rotate", (0, 0), (0.1, -14), (0.2, 14), (0.3, -14), (0.4, 14), (0.6, 0))},
         "body": {"scale": _keys("scale", (0, 1, 1), (0.2, 0.96, 1.03), (1.0, 1, 1))},
     }}
