@@ -143,7 +143,12 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
                     completion.fail(std::move(error));
                     return;
                 }
-                if (onSuccess) onSuccess(*value);
+                // The task completes even if a hook fails, so nobody polls it forever.
+                try {
+                    if (onSuccess) onSuccess(*value);
+                } catch (const std::exception& e) {
+                    Log::error(label + ": completion hook failed: " + e.what());
+                }
                 if constexpr (std::is_void_v<T>) {
                     completion.succeed();
                 } else {
