@@ -37,13 +37,15 @@ struct ServiceHubSettings {
     // The largest balance a currency may reach.
     std::int64_t maxBalance = std::numeric_limits<std::int64_t>::max();
     // Flush every commit to the disk itself, not only to the operating system: survives
-    // power loss, not only a crash of the game. Off is for benchmarks and crash tests.
+    // power loss, not only a crash of the game (which either way loses nothing committed).
+    // Off is for tests and benchmarks.
     bool syncEveryCommit = true;
 };
 
 // Owns every platform service the game reaches: the embedded backend (one SQLite file in
 // the data directory, worked on by one background thread) and the local stand-ins.
-// Calls are made on the main thread; completions arrive through the queue.
+// Calls are made on the main thread; completions arrive through the queue, which must
+// outlive the hub (completions still queued when the hub goes are safe to run or drop).
 class ServiceHub {
 public:
     ServiceHub(std::filesystem::path dataDirectory, MainThreadQueue& queue,
