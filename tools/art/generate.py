@@ -117,6 +117,9 @@ def build(assets):
         pictures[skeleton.stone_part_path(part) + ".png"] = scenes.stone_part(part)
     files[skeleton.STONE_SKELETON] = skeleton.stone_skeleton()
     pictures["Resources_moved/召喚/召喚石.png"] = scenes.stone_still()
+    pictures["Resources_moved/Tutorial/cursor.png"] = scenes.cursor()
+    pictures["Resources_moved/召喚/summon_hall.png"] = scenes.summon_hall()
+    pictures[f"{UI}/title_logo.png"] = scenes.title_logo()
     pictures["Resources_moved/Home/room.png"] = scenes.home_room()
     for i in range(len(scenes.STORY)):
         pictures[f"Resources_moved/Backstory/story_{i + 1}.png"] = scenes.story_panel(i)

@@ -365,3 +365,34 @@ def nav_symbol(kind):
 
 def cookie_small():
     return cookie(128, 140, 92)
+
+
+# ---------------------------------------------------------------- tutorial cursor, summon hall, title
+
+def cursor():
+    """The tutorial's pointing paw."""
+    return document((0, 0, 256, 256), 128, 128,
+                    f'<path d="M96,240 C60,200 50,150 70,120 L70,50 Q70,24 92,24 Q114,24 114,50 L114,110 '
+                    f'Q150,100 180,120 Q214,140 206,190 Q200,230 170,240 Z" {style("#ffffff", width=10)}/>' +
+                    paw(150, 170, 0.7, "#ffb6c8") +
+                    f'<path d="M44,52 l-18,-14 M60,34 l-6,-16 M36,78 l-20,0" {line_style("#ffd34e", 8)}/>')
+
+
+def summon_hall():
+    defs = radial_gradient("hall", "#6b5bd6", "#2e2460")
+    out = ['<rect width="540" height="960" fill="url(#hall)"/>']
+    out.append("".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff" opacity="0.7"/>'
+                       for x, y, r in ((50, 80, 3), (480, 120, 2), (120, 300, 2), (430, 380, 3), (70, 620, 2), (500, 700, 3))))
+    out.append(f'<ellipse cx="270" cy="760" rx="230" ry="60" {s("#8c7de8", 6)}/>'
+               f'<ellipse cx="270" cy="760" rx="170" ry="40" fill="none" stroke="#e6dcff" stroke-width="6" stroke-dasharray="16 12"/>')
+    out.append(sparkle(90, 200, 26, "#fff3a6") + sparkle(460, 260, 20, "#fff3a6") + sparkle(270, 120, 16, "#ffffff"))
+    return document((0, 0, 540, 960), 540, 960, "".join(out), defs)
+
+
+def title_logo():
+    look = {"coat": "#f6c37a", "pattern": "tabby", "patternColor": "#d98b3a", "ear": "pointy", "eye": "#7bbf5a",
+            "tail": "long", "accessory": "crown"}
+    return document((0, 0, 640, 320), 640, 320,
+                    f'<g transform="translate(20,10) scale(0.58)">{figure(look, "happy", gid="logo")}</g>' +
+                    text(430, 130, "Vellum", 110, fill="#ffb38a", stroke_width=18) +
+                    text(430, 236, "喵喵收藏家", 64, fill="#fff3a6", stroke_width=14))

@@ -51,8 +51,10 @@ def document(view_box, width, height, body, defs=""):
 
 def text(x, y, s, size, fill="#ffffff", stroke=OUTLINE, stroke_width=None, anchor="middle", weight="bold"):
     sw = stroke_width if stroke_width is not None else max(2, size / 7)
-    common = (f'x="{x:g}" y="{y:g}" font-family="{FONT}" font-size="{size:g}" font-weight="{weight}" '
-              f'text-anchor="{anchor}" dominant-baseline="central"')
+    # Placed by its alphabetic baseline, which every renderer agrees on: y is the middle of the text.
+    baseline = y + size * 0.36
+    common = (f'x="{x:g}" y="{baseline:g}" font-family="{FONT}" font-size="{size:g}" font-weight="{weight}" '
+              f'text-anchor="{anchor}"')
     outline = (f'<text {common} fill="{stroke}" stroke="{stroke}" stroke-width="{sw:g}" '
                f'stroke-linejoin="round">{s}</text>') if stroke else ""
     return outline + f'<text {common} fill="{fill}">{s}</text>'
