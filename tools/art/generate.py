@@ -120,6 +120,8 @@ def build(assets):
     pictures["Resources_moved/Tutorial/cursor.png"] = scenes.cursor()
     pictures["Resources_moved/召喚/summon_hall.png"] = scenes.summon_hall()
     pictures[f"{UI}/title_logo.png"] = scenes.title_logo()
+    for i in range(len(scenes.NOTICES)):
+        pictures[f"Resources_moved/EasterEggs/notice_{i}.png"] = scenes.notice(i)
     pictures["Resources_moved/Home/room.png"] = scenes.home_room()
     for i in range(len(scenes.STORY)):
         pictures[f"Resources_moved/Backstory/story_{i + 1}.png"] = scenes.story_panel(i)

@@ -396,3 +396,19 @@ def title_logo():
                     f'<g transform="translate(20,10) scale(0.58)">{figure(look, "happy", gid="logo")}</g>' +
                     text(430, 130, "Vellum", 110, fill="#ffb38a", stroke_width=18) +
                     text(430, 236, "喵喵收藏家", 64, fill="#fff3a6", stroke_width=14))
+
+
+# ---------------------------------------------------------------- trigger-task notices
+
+NOTICES = ["收集了11隻喵喵", "甜點塔通過5關", "點點達人 I", "點點達人 II", "點點達人 III", "餵食3次",
+           "美味料理3次", "互動達人 I", "互動達人 II", "補給達人 I", "補給達人 II"]
+
+
+def notice(i):
+    """A milestone notice that slides in from the side, 350 x 150."""
+    colours = ["#ffb38a", "#ff9ec4", "#8fd3ff", "#8ed98a", "#c49bff", "#ffd34e"]
+    c = colours[i % len(colours)]
+    return document((0, 0, 350, 150), 350, 150,
+                    f'<rect x="6" y="6" width="338" height="138" rx="40" {s("#fff8ee", 6)}/>'
+                    f'<circle cx="76" cy="75" r="50" {s(c, 6)}/>' + star(76, 75, 30, fill="#fff3a6", width=5) +
+                    text(236, 75, NOTICES[i], 30 if len(NOTICES[i]) <= 6 else 26, fill=OUTLINE, stroke=None))
