@@ -4,6 +4,8 @@
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Render/Renderer.hpp"
+#include "Platform/Skeleton/SkeletonAnimation.hpp"
+#include "Platform/Skeleton/SkeletonDataLoader.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/CanvasGroup.hpp"
@@ -103,6 +105,9 @@ Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position
     return t;
 }
 
+constexpr const char* kDemoFigure = "Rigging_Animations/Cats/Cats_AssetBundle/團子/團子_SkeletonData.asset";
+constexpr const char* kDemoPortrait = "Assets/Resources_moved/頭貼/伊拉.png";
+
 void build(Engine& engine) {
     SceneObject& cameraObject = engine.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
@@ -111,10 +116,24 @@ void build(Engine& engine) {
     auto pawSprite = Sprite::whole(blobTexture(0xE8A05C), "paw", 64);
     for (int i = 0; i < 5; ++i) {
         SceneObject& s = engine.createObject("Demo Sprite " + std::to_string(i));
-        s.transform().setPosition({-2.0f + i, -3.2f, 0});
+        s.transform().setPosition({-2.0f + i, -4.2f, 0});
         auto& r = s.addComponent<DemoSprite>();
         r.sprite = pawSprite;
         r.phase = static_cast<float>(i);
+    }
+
+    // A cat figure from the game's skeleton data, idling.
+    auto figure = loadSkeletonData(kDemoFigure);
+    if (figure.success) {
+        SceneObject& cat = engine.createObject("DemoCat");
+        cat.transform().setPosition({0, -3.95f, 0});
+        cat.transform().setLocalScale({0.3f, 0.3f, 1});
+        auto& animation = SkeletonAnimation::AddToSceneObject(cat, figure.data, "yes");
+        animation.AnimationName = "idle";
+        animation.loop = true;
+        animation.sortingOrder = 1;
+    } else {
+        Log::error("Demo: no cat figure: " + figure.error);
     }
 
     SceneObject& canvasObject = engine.createObject("Demo Canvas");
@@ -166,10 +185,12 @@ void build(Engine& engine) {
     input.characterLimit = 12;
     input.onEndEdit.AddListener([](const std::string& name) { Log::info("Demo name: " + name); });
 
-    SceneObject& basket = uiObject(engine, "DemoBasket", root, {0.5f, 0.5f}, {150, -320}, {140, 100});
+    SceneObject& basket = uiObject(engine, "DemoBasket", root, {0.5f, 0.5f}, {170, -290}, {140, 100});
     basket.addComponent<Image>().color = {0.55f, 0.4f, 0.3f, 1};
-    SceneObject& card = uiObject(engine, "DemoCard", root, {0.5f, 0.5f}, {-150, -320}, {100, 100});
-    card.addComponent<Image>().sprite = pawSprite;
+    SceneObject& card = uiObject(engine, "DemoCard", root, {0.5f, 0.5f}, {-170, -290}, {100, 100});
+    auto& portrait = card.addComponent<Image>();
+    portrait.spritePath = kDemoPortrait;
+    portrait.preserveAspect = true;
     card.addComponent<CanvasGroup>();
     card.addComponent<DemoDragCard>();
 }

@@ -1,0 +1,180 @@
+#include "Platform/Input/Camera.hpp"
+#include "Platform/Assets.hpp"
+#include "Platform/Render/DrawList.hpp"
+#include "Platform/Render/GraphicsDevice.hpp"
+#include "Platform/Render/Presentation.hpp"
+#include "Platform/Render/Renderer.hpp"
+#include "Platform/Render/RenderSystem.hpp"
+#include "Platform/Render/TextureCache.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Support/EngineFixture.hpp"
+
+#include <SDL_image.h>
+
+#include <fstream>
+
+using namespace Vellum::Platform;
+
+namespace Vellum::Testing {
+namespace {
+
+std::shared_ptr<Texture> solid(std::uint32_t rgba, int w = 10, int h = 10) {
+    return Texture::fromPixels(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), rgba), "solid");
+}
+
+// A square of one colour in the world.
+class Square : public Renderer {
+public:
+    std::shared_ptr<Sprite> sprite;
+    void Draw(DrawList& list) override {
+        list.sprite(DrawSpace::World, sortKey(), *sprite, transform().position().xy(), 0, {1, 1}, {1, 1, 1, 1});
+    }
+};
+
+class RenderTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        PresentationOptions screen;
+        screen.display = PresentationOptions::Display::Offscreen;
+        std::string error;
+        presentation = installPresentation(*engine, screen, error);
+        ASSERT_NE(presentation.device, nullptr) << error;
+        auto& cam = engine->createObject("Main Camera");
+        cam.setTag("MainCamera");
+        camera = &cam.addComponent<Camera>();
+        camera->orthographicSize = 4.8f;  // 100 pixels per unit
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+    // The pixel at a logical screen point (origin bottom left).
+    std::uint32_t at(float x, float y) {
+        return presentation.device->pixel(static_cast<int>(x), 959 - static_cast<int>(y));
+    }
+    Square& square(const std::string& name, Vec2 world, std::uint32_t rgba, const char* layer = "Default", int order = 0) {
+        auto& o = engine->createObject(name);
+        o.transform().setPosition({world.x, world.y, 0});
+        auto& s = o.addComponent<Square>();
+        s.sprite = Sprite::whole(solid(rgba), name, 10);  // 10 texture pixels per unit: 1 x 1 units
+        s.sortingLayerName = layer;
+        s.sortingOrder = order;
+        return s;
+    }
+    Presentation presentation;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderTest, WorldSpritesGoThroughTheCameraInSortingOrder) {
+    square("Red", {0, 0}, 0xFF0000FF, "AlwaysOnTop", -5);
+    square("Green", {0.5f, 0}, 0x00FF00FF, "Default", 100);
+    square("Blue", {2, 3}, 0x0000FFFF);
+    frames();
+    EXPECT_EQ(at(270, 480), 0xFF0000FFu);        // the top layer wins whatever its order
+    EXPECT_EQ(at(270 + 80, 480), 0x00FF00FFu);   // green shows right of the red square
+    EXPECT_EQ(at(270 + 200, 480 + 300), 0x0000FFFFu);
+    EXPECT_EQ(at(20, 20), 0x000000FFu);
+    // The camera moves the world the other way.
+    camera->transform().setPosition({2, 3, 0});
+    frames();
+    EXPECT_EQ(at(270, 480), 0x0000FFFFu);
+}
+
+TEST_F(RenderTest, DrawListKeepsSubmissionOrderWithinAKey) {
+    DrawList list;
+    auto t = solid(0xFFFFFFFF);
+    list.fill(DrawSpace::Screen, {0, 0}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    list.image(DrawSpace::World, {1, 0}, t, {0, 0, 10, 10}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    list.image(DrawSpace::World, {0, 2}, t, {0, 0, 10, 10}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    list.image(DrawSpace::World, {0, 2}, t, {0, 0, 10, 10}, {0, 0, 1, 1}, {1, 1, 1, 1});
+    list.sort();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.items()[0].sequence, 2u);
+    EXPECT_EQ(list.items()[1].sequence, 3u);
+    EXPECT_EQ(list.items()[2].sequence, 1u);
+    EXPECT_EQ(list.items()[3].space, DrawSpace::Screen);  // the UI draws over the world
+}
+
+TEST_F(RenderTest, FillImagesShowOnlyTheirFilledPart) {
+    auto& canvasObject = engine->createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    auto& o = engine->createObject("Fill", &canvasObject);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.sizeDelta = {200, 200};  // centred: x 170..370, y 380..580
+    auto& image = o.addComponent<Image>();
+    image.sprite = Sprite::whole(solid(0xFFFFFFFF, 20, 20));
+    image.type = Image::Type::Filled;
+
+    struct Case {
+        Image::FillMethod method;
+        float amount;
+        Vec2 filled;
+        Vec2 empty;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0.5f, {200, 480}, {340, 480}},
+        {Image::FillMethod::Vertical, 0.25f, {270, 400}, {270, 500}},
+        {Image::FillMethod::Radial360, 0.25f, {330, 540}, {210, 540}},  // clockwise from the top: the upper right
+        {Image::FillMethod::Radial360, 0.75f, {210, 420}, {210, 540}},
+    };
+    for (const Case& c : cases) {
+        image.fillMethod = c.method;
+        image.fillAmount = c.amount;
+        frames();
+        EXPECT_EQ(at(c.filled.x, c.filled.y), 0xFFFFFFFFu) << static_cast<int>(c.method) << " " << c.amount;
+        EXPECT_EQ(at(c.empty.x, c.empty.y), 0x000000FFu) << static_cast<int>(c.method) << " " << c.amount;
+    }
+    image.fillAmount = 0;
+    frames();
+    EXPECT_EQ(at(270, 480), 0x000000FFu);
+}
+
+TEST_F(RenderTest, PreserveAspectFitsThePictureInsideTheBox) {
+    auto& canvasObject = engine->createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    auto& o = engine->createObject("Wide", &canvasObject);
+    o.addComponent<RectTransform>().sizeDelta = {200, 200};
+    auto& image = o.addComponent<Image>();
+    image.sprite = Sprite::whole(solid(0xFFFFFFFF, 40, 20));  // twice as wide as high
+    image.preserveAspect = true;
+    frames();
+    EXPECT_EQ(at(270, 480 + 40), 0xFFFFFFFFu);
+    EXPECT_EQ(at(270, 480 + 60), 0x000000FFu);  // above the 100-high band
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheLogicalScreen) {
+    square("Red", {0, 0}, 0xFF0000FF);
+    frames();
+    auto file = dataDir->path() / "out" / "frame.png";
+    std::string error;
+    ASSERT_TRUE(presentation.render->saveScreenshot(file, error)) << error;
+    SDL_Surface* back = IMG_Load(file.string().c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 540);
+    EXPECT_EQ(back->h, 960);
+    SDL_FreeSurface(back);
+}
+
+TEST_F(RenderTest, MissingAndDamagedPicturesFailWithAnError) {
+    std::ofstream(dataDir->path() / "broken.png") << "not a picture";
+    AssetLoader assets({dataDir->path()}, engine->mainThread());
+    TextureCache cache(assets, engine->mainThread());
+    auto missing = cache.loadSprite("Assets/nothing/here.png");
+    EXPECT_FALSE(missing.success);
+    EXPECT_NE(missing.error.find("no picture"), std::string::npos);
+    auto broken = cache.loadSprite("Assets/broken.png");
+    EXPECT_FALSE(broken.success);
+    EXPECT_NE(broken.error.find("cannot read"), std::string::npos);
+
+    // An image whose picture is missing says so once, not every frame.
+    auto& canvasObject = engine->createObject("Canvas");
+    canvasObject.addComponent<Canvas>();
+    auto& o = engine->createObject("Img", &canvasObject);
+    o.addComponent<RectTransform>();
+    o.addComponent<Image>().spritePath = "Assets/nothing/here.png";
+    frames(3);
+    EXPECT_EQ(log->count("Image 'Img'"), 1u);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
