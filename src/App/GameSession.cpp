@@ -22,7 +22,11 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     engine_ = std::make_unique<Platform::Engine>(std::move(engineOptions));
 
     auto& engine = *engine_;
-    auto& services = engine.provide(std::make_shared<Platform::ServiceHub>(engine.dataDirectory(), engine.mainThread()));
+    Platform::ServiceHubSettings settings;
+    // A headless run never starts the system browser; it only records the addresses.
+    settings.recordBrowserUrls = manualClock;
+    auto& services = engine.provide(
+        std::make_shared<Platform::ServiceHub>(engine.dataDirectory(), engine.mainThread(), std::move(settings)));
     // On a manual clock frames take no real time: let each frame see the service work
     // started before it, as a player's frame would.
     if (manualClock) engine.setFrameBarrier([&services] { services.waitForBackend(); });

@@ -44,6 +44,36 @@ struct SingletonRegistry {
     }
 };
 
+// The accessor and creation hook shared by Singleton<T> (kept across scene loads)
+// and SceneSingleton<T> (lives as long as its scene).
+template <class T, bool Persistent>
+class SingletonComponent : public Platform::Component {
+public:
+    static T& Instance() {
+        std::lock_guard guard(Registry::_lock);
+        Initialize();
+        return *Registry::_instance.get();
+    }
+    static bool IsInitialized() { return Registry::alive(); }
+    static void Initialize() { Registry::initialize(Persistent ? "[Singleton]T" : "[SceneSingleton]T", Persistent); }
+
+    virtual void OnInitialized() {}
+
+protected:
+    // A duplicate (from a newly loaded scene) destroys itself; otherwise this one may register.
+    void Awake() override {
+        T* registered = Registry::_instance.get();
+        if (registered && registered != static_cast<T*>(this)) {
+            engine().destroy(*this);
+            return;
+        }
+        Initialize();
+    }
+
+private:
+    using Registry = detail::SingletonRegistry<T>;
+};
+
 }  // namespace detail
 
 // A component that exists once for the whole process. `Instance()` finds it in the
@@ -51,60 +81,10 @@ struct SingletonRegistry {
 // A duplicate that arrives with a later scene destroys itself when it is created.
 // Classes that replace Awake without calling Singleton::Awake register on first access.
 template <class T>
-class Singleton : public Platform::Component {
-public:
-    static T& Instance() {
-        std::lock_guard guard(Registry::_lock);
-        Initialize();
-        return *Registry::_instance.get();
-    }
-    static bool IsInitialized() { return Registry::alive(); }
-    static void Initialize() { Registry::initialize("[Singleton]T", true); }
-
-    virtual void OnInitialized() {}
-
-protected:
-    void Awake() override {
-        T* registered = Registry::_instance.get();
-        if (registered && registered != static_cast<T*>(this)) {
-            engine().destroy(*this);
-            return;
-        }
-        Initialize();
-    }
-
-private:
-    using Registry = detail::SingletonRegistry<T>;
-    friend Registry;
-};
+class Singleton : public detail::SingletonComponent<T, true> {};
 
 // The same pattern for an instance that lives only as long as its scene.
 template <class T>
-class SceneSingleton : public Platform::Component {
-public:
-    static T& Instance() {
-        std::lock_guard guard(Registry::_lock);
-        Initialize();
-        return *Registry::_instance.get();
-    }
-    static bool IsInitialized() { return Registry::alive(); }
-    static void Initialize() { Registry::initialize("[SceneSingleton]T", false); }
-
-    virtual void OnInitialized() {}
-
-protected:
-    void Awake() override {
-        T* registered = Registry::_instance.get();
-        if (registered && registered != static_cast<T*>(this)) {
-            engine().destroy(*this);
-            return;
-        }
-        Initialize();
-    }
-
-private:
-    using Registry = detail::SingletonRegistry<T>;
-    friend Registry;
-};
+class SceneSingleton : public detail::SingletonComponent<T, false> {};
 
 }  // namespace Vellum

@@ -1,5 +1,9 @@
 #include "Platform/Log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -72,6 +76,11 @@ bool Log::openFile(const std::filesystem::path& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     try {
+        // Create the file owner-only before the sink opens it for appending.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        ::fchmod(fd, 0600);
+        ::close(fd);
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
         auto logger = std::make_shared<spdlog::logger>("vellum-file", sink);
         logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
