@@ -3,7 +3,7 @@
 import hashlib
 
 from drop_items import W, book, bell, cookie, fish, ribbon_bow, s, shine
-from svgkit import OUTLINE, darken, document, lighten, line_style, mix, star_points, text
+from svgkit import OUTLINE, darken, document, lighten, line_style, star_points, text
 
 
 def _doc(body, size=256):
@@ -150,7 +150,7 @@ def gift(g):
         c = _hash_colour(name)
         body = (f'<rect x="44" y="96" width="168" height="130" rx="14" {s(c)}/>'
                 f'<rect x="34" y="70" width="188" height="40" rx="10" {s(lighten(c, 0.3))}/>'
-                f'<path d="M128,70 V226" {line_style("#ffffff", 14)}/>' + ribbon_bow(128, 62, "#ff6f91").replace("scale", "scale"))
+                f'<path d="M128,70 V226" {line_style("#ffffff", 14)}/>' + ribbon_bow(128, 62, "#ff6f91"))
         return _doc(glow + body)
     return _doc(glow + draw())
 
@@ -226,6 +226,3 @@ def frame(width=640, height=480, fill="#fff8ee", edge="#f5c98a"):
                     f'<rect x="30" y="30" width="{width - 60}" height="{height - 60}" rx="30" fill="{fill}" stroke="{darken(edge, 0.2)}" stroke-width="4"/>'
                     + paw(60, 60, 0.5, darken(edge, 0.1)) + paw(width - 60, height - 60, 0.5, darken(edge, 0.1)))
 
-
-def mix_colour(a, b):
-    return mix(a, b, 0.5)

@@ -5,7 +5,7 @@ import math
 
 from cats import figure
 from cat_pictures import TIER_COLOUR
-from drop_items import bell, cookie, s, shine
+from drop_items import bell, s
 from items import gem, paw
 from svgkit import (OUTLINE, STROKE, darken, document, heart_path, lighten, line_style,
                     linear_gradient, radial_gradient, sparkle, star, star_points, style, text)
@@ -362,9 +362,6 @@ def nav_symbol(kind):
                 f'<path d="M52,104 L36,124" {line_style("#a87444", 10)}/>')
     return (f'<path d="M30,80 L80,38 L130,80 V126 H30 Z" {s("#fffaf0", 5)}/>' + paw(80, 100, 0.5, "#ff9ec4"))
 
-
-def cookie_small():
-    return cookie(128, 140, 92)
 
 
 # ---------------------------------------------------------------- tutorial cursor, summon hall, title
