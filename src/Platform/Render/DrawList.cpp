@@ -11,6 +11,8 @@ DrawItem& DrawList::add(DrawItem::Kind kind, DrawSpace space, SortKey key) {
     item.space = space;
     item.key = key;
     item.sequence = next_++;
+    item.clipped = clipped_;
+    item.clip = clip_;
     return item;
 }
 
@@ -66,9 +68,15 @@ void DrawList::fill(DrawSpace space, SortKey key, RectF dest, Color color) {
     item.center = dest.center();
 }
 
+void DrawList::setClip(const RectF* clip) {
+    clipped_ = clip != nullptr;
+    clip_ = clip ? *clip : RectF{};
+}
+
 void DrawList::clear() {
     items_.clear();
     next_ = 0;
+    clipped_ = false;
 }
 
 void DrawList::sort() {

@@ -45,6 +45,9 @@ struct DrawItem {
     float angle = 0;
     bool flipX = false;
     bool flipY = false;
+    // When set, only the part inside `clip` (logical screen pixels, origin bottom left) shows.
+    bool clipped = false;
+    RectF clip;
     // Mesh: triangles (three indices each) over the vertices, each tinted by `tint` too.
     std::vector<Vertex> vertices;
     std::vector<int> indices;
@@ -69,6 +72,9 @@ public:
     // A solid rectangle.
     void fill(DrawSpace space, SortKey key, RectF dest, Color color);
 
+    // Items added from now on show only inside `clip` (screen pixels); `nullptr` lifts it.
+    void setClip(const RectF* clip);
+
     void clear();
     bool empty() const { return items_.empty(); }
     std::size_t size() const { return items_.size(); }
@@ -80,6 +86,8 @@ private:
     DrawItem& add(DrawItem::Kind kind, DrawSpace space, SortKey key);
     std::vector<DrawItem> items_;
     std::uint32_t next_ = 0;
+    bool clipped_ = false;
+    RectF clip_;
 };
 
 }  // namespace Vellum::Platform

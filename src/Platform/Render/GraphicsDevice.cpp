@@ -139,7 +139,22 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
         return {p.x, h - p.y};
     };
 
+    bool clipping = false;
+    RectF currentClip;
     for (const DrawItem& item : list.items()) {
+        if (item.clipped != clipping || (item.clipped && !(item.clip == currentClip))) {
+            clipping = item.clipped;
+            currentClip = item.clip;
+            if (clipping) {
+                SDL_Rect rect{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(h - item.clip.y - item.clip.h)),
+                              static_cast<int>(std::ceil(item.clip.w)), static_cast<int>(std::ceil(item.clip.h))};
+                if (rect.w <= 0 || rect.h <= 0) rect = {0, 0, 0, 0};
+                SDL_RenderSetClipRect(r, &rect);
+            } else {
+                SDL_RenderSetClipRect(r, nullptr);
+            }
+        }
+        if (clipping && (item.clip.w <= 0 || item.clip.h <= 0)) continue;
         const float scale = item.space == DrawSpace::World ? k : 1.f;
         switch (item.kind) {
             case DrawItem::Kind::Fill: {
@@ -201,6 +216,7 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
             }
         }
     }
+    if (clipping) SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderPresent(r);
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/CanvasGroup.hpp"
 #include "Platform/UI/Graphic.hpp"
+#include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Selectable.hpp"
 
@@ -32,14 +33,30 @@ namespace {
 struct Walk {
     float alpha = 1;
     bool blocks = true;
+    bool clipped = false;
+    RectF clip;
 };
+
+RectF intersect(const RectF& a, const RectF& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
 
 Walk enter(const SceneObject& object, Walk outer) {
     for (auto* group : object.getComponents<CanvasGroup>()) {
         if (!group->enabled()) continue;
-        if (group->ignoreParentGroups) outer = Walk{};
+        if (group->ignoreParentGroups) {
+            outer.alpha = 1;
+            outer.blocks = true;
+        }
         outer.alpha *= group->alpha;
         outer.blocks = outer.blocks && group->blocksRaycasts;
+    }
+    if (auto* mask = object.getComponent<RectMask2D>(); mask && mask->enabled()) {
+        RectF rect = uiFrame(object).rect;
+        outer.clip = outer.clipped ? intersect(outer.clip, rect) : rect;
+        outer.clipped = true;
     }
     return outer;
 }
@@ -60,6 +77,7 @@ SceneObject* raycastUI(const Engine& engine, Vec2 point) {
         canvas->updateScale();
         auto visit = [&](SceneObject& object, const Walk& state) {
             if (!state.blocks) return;
+            if (state.clipped && !state.clip.contains(point)) return;
             for (auto* graphic : object.getComponents<Graphic>()) {
                 if (!graphic->enabled() || !graphic->raycastTarget) continue;
                 if (graphic->screenRect().contains(point)) {
@@ -83,6 +101,7 @@ void drawCanvases(const Engine& engine, DrawList& list, float pixelScale) {
         SortKey key{canvas->sortingOrder, 0};
         auto visit = [&](SceneObject& object, const Walk& state) {
             if (state.alpha <= 0) return;
+            list.setClip(state.clipped ? &state.clip : nullptr);
             for (auto* graphic : object.getComponents<Graphic>()) {
                 if (!graphic->enabled()) continue;
                 UiDrawContext context{list, key, uiFrame(object), state.alpha, pixelScale, {1, 1, 1, 1}};
@@ -95,6 +114,7 @@ void drawCanvases(const Engine& engine, DrawList& list, float pixelScale) {
             }
         };
         walk(canvas->sceneObject(), Walk{}, visit);
+        list.setClip(nullptr);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "UiFixture.hpp"
 
 #include "Platform/UI/InputField.hpp"
+#include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Slider.hpp"
 
@@ -211,6 +212,21 @@ TEST_F(EventSystemTest, PagerSnapsToTheNextPageAfterAFlick) {
     EXPECT_EQ(scroll.currentPage(), 1);
     EXPECT_EQ(pages, std::vector<int>{1});
     EXPECT_NEAR(content.getComponent<RectTransform>()->anchoredPosition.x, -400, 0.5);
+}
+
+TEST_F(EventSystemTest, MaskedContentOutsideTheViewNeitherShowsNorTakesHits) {
+    auto& view = element("View", {0, 0}, {200, 200});
+    view.addComponent<RectMask2D>();
+    int inside = 0, outside = 0;
+    Button& shown = button("Shown", {0, 0}, inside, &view);
+    Button& hidden = button("Hidden", {0, 200}, outside, &view);  // above the view
+    frames();
+    Vec2 h = centreOf(hidden.sceneObject());
+    EXPECT_EQ(presentation.device->pixel(static_cast<int>(h.x), 959 - static_cast<int>(h.y)), 0x000000FFu);
+    tapAt(h);
+    tapAt(centreOf(shown.sceneObject()));
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 1);
 }
 
 TEST_F(EventSystemTest, SliderHoldsItsValueWithinTheRange) {
