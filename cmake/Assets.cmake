@@ -89,6 +89,8 @@ add_custom_command(
   VERBATIM)
 
 add_custom_target(vellum_assets ALL DEPENDS ${vellum_art_outputs} ${vellum_art_files} ${vellum_sounds})
+# Building only the game (scripts/play) still brings its pictures and sounds.
+add_dependencies(vellum vellum_assets)
 
 set(vellum_contact_sheet "${CMAKE_BINARY_DIR}/contact_sheet.png")
 add_custom_command(
