@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Cats/GiftModel.hpp"
+#include "Cats/ServiceLoadRetry.hpp"
+#include "Framework/Singleton.hpp"
+#include "Platform/Routine.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Vellum::Platform {
+class ServiceHub;
+struct TextAssetResult;
+struct InventoryPage;
+}  // namespace Vellum::Platform
+
+namespace Vellum {
+
+// The gift catalogue and the gifts the player holds. A held gift is the catalogue's own
+// record; its `count` is the number held.
+class GiftDataManager : public Singleton<GiftDataManager> {
+public:
+    static constexpr const char* kGiftDatabasePath = "Assets/Resources_moved/禮物/gift_database.json";
+    static constexpr int kInventoryPageSize = 20;
+
+    const std::vector<std::shared_ptr<GiftModel>>& GiftDatabase() const { return giftDatabase; }
+    const std::vector<std::shared_ptr<GiftModel>>& AvailableGifts() const { return availableGifts; }
+
+    void ParseGiftsDatabase();
+    void _parseGiftsDatabaseJson(const Platform::TextAssetResult& _handle);
+
+    // Loads the held gifts (all pages). A request that keeps failing ends the load early:
+    // InventoryLoadFailed() turns true and onInventoryLoadFailed runs; running the routine
+    // again picks up where the stock stands, without counting a gift twice.
+    Platform::Routine checkPlayerInventory();
+    bool InventoryLoadFailed() const { return inventoryLoadFailed_; }
+    bool InventoryLoaded() const { return inventoryLoaded_; }
+    std::function<void(const std::string& error)> onInventoryLoadFailed;
+    LoadRetrySettings loadRetry;
+
+    void IncrementGift(std::int32_t targetID, std::int32_t count);
+    void DecrementGift(std::int32_t targetID);
+
+    GiftModel* getGiftDatabaseByID(std::int32_t giftID) const;
+    GiftModel* getGiftByName(const std::string& giftName) const;
+    bool isGiftExistedInInventory(std::int32_t giftID) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void applyInventoryPage(const Platform::InventoryPage& page);
+    void failInventoryLoad(const std::string& error);
+    Platform::ServiceHub* services() const;
+    std::shared_ptr<GiftModel> heldRecord(std::int32_t giftID) const;
+    void registerDumps();
+
+    std::vector<std::shared_ptr<GiftModel>> giftDatabase;
+    std::vector<std::shared_ptr<GiftModel>> availableGifts;
+    bool inventoryLoadFailed_ = false;
+    bool inventoryLoaded_ = false;
+    bool dumpsRegistered_ = false;
+};
+
+}  // namespace Vellum

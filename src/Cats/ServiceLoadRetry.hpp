@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Platform/Log.hpp"
+#include "Platform/Routine.hpp"
+#include "Platform/Services/ServiceTask.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Vellum {
+
+// How a load the player is waiting for tries a failed request again.
+struct LoadRetrySettings {
+    int attempts = 4;                // tries in all
+    double firstDelaySeconds = 0.5;  // real seconds before the second try; doubled before each next
+};
+
+// Starts `request` and waits for its task; a failed task is started again after a growing
+// delay. Leaves the task that succeeded in `result`, or leaves `result` empty after the
+// last try failed (with an error line naming `what`) so that the caller can end and say so.
+// Never waits for ever: at most `attempts` requests and the delays between them.
+template <class T>
+Platform::Routine requestUntilSucceeded(std::string what, std::function<Platform::ServiceTask<T>()> request,
+                                        LoadRetrySettings settings,
+                                        std::shared_ptr<std::optional<Platform::ServiceTask<T>>> result,
+                                        std::shared_ptr<std::string> lastError) {
+    using namespace Platform;
+    double delay = settings.firstDelaySeconds;
+    const int attempts = settings.attempts < 1 ? 1 : settings.attempts;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        auto task = request();
+        co_await WaitUntil([task] { return task.IsCompleted(); });
+        if (task.succeeded()) {
+            result->emplace(task);
+            co_return;
+        }
+        *lastError = task.errorMessage();
+        if (attempt < attempts) {
+            Log::info(what + " failed (try " + std::to_string(attempt) + " of " + std::to_string(attempts) +
+                      "): " + *lastError + "; trying again in " + std::to_string(delay) + " s");
+            co_await WaitForSecondsRealtime(delay);
+            delay *= 2;
+        }
+    }
+    Log::error(what + " failed " + std::to_string(attempts) + " times, giving up: " + *lastError);
+}
+
+}  // namespace Vellum
