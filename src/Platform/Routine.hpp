@@ -173,7 +173,14 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
+// The condition waits have constructors on purpose: g++ 12 mishandles an aggregate
+// built in braces inside a co_await and destroys its members twice. It also
+// mishandles a lambda expression written inside a co_await (the closure is built
+// in one place and destroyed in another), so name the condition first:
+//     auto loaded = [task] { return task->isCompleted(); };
+//     co_await WaitUntil{loaded};
 struct WaitUntil {
+    WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -181,6 +188,7 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
+    WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);

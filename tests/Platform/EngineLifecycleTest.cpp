@@ -1,4 +1,6 @@
+#include "Platform/AtomicFile.hpp"
 #include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
 #include "Platform/ObjectRef.hpp"
 #include "Support/EngineFixture.hpp"
 
@@ -309,6 +311,36 @@ TEST_F(LifecycleTest, ShuttingDownDestroysEverythingWithItsHooks) {
     take();
     engine.reset();
     EXPECT_EQ(take(), (Trace{"r.OnDisable", "r.OnDestroy"}));
+}
+
+class EngineLogTest : public Testing::EngineFixture {
+protected:
+    EngineOptions options() override {
+        auto o = EngineFixture::options();
+        o.openLogFile = true;
+        return o;
+    }
+};
+
+TEST_F(EngineLogTest, LinesGoToTheLogFileInTheDataDirectoryAndToCaptures) {
+    Log::info("Branch to Collections.");
+    Log::error("Scene \"X\" couldn't be loaded");
+    restartEngine();
+    Log::info("after the restart");
+    engine.reset();
+    Log::info("no file any more");
+
+    auto text = readWholeFile(dataDir->path() / "vellum.log");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_NE(text->find("info Branch to Collections."), std::string::npos) << *text;
+    EXPECT_NE(text->find("error Scene \"X\" couldn't be loaded"), std::string::npos) << *text;
+    EXPECT_NE(text->find("after the restart"), std::string::npos) << "a restart appends";
+    EXPECT_EQ(text->find("no file any more"), std::string::npos);
+
+    EXPECT_TRUE(log->contains("Branch to Collections."));
+    EXPECT_FALSE(log->containsError("Branch to Collections."));
+    EXPECT_TRUE(log->containsError("couldn't be loaded"));
+    EXPECT_EQ(log->count("no file any more"), 1u);
 }
 
 }  // namespace

@@ -224,6 +224,45 @@ TEST_F(RoutineTest, WaitsForASceneLoad) {
     EXPECT_TRUE(log->containsError("\"Nowhere\" could not be loaded"));
 }
 
+// The loading screen's way: hold activation, wait for 0.9, show the overlay, let go, wait for the end.
+Routine loadBehindOverlay(Engine& engine, Trace& trace) {
+    auto operation = engine.scenes().loadSceneAsync("Garden");
+    operation->setAllowSceneActivation(false);
+    // The condition owns a share of the operation: it must be freed exactly once.
+    std::function<bool()> ready = [operation] { return operation->progress() >= 0.9f; };
+    co_await WaitUntil{std::move(ready)};
+    trace.push_back("ready at " + std::to_string(Time::frameCount()) + (engine.find("Bench") ? ", built" : ""));
+    operation->setAllowSceneActivation(true);
+    co_await operation;
+    trace.push_back("loaded at " + std::to_string(Time::frameCount()) + (engine.find("Bench") ? ", built" : ""));
+}
+
+// Starts a single load at once from inside a routine on an object that the load destroys.
+Routine loadAwayFromUnderItself(Engine& engine, int& after) {
+    engine.scenes().loadScene("Garden");
+    ++after;  // the routine's own code still runs to its next wait
+    co_await NextFrame{};
+    ++after;
+}
+
+TEST_F(RoutineTest, WaitsForAHeldBackLoadAndSurvivesALoadThatDestroysItsOwner) {
+    engine->scenes().registerScene("Garden", [](Engine& e) { e.createObject("Bench"); });
+    engine->keepAcrossLoads(host->sceneObject());
+    Trace trace;
+    host->StartRoutine(loadBehindOverlay(*engine, trace));
+    frames(10);
+    EXPECT_EQ(trace, (Trace{"ready at 3", "loaded at 4, built"}));
+
+    auto& doomed = engine->createObject("Doomed").addComponent<Host>();
+    int after = 0;
+    RoutineHandle handle = doomed.StartRoutine(loadAwayFromUnderItself(*engine, after));
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(handle.isDone()) << "its component went with the old scene";
+    frames(2);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(engine->find("Doomed"), nullptr);
+}
+
 TEST_F(RoutineTest, StoppedRoutinesNeverResumeAndLetGoOfTheirFrames) {
     int byHandle = 0, byAll = 0;
     bool releasedHandle = false, releasedAll = false;
