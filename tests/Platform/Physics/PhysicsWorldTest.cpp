@@ -247,6 +247,32 @@ TEST_F(PhysicsTest, MovePositionCarriesACatcherIntoATrigger) {
     EXPECT_NEAR(catcher.transform().position().y, 0.1f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ShapesJoinTheNearestBodyAboveThem) {
+    ground();
+    // A shape made first is static; a body added later takes it over.
+    auto& crate = engine->createObject("Crate");
+    crate.transform().setPosition({0, 3});
+    crate.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    seconds(0.5);
+    EXPECT_FLOAT_EQ(crate.transform().position().y, 3.0f);
+    auto& body = crate.addComponent<Rigidbody2D>();
+    // A shape on a child rides on the parent's body: the pair rests on the child's foot.
+    auto& foot = engine->createObject("Foot", &crate);
+    foot.transform().setLocalPosition({0, -1, 0});
+    foot.addComponent<CircleCollider2D>().setRadius(0.25f);
+    EXPECT_EQ(foot.getComponent<Collider2D>()->attachedRigidbody(), &body);
+    ASSERT_TRUE(stepUntil([&] { return body.IsSleeping(); }, 600));
+    EXPECT_NEAR(foot.transform().position().y, 0.75f, 0.02f);
+    EXPECT_NEAR(crate.transform().position().y, 1.75f, 0.02f);
+
+    // Without the body the shapes are static again where they stand.
+    body.setEnabled(false);
+    EXPECT_EQ(foot.getComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    seconds(0.5);
+    EXPECT_NEAR(crate.transform().position().y, 1.75f, 0.02f);
+    EXPECT_TRUE(foot.getComponent<Collider2D>()->OverlapPoint({0, 0.75f}));
+}
+
 TEST_F(PhysicsTest, ACopiedTemplateGetsItsOwnBody) {
     ground();
     auto& crate = box("Crate", {0, 3});
