@@ -90,7 +90,9 @@ bool Preferences::Save() {
         }
     }
     std::string error;
-    if (!writeFileAtomically(file_, json.dump(2), error)) {
+    // A text that is not valid UTF-8 (a name cut inside a character) must not make the save throw.
+    const auto text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!writeFileAtomically(file_, text, error)) {
         Log::error("Cannot save the preferences to " + file_.string() + ": " + error);
         return false;
     }

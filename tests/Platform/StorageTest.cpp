@@ -96,6 +96,17 @@ TEST_F(StorageTest, ADamagedPreferenceFileIsSetAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(StorageTest, ATextThatIsNotValidUtf8IsSavedWithoutThrowing) {
+    // A name cut in the middle of a character: the first two of the three bytes of "貓".
+    prefs().SetString("displayName", std::string("Mimi\xe8\xb2"));
+    prefs().SetInt("lastDayOfYear", 12);
+    EXPECT_TRUE(prefs().Save());
+    restartEngine();
+    EXPECT_EQ(prefs().GetInt("lastDayOfYear"), 12) << "the other keys are stored";
+    EXPECT_EQ(prefs().GetString("displayName").rfind("Mimi", 0), 0u);
+    EXPECT_FALSE(log->containsError("damaged"));
+}
+
 TEST(AtomicFileTest, AStaleTemporaryFromACrashLeavesTheOldContentAndTheNextWriteIsOwnerOnly) {
     Testing::TempDirectory dir;
     const fs::path file = dir.path() / "OnSaleList";
