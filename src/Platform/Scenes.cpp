@@ -7,6 +7,20 @@
 
 namespace Vellum::Platform {
 
+namespace {
+// A failing notification is logged; the load and the other listeners go on.
+template <class F>
+void notify(const std::string& sceneName, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::error("Scene \"" + sceneName + "\": " + what + " failed: " + e.what());
+    } catch (...) {
+        Log::error("Scene \"" + sceneName + "\": " + what + " failed with an unknown error");
+    }
+}
+}  // namespace
+
 void AsyncOperation::onCompleted(std::function<void(AsyncOperation&)> callback) {
     if (done_) {
         callback(*this);
@@ -21,7 +35,7 @@ void AsyncOperation::finish(bool failed) {
     if (!failed) progress_ = 1;
     auto callbacks = std::move(completed_);
     completed_.clear();
-    for (auto& callback : callbacks) callback(*this);
+    for (auto& callback : callbacks) notify(sceneName_, "a completion callback", [&] { callback(*this); });
 }
 
 void SceneManager::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
@@ -118,12 +132,17 @@ void SceneManager::activate(AsyncOperation& operation) {
     } catch (const std::exception& e) {
         Log::error("Scene \"" + operation.sceneName_ + "\" failed to build: " + e.what());
         failed = true;
+    } catch (...) {
+        Log::error("Scene \"" + operation.sceneName_ + "\" failed to build with an unknown error");
+        failed = true;
     }
     engine_.endSceneBuild();
     if (!failed) Log::info("Scene \"" + operation.sceneName_ + "\" loaded.");
     operation.finish(failed);
     auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) listener(info, operation.mode_);
+    for (auto& [id, listener] : listeners) {
+        notify(info.name, "a scene-loaded listener", [&] { listener(info, operation.mode_); });
+    }
 }
 
 }  // namespace Vellum::Platform

@@ -161,6 +161,25 @@ TEST_F(ScenesTest, UnknownOrBrokenScenesFailWithAnErrorLineAndNoCrash) {
     frames(1);
 }
 
+TEST_F(ScenesTest, AFailingListenerOrCompletionIsLoggedAndTheOthersStillHear) {
+    scenes().addSceneLoadedListener([](const SceneInfo&, LoadSceneMode) { throw std::runtime_error("no overlay"); });
+    int later = 0;
+    scenes().addSceneLoadedListener([&later](const SceneInfo&, LoadSceneMode) { ++later; });
+    auto operation = scenes().loadSceneAsync("Overlay");
+    operation->onCompleted([](AsyncOperation&) { throw std::runtime_error("callback broke"); });
+    bool secondCallback = false;
+    operation->onCompleted([&](AsyncOperation&) { secondCallback = true; });
+    frames(3);
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_TRUE(secondCallback);
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(take(), (Trace{"loaded Overlay single"}));
+    EXPECT_TRUE(log->containsError("no overlay"));
+    EXPECT_TRUE(log->containsError("callback broke"));
+    EXPECT_NE(engine->find("OverlayRoot"), nullptr);
+    frames(1);
+}
+
 class Counter : public Component {
 public:
     explicit Counter(int& awakes) : awakes_(&awakes) {}
