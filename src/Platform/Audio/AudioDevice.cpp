@@ -4,6 +4,7 @@
 #include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Physics/LateSystem.hpp"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -41,11 +42,10 @@ AudioDevice::~AudioDevice() {
 }
 
 AudioDevice& AudioDevice::of(Engine& engine) {
-    if (auto* device = engine.system<AudioDevice>()) return *device;
-    return engine.addSystem(std::make_unique<AudioDevice>(engine));
+    return lateSystem<AudioDevice>(engine, [&] { return std::make_unique<AudioDevice>(engine); });
 }
 
-AudioDevice* AudioDevice::find(const Engine& engine) { return engine.system<AudioDevice>(); }
+AudioDevice* AudioDevice::find(const Engine& engine) { return findLateSystem<AudioDevice>(engine); }
 
 void AudioDevice::openDevice() {
     auto tryOpen = [this](std::string& error) {

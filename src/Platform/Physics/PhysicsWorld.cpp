@@ -2,6 +2,7 @@
 
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Physics/LateSystem.hpp"
 #include "Platform/Physics/PhysicsInternal.hpp"
 #include "Platform/TypeName.hpp"
 
@@ -42,11 +43,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::of(Engine& engine) {
-    if (auto* world = engine.system<PhysicsWorld>()) return *world;
-    return engine.addSystem(std::make_unique<PhysicsWorld>(engine));
+    return lateSystem<PhysicsWorld>(engine, [&] { return std::make_unique<PhysicsWorld>(engine); });
 }
 
-PhysicsWorld* PhysicsWorld::find(const Engine& engine) { return engine.system<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::find(const Engine& engine) { return findLateSystem<PhysicsWorld>(engine); }
 
 void PhysicsWorld::beginFrame() {
     accumulator_ += engine_.time().deltaTime();

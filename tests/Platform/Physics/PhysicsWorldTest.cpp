@@ -273,6 +273,31 @@ TEST_F(PhysicsTest, ShapesJoinTheNearestBodyAboveThem) {
     EXPECT_TRUE(foot.getComponent<Collider2D>()->OverlapPoint({0, 0.75f}));
 }
 
+TEST_F(PhysicsTest, TheWorldMadeWhileTheEngineWalksItsSystemsJoinsNextFrame) {
+    // Like a click handler run by the UI's system that enables the first collider.
+    class Spawner : public EngineSystem {
+    public:
+        explicit Spawner(Engine& e) : engine(e) {}
+        void beginFrame() override {
+            if (done) return;
+            done = true;
+            auto& o = engine.createObject("Crate");
+            o.transform().setPosition({0, 5});
+            o.addComponent<Rigidbody2D>();
+            o.addComponent<BoxCollider2D>();
+        }
+        Engine& engine;
+        bool done = false;
+    };
+    class Quiet : public EngineSystem {};
+    engine->addSystem(std::make_unique<Spawner>(*engine));
+    engine->addSystem(std::make_unique<Quiet>());  // the walk goes on past the spawner
+    frames(1);
+    ASSERT_NE(PhysicsWorld::find(*engine), nullptr) << "usable at once";
+    seconds(0.5);
+    EXPECT_LT(engine->find("Crate")->transform().position().y, 4.0f) << "and stepping from the next frame";
+}
+
 TEST_F(PhysicsTest, ACopiedTemplateGetsItsOwnBody) {
     ground();
     auto& crate = box("Crate", {0, 3});
