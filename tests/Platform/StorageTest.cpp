@@ -107,6 +107,24 @@ TEST_F(StorageTest, ATextThatIsNotValidUtf8IsSavedWithoutThrowing) {
     EXPECT_FALSE(log->containsError("damaged"));
 }
 
+TEST_F(StorageTest, AnUnusableDataDirectoryIsReportedAndNothingCrashes) {
+    engine.reset();
+    std::ofstream(dataDir->path() / "not-a-dir") << "x";
+    EngineOptions broken = options();
+    broken.dataDirectory = dataDir->path() / "not-a-dir" / "vellum";
+    broken.openLogFile = true;
+    engine = std::make_unique<Engine>(std::move(broken));
+    EXPECT_TRUE(log->containsError("Cannot use the data directory"));
+    prefs().SetInt("lastDayOfYear", 1);
+    EXPECT_FALSE(prefs().Save());
+    EXPECT_TRUE(log->containsError("Cannot save the preferences"));
+    std::string error;
+    EXPECT_FALSE(engine->files().writeText("OnSaleList", "[]", error));
+    EXPECT_FALSE(error.empty());
+    frames(2);
+    engine.reset();
+}
+
 TEST(AtomicFileTest, AStaleTemporaryFromACrashLeavesTheOldContentAndTheNextWriteIsOwnerOnly) {
     Testing::TempDirectory dir;
     const fs::path file = dir.path() / "OnSaleList";
