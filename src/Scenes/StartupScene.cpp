@@ -1,5 +1,6 @@
 #include "Scenes/StartupScene.hpp"
 
+#include "Account/AccountDump.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
 #include "Platform/Engine.hpp"
@@ -7,7 +8,7 @@
 #include "Platform/FlowGraph/StateBehaviour.hpp"
 #include "Platform/Log.hpp"
 #include "Scenes/GameScenes.hpp"
-#include "Scenes/PlaceholderSignIn.hpp"
+#include "Scenes/SignInScreen.hpp"
 
 namespace Vellum::Scenes {
 
@@ -52,8 +53,10 @@ void buildStartupScene(Engine& engine) {
     auto& title = buildOverlay<TitleLoadingUI>(engine, root, kTitleLoadingUI);
     global.loadingManager.ui = {Ref<UILoading>(&fading), Ref<UILoading>(&title)};
 
-    // Until the sign-in screen exists, the start-up flow passes sign-in at once.
-    engine.createObject("SignIn").addComponent<PlaceholderSignIn>();
+    // The sign-in manager waits for the flow's sign-in step, then signs the player in
+    // and fires "Finish" once the account is settled.
+    buildSignInScreen(engine);
+    registerAccountDump(engine);
 }
 
 }  // namespace Vellum::Scenes

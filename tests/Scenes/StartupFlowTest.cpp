@@ -1,9 +1,12 @@
+#include "Account/AuthManager.hpp"
 #include "Framework/Global.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Services/ServiceHub.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/InputField.hpp"
 #include "Scenes/GameScenes.hpp"
+#include "Scenes/SignInScreen.hpp"
 #include "Support/EngineFixture.hpp"
-
 
 using namespace Vellum;
 
@@ -13,28 +16,95 @@ class StartupFlowTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        installGame();
+    }
+
+    void installGame() {
         auto& hub = engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread()));
         engine->setFrameBarrier([&hub] { hub.waitForBackend(); });
         Scenes::installGame(*engine);
     }
+
+    // Clicks a button of the sign-in screen the way the player's tap would reach it.
+    bool click(const char* name) {
+        auto* object = engine->find(name);
+        auto* button = object ? object->getComponent<Platform::Button>() : nullptr;
+        if (!button || !button->IsInteractable()) return false;
+        button->onClick.Invoke();
+        return true;
+    }
 };
 
-TEST_F(StartupFlowTest, TheMainFlowRunsFromStartUpToTheHomeScene) {
+TEST_F(StartupFlowTest, ANewPlayerSignsInOnTheScreenAndReachesTheHomeScene) {
     ASSERT_TRUE(engine->scenes().loadScene("Startup"));
+    // The sign-in buttons show once the flow reaches its sign-in step.
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kAnonymousSignInButton) != nullptr; }, 600));
+    EXPECT_EQ(Global::Instance().gameFlow.graph->CurrentStateName(), "SignIn");
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    EXPECT_NE(engine->find(Scenes::kSignInLoadingIndicator), nullptr);
+
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kTOSPanel) != nullptr; }, 600));
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kChooseNamePanel) != nullptr; }, 60));
+    EXPECT_FALSE(click(Scenes::kConfirmNameButton));  // no name yet
+    engine->find(Scenes::kNameInputField)->getComponent<Platform::InputField>()->setText("小貓咪");
+    ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+
     ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }, 600));
     EXPECT_FALSE(log->containsError(""));
     auto* graph = Global::Instance().gameFlow.graph.get();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->CurrentStateName(), "GamePlay");
-    // The overlay covering the home scene's load closes again.
+    EXPECT_EQ(AuthManager::Instance().DisplayName, "小貓咪");
+    EXPECT_TRUE(AuthManager::Instance().isFirstTimePlay);
+    // The overlay covering the home scene's load closes again; the sign-in screen is gone.
     ASSERT_TRUE(stepUntil([&] { return !Global::Instance().loadingManager.IsLoading(); }, 300));
     EXPECT_EQ(engine->find("DefaultLoadingUI"), nullptr);
+    EXPECT_EQ(engine->findIncludingInactive("SignInCanvas"), nullptr);
+    auto* shownName = engine->find("PlayerDisplayName");
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_EQ(shownName->getComponent<Platform::Text>()->text, "小貓咪");
 
     // A branch button takes the flow to its screen and back.
     Global::Instance().gameFlow.BranchTo("Adventure", true);
     ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("Adventure"); }, 300));
     Global::Instance().gameFlow.BranchBack();
     ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }, 300));
+}
+
+TEST_F(StartupFlowTest, TheNextStartSignsInWithTheCachedTokenWithoutAnyPanel) {
+    ASSERT_TRUE(engine->scenes().loadScene("Startup"));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kAnonymousSignInButton) != nullptr; }, 600));
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kTOSPanel) != nullptr; }, 600));
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kChooseNamePanel) != nullptr; }, 60));
+    engine->find(Scenes::kNameInputField)->getComponent<Platform::InputField>()->setText("阿橘");
+    ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }, 600));
+    frames(5);
+
+    restartEngine();  // the old hub finishes its writes and closes with its engine
+    installGame();
+    ASSERT_TRUE(engine->scenes().loadScene("Startup"));
+    bool panelSeen = false;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            for (const char* panel : {Scenes::kTOSPanel, Scenes::kChooseNamePanel, Scenes::kAnonymousSignInButton}) {
+                if (engine->find(panel)) {
+                    ADD_FAILURE() << panel << " shown on a cached sign-in";
+                    panelSeen = true;
+                }
+            }
+            return engine->scenes().isLoaded("GamePlay");
+        },
+        900));
+    EXPECT_FALSE(panelSeen);
+    EXPECT_TRUE(log->contains("Attempt to auto-login with cached user"));
+    EXPECT_EQ(AuthManager::Instance().DisplayName, "阿橘");
+    for (const auto& line : log->lines()) {
+        EXPECT_NE(line.level, Platform::Log::Level::Error) << line.text;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,523 @@
+#include "Account/AuthManager.hpp"
+
+#include "Account/ServiceRetry.hpp"
+#include "Cats/CatDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Framework/Global.hpp"
+#include "GameFlowSystem/UILoading.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Preferences.hpp"
+#include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/GamesPlatform.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/Services/SocialSdk.hpp"
+#include "Platform/UI/Button.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+constexpr const char* kTutorialKey = "tutorial";
+constexpr const char* kDisplayNameKey = "displayName";
+constexpr const char* kAcceptedToSKey = "isAcceptedToS";
+constexpr const char* kPlayerNoteKey = "playerNote";
+
+const WaitForSecondsRealtime kShortPause{0.3};
+const WaitForSecondsRealtime kLongPause{1.0};
+const WaitForSeconds kSignOutDelay{0.21};
+
+void setActive(const Ref<SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+// The running Global, or null when the game runs without its persistent root.
+Vellum::Global* findGlobal(const Engine& engine) {
+    if (Vellum::Global::IsInitialized()) return &Vellum::Global::Instance();
+    return engine.findObjectOfType<Vellum::Global>() ? &Vellum::Global::Instance() : nullptr;
+}
+
+GameFlowSystem::LoadingManager* loadingManagerOf(const Engine& engine) {
+    auto* global = findGlobal(engine);
+    return global ? &global->loadingManager : nullptr;
+}
+
+// The "tutorial" entry as a map of texts; none when it is not a JSON object.
+std::optional<std::map<std::string, std::string>> parseTextMap(const std::string& text) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) values[key] = value.get<std::string>();
+    }
+    return values;
+}
+
+}  // namespace
+
+ServiceHub* AuthManager::services() const {
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub) Log::error("AuthManager: the game runs without its hosted services");
+    return hub;
+}
+
+bool AuthManager::flowAtSignIn() const {
+    auto* global = findGlobal(engine());
+    if (!global) return true;
+    auto* graph = global->gameFlow.graph.get();
+    return !graph || graph->CurrentStateName() == kSignInState;
+}
+
+void AuthManager::Start() { StartRoutine(startWhenFlowReachesSignIn()); }
+
+// The services are ready once the main flow reaches the sign-in step.
+Routine AuthManager::startWhenFlowReachesSignIn() {
+    auto atSignIn = [this] { return flowAtSignIn(); };
+    if (!flowAtSignIn()) co_await WaitUntil(atSignIn);
+    auto* hub = services();
+    if (hub && hub->auth().sessionTokenExists()) {
+        Log::info("Attempt to auto-login with cached user");
+        StartRoutine(handleAnonymousSignIn(true));
+    } else {
+        setActive(signInButtonGroup, true);
+    }
+}
+
+void AuthManager::autoSignIn() { StartRoutine(handleAnonymousSignIn(true)); }
+
+void AuthManager::OnClickSignIn(int loginType) {
+    setActive(loadingIndicator, true);
+    switch (loginType) {
+        case 1:
+            StartRoutine(handleAnonymousSignIn(true));
+            break;
+        case 2:
+            handleGamesPlatformSignIn();
+            break;
+        case 3:
+            handleSocialSignIn();
+            break;
+        default:
+            break;
+    }
+}
+
+void AuthManager::OnClickStart() {
+    auto* hub = services();
+    if (!hub || !hub->auth().isSignedIn()) {
+        setActive(signInButtonGroup, true);
+        return;
+    }
+    authenticateLocalUser();
+}
+
+Routine AuthManager::handleAnonymousSignIn(bool autoContinue) {
+    auto* hub = services();
+    if (!hub) {
+        signInFailed();
+        co_return;
+    }
+    auto task = hub->auth().signInAnonymously();
+    auto completed = [task] { return task.IsCompleted(); };
+    co_await WaitUntil(completed);
+    if (task.IsFaulted()) {
+        Log::error("Anonymous sign-in failed: " + task.errorMessage());
+        signInFailed();
+        co_return;
+    }
+    if (autoContinue) authenticateLocalUser();
+}
+
+void AuthManager::authenticateLocalUser() {
+    auto* hub = services();
+    if (!hub) return;
+    Ref<AuthManager> self(this);
+    hub->gamesPlatform().authenticateLocalUser([self](bool success) {
+        if (self) self->validateSignIn(success);
+    });
+}
+
+void AuthManager::validateSignIn(bool isSuccess) {
+    Log::info("Validating sign in status");
+    if (!isSuccess) {
+        Log::error("User signed in failed");
+        signInFailed();
+        return;
+    }
+    logSignedInUser();
+    StartRoutine(checkPlayerStatus());
+}
+
+void AuthManager::logSignedInUser() {
+    auto* hub = services();
+    if (!hub) return;
+    auto& platform = hub->gamesPlatform();
+    Log::info("User signed in successfully: " + platform.localUserName() + " (" + platform.localUserId() + ")");
+}
+
+// A sign-in that went wrong leaves the buttons up, so the player can try again.
+void AuthManager::signInFailed() {
+    setActive(loadingIndicator, false);
+    setActive(signInButtonGroup, true);
+}
+
+void AuthManager::handleGamesPlatformSignIn() {
+    auto* hub = services();
+    if (!hub) {
+        setActive(loadingIndicator, false);
+        return;
+    }
+    Ref<AuthManager> self(this);
+    try {
+        hub->gamesPlatform().signIn([self](PlatformSignInStatus status) {
+            if (self) self->validateGamesPlatformSignIn(status);
+        });
+    } catch (const std::exception& e) {
+        setActive(loadingIndicator, false);
+        Log::error(std::string("Games platform sign-in could not start: ") + e.what());
+    }
+}
+
+void AuthManager::validateGamesPlatformSignIn(PlatformSignInStatus status) {
+    Log::info("Validating sign in status");
+    if (status == PlatformSignInStatus::Success) {
+        logSignedInUser();
+        StartRoutine(signInThenCheckStatus());
+        return;
+    }
+    if (status == PlatformSignInStatus::Canceled) {
+        Log::info("Login canceled: User canceled action.");
+    } else {
+        Log::error("Login error: Internal Error.");
+    }
+    setActive(loadingIndicator, false);
+    setActive(signInButtonGroup, true);
+    Log::error("User signed in failed");
+}
+
+// The games platform names the player but does not sign in to the hosted services;
+// without a session the status check could never load anything, so the device's
+// player is signed in first.
+Routine AuthManager::signInThenCheckStatus() {
+    auto* hub = services();
+    if (hub && !hub->auth().isSignedIn()) {
+        auto task = hub->auth().signInAnonymously();
+        auto completed = [task] { return task.IsCompleted(); };
+        co_await WaitUntil(completed);
+        if (task.IsFaulted()) {
+            Log::error("Anonymous sign-in failed: " + task.errorMessage());
+            signInFailed();
+            co_return;
+        }
+    }
+    co_await checkPlayerStatus();
+}
+
+void AuthManager::handleSocialSignIn() {
+    auto* hub = services();
+    if (!hub) {
+        setActive(loadingIndicator, false);
+        return;
+    }
+    Ref<AuthManager> self(this);
+    try {
+        hub->socialSdk().logInWithReadPermissions({"public_profile", "email"}, [self](const SocialLoginResult& result) {
+            if (self) self->onSocialLogin(result);
+        });
+    } catch (const std::exception& e) {
+        setActive(loadingIndicator, false);
+        Log::error(std::string("Social network log-in could not start: ") + e.what());
+    }
+}
+
+void AuthManager::onSocialLogin(const SocialLoginResult& result) {
+    auto* hub = services();
+    if (hub && hub->socialSdk().isLoggedIn()) {
+        // The token is a credential: it goes to the sign-in and nowhere else, never to the log.
+        std::string token = hub->socialSdk().accessToken();
+        Log::info("Social network login succeeded");
+        StartRoutine(signInWithSocialToken(std::move(token)));
+        return;
+    }
+    setActive(loadingIndicator, false);
+    if (!result.error.empty()) Log::error("Social network login failed: " + result.error);
+    Log::info("The player cancelled the social network login");
+    Log::error("User cancelled login");
+}
+
+Routine AuthManager::signInWithSocialToken(std::string accessToken) {
+    auto* hub = services();
+    if (!hub) co_return;
+    auto task = hub->auth().signInWithSocialToken(accessToken);
+    accessToken.assign(accessToken.size(), '\0');
+    auto completed = [task] { return task.IsCompleted(); };
+    co_await WaitUntil(completed);
+    if (task.IsFaulted()) {
+        Log::error("Sign-in with the social network failed: " + task.errorMessage());
+        signInFailed();
+        co_return;
+    }
+    authenticateLocalUser();
+}
+
+void AuthManager::markNewPlayer() {
+    isFirstTimePlay = true;
+    isNameSet = false;
+    tutorialPhase.clear();
+}
+
+void AuthManager::raiseProgress(float amount) {
+    auto* loading = loadingManagerOf(engine());
+    if (loading && loading->IsLoading()) loading->SetProgress(loading->Progress() + amount);
+}
+
+Routine AuthManager::checkPlayerStatus() {
+    if (statusCheckRunning_) {
+        Log::error("Checking player's status: a check is already running");
+        co_return;
+    }
+    statusCheckRunning_ = true;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{statusCheckRunning_};
+
+    Log::info("Checking player's status...");
+    const std::string overlay = kTitleLoadingUI;
+    if (auto* loading = loadingManagerOf(engine())) co_await loading->OpenUI(overlay);
+    if (auto* loading = loadingManagerOf(engine()); loading && loading->IsLoading()) {
+        loading->SetProgress(0);
+        loading->current->SetLoadingText("載入玩家進度...");
+    }
+    auto* hub = services();
+    if (!hub) co_return;
+
+    auto keysTask = std::make_shared<std::optional<ServiceTask<std::vector<std::string>>>>();
+    std::function<ServiceTask<std::vector<std::string>>()> listKeys = [hub] { return hub->cloudSave().listKeys(); };
+    const std::string listing = "Loading the player's saved keys";
+    co_await RetryRequest<std::vector<std::string>>(listing, listKeys, keysTask);
+    const std::vector<std::string> savedKeys = (*keysTask)->result();
+
+    auto runNewPlayerSetup = [this]() -> Routine {
+        markNewPlayer();
+        raiseProgress(0.2f);
+        co_await kShortPause;
+        if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+        co_await firstTimeSetup();
+    };
+
+    if (savedKeys.empty()) {
+        co_await runNewPlayerSetup();
+        co_return;
+    }
+
+    auto valuesTask = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
+    std::function<ServiceTask<std::map<std::string, std::string>>()> loadStatus = [hub] {
+        return hub->cloudSave().load({kTutorialKey, kDisplayNameKey, kAcceptedToSKey, kPlayerNoteKey});
+    };
+    const std::string statusWhat = "Loading the player's status";
+    co_await RetryRequest<std::map<std::string, std::string>>(statusWhat, loadStatus, valuesTask);
+    const std::map<std::string, std::string> values = (*valuesTask)->result();
+    raiseProgress(0.3f);
+
+    // The device's own copy wins over the cloud's.
+    auto& prefs = engine().preferences();
+    auto cloud = [&values](const char* key) -> const std::string* {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : &it->second;
+    };
+    if (prefs.HasKey(kDisplayNameKey)) {
+        DisplayName = prefs.GetString(kDisplayNameKey);
+    } else if (auto* name = cloud(kDisplayNameKey)) {
+        DisplayName = *name;
+    }
+    if (prefs.HasKey(kPlayerNoteKey)) {
+        PlayerNote = prefs.GetString(kPlayerNoteKey);
+    } else if (auto* note = cloud(kPlayerNoteKey)) {
+        PlayerNote = *note;
+    }
+    if (prefs.HasKey(kAcceptedToSKey)) {
+        isAcceptedToS = prefs.GetInt(kAcceptedToSKey) == 1;
+    } else if (auto* accepted = cloud(kAcceptedToSKey)) {
+        isAcceptedToS = *accepted == "true";
+    }
+
+    if (!isAcceptedToS) {
+        co_await runNewPlayerSetup();
+        co_return;
+    }
+
+    // A load that keeps failing ends early; the player is asked before it runs again,
+    // and what it already loaded stays.
+    for (;;) {
+        co_await Vellum::CatDataManager::Instance().checkPlayerInventory();
+        if (!Vellum::CatDataManager::Instance().InventoryLoadFailed()) break;
+        const std::string what = "Loading the player's cats";
+        co_await WaitForRetryTap(what);
+    }
+    for (;;) {
+        co_await Vellum::GiftDataManager::Instance().checkPlayerInventory();
+        if (!Vellum::GiftDataManager::Instance().InventoryLoadFailed()) break;
+        const std::string what = "Loading the player's gifts";
+        co_await WaitForRetryTap(what);
+    }
+    raiseProgress(0.5f);
+    co_await kLongPause;
+
+    if (std::find(savedKeys.begin(), savedKeys.end(), kTutorialKey) != savedKeys.end()) {
+        const std::string* text = cloud(kTutorialKey);
+        auto tutorial = text ? parseTextMap(*text) : std::nullopt;
+        if (!tutorial) {
+            Log::error("The saved tutorial progress is not a JSON object; the tutorial starts from the beginning");
+            co_await startTutorialFromTheBeginning();
+            co_return;
+        }
+        auto progress = tutorial->find("progress");
+        if (progress == tutorial->end()) {
+            Log::error("The saved tutorial progress has no \"progress\"; the tutorial starts from the beginning");
+            co_await startTutorialFromTheBeginning();
+            co_return;
+        }
+        auto completed = tutorial->find("isCompleted");
+        if (completed != tutorial->end() && completed->second == "true") {
+            isFirstTimePlay = false;
+            if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+            finishFlow();
+            co_return;
+        }
+        isFirstTimePlay = true;
+        tutorialPhase = progress->second;
+        raiseProgress(0.2f);
+        co_await kShortPause;
+        if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+        finishFlow();
+        co_return;
+    }
+
+    isFirstTimePlay = true;
+    tutorialPhase.clear();
+    setActive(signInButtonGroup, false);
+    raiseProgress(0.2f);
+    co_await kShortPause;
+    if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+    co_await firstTimeSetup();
+}
+
+// Damaged tutorial data: the player is taken through the tutorial again from its start.
+Routine AuthManager::startTutorialFromTheBeginning() {
+    isFirstTimePlay = true;
+    tutorialPhase.clear();
+    raiseProgress(0.2f);
+    co_await kShortPause;
+    if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+    finishFlow();
+}
+
+Routine AuthManager::firstTimeSetup() {
+    Log::info("First Time Set Up");
+    Log::info("Showing ToS panel");
+    setActive(TOSPanel, true);
+    auto accepted = [this] { return isAcceptedToS; };
+    co_await WaitUntil(accepted);
+    setActive(TOSPanel, false);
+
+    Log::info("Showing Change Name panel");
+    if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
+    setActive(ChooseNamePanel, true);
+    auto named = [this] { return isNameSet; };
+    co_await WaitUntil(named);
+
+    auto& prefs = engine().preferences();
+    prefs.SetString(kDisplayNameKey, DisplayName);
+    prefs.Save();
+    saveToCloud(kDisplayNameKey, DisplayName);
+    setActive(ChooseNamePanel, false);
+    Log::info("All done! Finish this state.");
+    co_await NextFrame{};
+    finishFlow();
+}
+
+void AuthManager::finishFlow() {
+    Log::info(std::string("Is this player first time play this?: ") + (isFirstTimePlay ? "True" : "False"));
+    if (auto* global = findGlobal(engine())) {
+        global->gameFlow.Finish();
+    } else {
+        Log::error("AuthManager: no main flow to finish");
+    }
+}
+
+void AuthManager::AcceptTos() {
+    auto& prefs = engine().preferences();
+    prefs.SetInt(kAcceptedToSKey, 1);
+    prefs.Save();
+    saveToCloud(kAcceptedToSKey, "true");
+    isAcceptedToS = true;
+}
+
+void AuthManager::ValidateName(const std::string& value) {
+    DisplayName = value;
+    isNameValid = !value.empty();
+    if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
+}
+
+void AuthManager::SetNameDone() { isNameSet = true; }
+
+void AuthManager::changeDisplayName(const std::string& value) {
+    DisplayName = value;
+    auto& prefs = engine().preferences();
+    prefs.SetString(kDisplayNameKey, value);
+    prefs.Save();
+    saveToCloud(kDisplayNameKey, value);
+}
+
+void AuthManager::changePlayerNote(const std::string& value) {
+    PlayerNote = value;
+    auto& prefs = engine().preferences();
+    prefs.SetString(kPlayerNoteKey, value);
+    prefs.Save();
+    saveToCloud(kPlayerNoteKey, value);
+}
+
+// Started and not waited for; a refused write is logged.
+void AuthManager::saveToCloud(const std::string& key, const std::string& value) {
+    auto* hub = services();
+    if (!hub) return;
+    hub->cloudSave().save({{key, CloudValue(value)}}).then([key](const ServiceTask<void>& task) {
+        if (task.IsFaulted()) Log::error("Saving \"" + key + "\" to the cloud failed: " + task.errorMessage());
+    });
+}
+
+void AuthManager::OnClickSignOut() {
+    Log::info("Signing out...");
+    if (auto* hub = services()) {
+        hub->auth().signOut(false);
+        hub->auth().clearSessionToken();
+    }
+    auto& prefs = engine().preferences();
+    prefs.DeleteAll();
+    prefs.Save();
+    SceneObject& own = sceneObject().root();
+    for (SceneObject* object : engine().liveObjects()) {
+        if (object->parent() == nullptr && object != &own && !object->isDestroyed()) engine().destroy(*object);
+    }
+    StartRoutine(signOutLater());
+}
+
+// This object goes before "Startup" is built again, so the new sign-in screen's
+// manager is the one that registers.
+Routine AuthManager::signOutLater() {
+    co_await kSignOutDelay;
+    engine().scenes().loadSceneAsync("Startup", LoadSceneMode::Single);
+    engine().destroy(sceneObject().root());
+}

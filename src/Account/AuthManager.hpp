@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Framework/Singleton.hpp"
+#include "Platform/ObjectRef.hpp"
+#include "Platform/Routine.hpp"
+
+#include <string>
+
+namespace Vellum::Platform {
+class Button;
+class ServiceHub;
+enum class PlatformSignInStatus;
+struct SocialLoginResult;
+}  // namespace Vellum::Platform
+
+// Signs the player in, finds out whether they are new, resuming the tutorial or
+// returning, walks a new player through the terms and the name, loads their cats
+// and gifts, and then lets the main flow go on. Keeps the display name and the
+// profile note, and signs the player out.
+class AuthManager : public Vellum::Singleton<AuthManager> {
+public:
+    // The state of the main flow in which the sign-in runs.
+    static constexpr const char* kSignInState = "SignIn";
+    static constexpr const char* kTitleLoadingUI = "TitleLoadingUI";
+
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> signInButtonGroup;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> signedInIndicator;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> loadingIndicator;
+    bool isFirstTimePlay = false;
+    bool isInTutorial = false;
+    std::string tutorialPhase;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> TOSPanel;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> ChooseNamePanel;
+    Vellum::Platform::Ref<Vellum::Platform::Button> ConfirmNameButton;
+    bool isAcceptedToS = false;
+    bool isNameValid = false;
+    bool isNameSet = true;
+    std::string DisplayName;
+    std::string PlayerNote;
+
+    // 1 anonymous, 2 games platform, 3 social network; anything else starts nothing.
+    void OnClickSignIn(int loginType);
+    void OnClickStart();
+    void autoSignIn();
+    void OnClickSignOut();
+
+    void AcceptTos();
+    void ValidateName(const std::string& value);
+    void SetNameDone();
+
+    void changeDisplayName(const std::string& value);
+    void changePlayerNote(const std::string& value);
+
+    Vellum::Platform::Routine checkPlayerStatus();
+    Vellum::Platform::Routine firstTimeSetup();
+
+protected:
+    void Start() override;
+
+private:
+    Vellum::Platform::Routine startWhenFlowReachesSignIn();
+    Vellum::Platform::Routine handleAnonymousSignIn(bool autoContinue);
+    Vellum::Platform::Routine signInWithSocialToken(std::string accessToken);
+    Vellum::Platform::Routine signInThenCheckStatus();
+    void handleGamesPlatformSignIn();
+    void handleSocialSignIn();
+    void onSocialLogin(const Vellum::Platform::SocialLoginResult& result);
+    void validateSignIn(bool isSuccess);
+    void validateGamesPlatformSignIn(Vellum::Platform::PlatformSignInStatus status);
+    void logSignedInUser();
+    void signInFailed();
+    void authenticateLocalUser();
+    void markNewPlayer();
+    void raiseProgress(float amount);
+    Vellum::Platform::Routine startTutorialFromTheBeginning();
+    void finishFlow();
+    Vellum::Platform::Routine signOutLater();
+    void saveToCloud(const std::string& key, const std::string& value);
+
+    Vellum::Platform::ServiceHub* services() const;
+    bool flowAtSignIn() const;
+
+    bool statusCheckRunning_ = false;
+};

@@ -1,0 +1,357 @@
+#include "Cats/FriendshipManager.hpp"
+
+#include "Account/ServiceRetry.hpp"
+#include "Cats/CatDataManager.hpp"
+#include "Cats/CatModel.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Preferences.hpp"
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+namespace Vellum {
+
+using namespace Platform;
+
+namespace {
+
+const char* boolText(bool value) { return value ? "True" : "False"; }
+
+QuestModel questTemplate(std::int32_t id, const char* title, const char* tracking, std::int32_t target) {
+    QuestModel quest;
+    quest.id = id;
+    quest.Type = QuestTypeEnum::Friendship;
+    quest.Title = title;
+    quest.TrackingData = tracking;
+    quest.TargetProgress = target;
+    return quest;
+}
+
+// A decimal 32-bit integer, the whole text.
+std::optional<std::int32_t> parseInt(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        long long value = std::stoll(text, &used, 10);
+        if (used != text.size() || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+        return static_cast<std::int32_t>(value);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+FriendshipManager::FriendshipManager() {
+    questDatabase = {
+        questTemplate(100, "戳戳喵喵", "Cat Tickled", 20),
+        questTemplate(101, "收集掉落物", "Picked Loot", 50),
+        questTemplate(110, "購買禮物", "Purchased Gift", 1),
+        questTemplate(111, "送禮物", "Send Gift", 3),
+        questTemplate(120, "把喵摸到睡著", "Cat Sleeping", 1),
+        questTemplate(121, "叫醒喵喵", "Cat Wake Up", 1),
+    };
+}
+
+void FriendshipManager::Start() {
+    NotificationCenter::AttachListener(Events::QuestEvent, EventCallback::Bind<&FriendshipManager::updateQuest>(this));
+    listening_ = true;
+}
+
+void FriendshipManager::OnDestroy() {
+    if (listening_) {
+        NotificationCenter::DetachListener(Events::QuestEvent,
+                                           EventCallback::Bind<&FriendshipManager::updateQuest>(this));
+        listening_ = false;
+    }
+}
+
+int FriendshipManager::FriendshipPointsRequired(int friendshipLevel) {
+    return (friendshipLevel - 1) / 3 * 300 + 300;
+}
+
+std::string FriendshipManager::SaveKey(std::int32_t catID) { return "friendQuests" + std::to_string(catID); }
+
+CatModel* FriendshipManager::currentCat() const {
+    if (!CatDataManager::IsInitialized()) return nullptr;
+    return CatDataManager::Instance().CurrentCat;
+}
+
+bool FriendshipManager::hasOwnedCats() const {
+    return CatDataManager::IsInitialized() && !CatDataManager::Instance().AvailableCats().empty();
+}
+
+std::vector<QuestModel>* FriendshipManager::CurrentCatFriendshipQuest() {
+    CatModel* cat = currentCat();
+    if (!cat) return nullptr;
+    auto it = trackedProgress.find(cat->id);
+    return it == trackedProgress.end() ? nullptr : &it->second;
+}
+
+void FriendshipManager::FetchCurrentCatFriendshipProgress() {
+    Log::info("Try Calling Fetching Cat Friendship Quests");
+    CatModel* cat = currentCat();
+    if (!hasOwnedCats() || !cat) return;
+    if (trackedProgress.contains(cat->id)) {
+        NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+        return;
+    }
+    if (engine().preferences().HasKey(SaveKey(cat->id))) {
+        fetchCurrentCatProgressFromLocalSave();
+    } else {
+        StartRoutine(fetchFriendshipData(cat->id));
+    }
+    if (trackedProgress.contains(cat->id)) {
+        checkIfResetNeeded();
+    } else {
+        getCurrentCatProgress(false);
+    }
+}
+
+std::optional<std::vector<QuestModel>> FriendshipManager::parseQuestList(const std::string& text) const {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_array()) {
+        Log::error("Friendship quests: the saved list is not a JSON array: " + text.substr(0, 80));
+        return std::nullopt;
+    }
+    std::vector<QuestModel> quests;
+    for (const auto& entry : json) {
+        auto field = [&entry](const char* key) -> std::optional<std::string> {
+            if (!entry.is_object()) return std::nullopt;
+            auto it = entry.find(key);
+            if (it == entry.end() || !it->is_string()) return std::nullopt;
+            return it->get<std::string>();
+        };
+        auto idText = field("id");
+        auto id = idText ? parseInt(*idText) : std::nullopt;
+        auto progressText = field("currentProgress");
+        auto progress = progressText ? parseInt(*progressText) : std::nullopt;
+        auto found = id ? std::find_if(questDatabase.begin(), questDatabase.end(),
+                                       [&](const QuestModel& q) { return q.id == *id; })
+                        : questDatabase.end();
+        if (found == questDatabase.end() || !progress) {
+            Log::error("Friendship quests: skipped a saved quest that is not one of ours: " + entry.dump());
+            continue;
+        }
+        if (std::any_of(quests.begin(), quests.end(), [&](const QuestModel& q) { return q.id == *id; })) {
+            Log::error("Friendship quests: skipped a saved quest that appears twice: " + entry.dump());
+            continue;
+        }
+        QuestModel quest = *found;
+        quest.CurrentProgress = std::clamp(*progress, 0, quest.TargetProgress);
+        quest.isCompleted = field("isCompleted").value_or("") == "true";
+        quests.push_back(std::move(quest));
+    }
+    return quests;
+}
+
+bool FriendshipManager::fetchCurrentCatProgressFromLocalSave() {
+    CatModel* cat = currentCat();
+    if (!cat) return false;
+    auto& prefs = engine().preferences();
+    const std::string key = SaveKey(cat->id);
+    const std::string text = prefs.GetString(key);
+    auto quests = parseQuestList(text);
+    if (!quests) {
+        // Keep the damaged text aside rather than writing over it.
+        prefs.SetString(key + "_damaged", text);
+        Log::error("Friendship quests of cat " + std::to_string(cat->id) + ": the local save is damaged; kept as " +
+                   key + "_damaged, new quests are made");
+        return false;
+    }
+    for (const auto& quest : *quests) {
+        Log::info("Quest Name: " + quest.Title + ", isQuestCompleted: " + boolText(quest.isCompleted));
+    }
+    trackedProgress[cat->id] = std::move(*quests);
+    if (trackedProgress[cat->id].size() < kQuestsPerCat) _generateNewQuests();
+    Log::info("Friendship Quests restored from Local save!");
+    NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+    return true;
+}
+
+Routine FriendshipManager::fetchFriendshipData(int targetCatID) {
+    Log::info("Tryign to fetching FriendshipData");
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub) {
+        Log::error("Friendship quests: no hosted services to fetch from");
+        co_return;
+    }
+    auto keysTask = std::make_shared<std::optional<ServiceTask<std::vector<std::string>>>>();
+    std::function<ServiceTask<std::vector<std::string>>()> listKeys = [hub] { return hub->cloudSave().listKeys(); };
+    const std::string listing = "Fetching the friendship quests' keys";
+    co_await RetryRequest<std::vector<std::string>>(listing, listKeys, keysTask);
+    const auto keys = (*keysTask)->result();
+    for (const auto& key : keys) Log::info("All Available keys: " + key);
+
+    const std::string key = SaveKey(targetCatID);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        getCurrentCatProgress(false);
+        co_return;
+    }
+    auto valueTask = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
+    std::function<ServiceTask<std::map<std::string, std::string>>()> loadList = [hub, key] {
+        return hub->cloudSave().load({key});
+    };
+    const std::string fetching = "Fetching the friendship quests";
+    co_await RetryRequest<std::map<std::string, std::string>>(fetching, loadList, valueTask);
+    const auto& values = (*valueTask)->result();
+    auto it = values.find(key);
+    auto quests = it == values.end() ? std::nullopt : parseQuestList(it->second);
+    if (!quests || quests->empty()) {
+        Log::error("Friendship quests of cat " + std::to_string(targetCatID) +
+                   ": the cloud copy is missing or damaged; the cat keeps its new quests");
+        co_return;
+    }
+    // The cat got new quests while the cloud answered; the cloud list takes their place
+    // unless the player has already moved them on.
+    auto& current = trackedProgress[targetCatID];
+    const bool untouched = std::all_of(current.begin(), current.end(), [](const QuestModel& q) {
+        return q.CurrentProgress == 0 && !q.isCompleted;
+    });
+    if (untouched) {
+        current = std::move(*quests);
+        saveProgressOf(targetCatID);
+    } else {
+        Log::info("Friendship quests of cat " + std::to_string(targetCatID) +
+                  ": kept the quests already advanced on this device over the cloud copy");
+    }
+    Log::info("Friendship Quests restored from Cloud save!");
+    NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+    co_await NextFrame{};
+}
+
+void FriendshipManager::checkIfResetNeeded() {
+    auto* quests = CurrentCatFriendshipQuest();
+    CatModel* cat = currentCat();
+    if (!quests || !cat) return;
+    int sum = 0;
+    for (const auto& quest : *quests) {
+        if (quest.isCompleted) sum += kPointsPerClaim;
+    }
+    if (sum < FriendshipPointsRequired(cat->friendshipLevel)) getCurrentCatProgress(false);
+}
+
+std::vector<QuestModel>* FriendshipManager::getCurrentCatProgress(bool reset) {
+    CatModel* cat = currentCat();
+    if (!cat) {
+        Log::error("Friendship quests: no cat is selected");
+        return nullptr;
+    }
+    if (!trackedProgress.contains(cat->id)) {
+        trackedProgress[cat->id] = {};
+        _generateNewQuests();
+    }
+    if (reset) {
+        trackedProgress[cat->id].clear();
+        _generateNewQuests();
+    }
+    NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+    SaveProgress();
+    for (const auto& [id, quests] : trackedProgress) {
+        Log::info("All cats available to tracking: " + std::to_string(id));
+    }
+    return &trackedProgress[cat->id];
+}
+
+void FriendshipManager::_generateNewQuests() {
+    CatModel* cat = currentCat();
+    if (!cat) return;
+    auto& quests = trackedProgress[cat->id];
+    std::set<int> drawn;
+    for (const auto& quest : quests) {
+        for (int i = 0; i < 5; ++i) {
+            if (questDatabase[i].id == quest.id) drawn.insert(i);
+        }
+    }
+    auto& random = engine().random();
+    while (quests.size() < kQuestsPerCat && drawn.size() < 5) {
+        int index = random.range(0, 5);
+        if (!drawn.insert(index).second) continue;
+        QuestModel quest = questDatabase[index];
+        quest.CurrentProgress = 0;
+        quest.isCompleted = false;
+        quests.push_back(std::move(quest));
+    }
+    SaveProgress();
+}
+
+void FriendshipManager::updateQuest(EventArgs& args) {
+    const std::string* payload = args.text();
+    if (!payload) return;
+    auto* quests = CurrentCatFriendshipQuest();
+    if (!quests) return;
+    auto quest = std::find_if(quests->begin(), quests->end(),
+                              [payload](const QuestModel& q) { return q.TrackingData == *payload; });
+    if (quest == quests->end()) return;
+    Log::info("Update Quest! Quest Data: " + *payload);
+    quest->CurrentProgress += 1;
+    if (quest->CurrentProgress <= quest->TargetProgress) {
+        NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+        SaveProgress();
+    } else {
+        quest->CurrentProgress = quest->TargetProgress;
+    }
+}
+
+void FriendshipManager::MarkQuestCompleted(int targetCatID, int questIndex) {
+    auto it = trackedProgress.find(targetCatID);
+    if (it == trackedProgress.end() || questIndex < 0 || questIndex >= static_cast<int>(it->second.size())) {
+        Log::error("Friendship quests: cat " + std::to_string(targetCatID) + " has no quest " +
+                   std::to_string(questIndex) + " to claim");
+        return;
+    }
+    QuestModel& quest = it->second[questIndex];
+    quest.isCompleted = true;
+    Log::info(std::string("Update Quest! Quest isCompleted: ") + boolText(quest.isCompleted));
+    saveProgressOf(targetCatID);
+    if (CatModel* cat = currentCat()) {
+        cat->friendshipPoints += kPointsPerClaim;
+        CatDataManager::Instance().saveToInventory(cat);
+    }
+}
+
+std::string FriendshipManager::questSerialization(const std::vector<QuestModel>& list) const {
+    Log::info("Serializing all quests");
+    std::string text = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& quest = list[i];
+        Log::info("Serializing Quest: " + quest.Title + ", currentProgress: " + std::to_string(quest.CurrentProgress) +
+                  ", isCompleted: " + boolText(quest.isCompleted));
+        if (i > 0) text += ',';
+        text += "{\"id\":\"" + std::to_string(quest.id) + "\",\"currentProgress\":\"" +
+                std::to_string(quest.CurrentProgress) + "\",\"isCompleted\":\"" +
+                (quest.isCompleted ? "true" : "false") + "\"}";
+    }
+    text += ']';
+    return text;
+}
+
+void FriendshipManager::SaveProgress() {
+    if (CatModel* cat = currentCat()) saveProgressOf(cat->id);
+}
+
+void FriendshipManager::saveProgressOf(std::int32_t catID) {
+    auto it = trackedProgress.find(catID);
+    if (it == trackedProgress.end()) return;
+    engine().preferences().SetString(SaveKey(catID), questSerialization(it->second));
+}
+
+void FriendshipManager::WriteProgressToCloud() {
+    Log::info("Writing Friendship progress into cloud...");
+    CatModel* cat = currentCat();
+    auto* hub = engine().facility<ServiceHub>();
+    if (!cat || !hub || !trackedProgress.contains(cat->id)) return;
+    const std::string key = SaveKey(cat->id);
+    hub->cloudSave().save({{key, CloudValue(questSerialization(trackedProgress[cat->id]))}}).then(
+        [key](const ServiceTask<void>& task) {
+            if (task.IsFaulted()) Log::error("Writing " + key + " to the cloud failed: " + task.errorMessage());
+        });
+}
+
+}  // namespace Vellum

@@ -1,0 +1,169 @@
+#include "Scenes/SignInScreen.hpp"
+
+#include "Account/AuthManager.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/InputField.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+
+#include <string>
+
+namespace Vellum::Scenes {
+
+using namespace Platform;
+
+namespace {
+
+constexpr const char* kUiArt = "Assets/Resources_moved/UI/";
+constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
+constexpr Color kCream{0.99f, 0.95f, 0.88f, 1};
+
+constexpr const char* kTermsText =
+    "歡迎來到喵喵的世界！開始遊戲前，請閱讀以下條款：\n"
+    "一、本遊戲僅供個人娛樂使用，請勿用於任何商業用途。\n"
+    "二、你的遊戲進度（貓咪、禮物、貨幣與任務）會保存在雲端，以便下次登入時繼續。\n"
+    "三、我們不會要求你提供真實姓名；顯示名稱可以隨時更改。\n"
+    "四、請友善對待每一隻貓咪，也請尊重其他玩家。\n"
+    "按下「我同意」即表示你已閱讀並接受以上條款。";
+
+std::string art(const char* file) { return std::string(kUiArt) + file; }
+
+SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
+    SceneObject& object = engine.createObject(name, &parent);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+SceneObject& filling(Engine& engine, const char* name, SceneObject& parent) {
+    SceneObject& object = engine.createObject(name, &parent);
+    object.addComponent<RectTransform>().stretch();
+    return object;
+}
+
+Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
+            int fontSize, Color color = kInk) {
+    auto& t = element(engine, name, parent, position, size).addComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+Button& button(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* picture,
+               std::string caption, Color captionColor = {1, 1, 1, 1}) {
+    SceneObject& object = element(engine, name, parent, position, {320, 84});
+    auto& image = object.addComponent<Image>();
+    image.spritePath = art(picture);
+    auto& b = object.addComponent<Button>();
+    b.targetGraphic = &image;
+    label(engine, "Label", object, {0, 0}, {300, 84}, std::move(caption), 30, captionColor);
+    return b;
+}
+
+// A modal panel: a shade over the screen and a framed card with a title.
+SceneObject& modal(Engine& engine, const char* name, SceneObject& parent, const char* title, Vec2 size) {
+    SceneObject& root = filling(engine, name, parent);
+    root.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.45f};
+    SceneObject& frame = element(engine, "Frame", root, {0, 0}, size);
+    frame.addComponent<Image>().spritePath = art("panel_frame.png");
+    label(engine, "Title", frame, {0, size.y / 2 - 60}, {size.x - 60, 60}, title, 36);
+    root.SetActive(false);
+    return root;
+}
+
+// "登入中" with dots that come and go while a sign-in runs.
+class BusyDots : public Component {
+public:
+    Ref<Text> text;
+
+protected:
+    void Update() override {
+        if (!text) return;
+        int dots = static_cast<int>(engine().time().unscaledTime() * 3) % 4;
+        text->text = "登入中" + std::string(static_cast<std::size_t>(dots), '.');
+    }
+};
+
+}  // namespace
+
+void buildSignInScreen(Engine& engine) {
+    auto& auth = engine.createObject("AuthManager").addComponent<AuthManager>();
+    Ref<AuthManager> manager(&auth);
+
+    SceneObject& canvasObject = engine.createObject("SignInCanvas");
+    canvasObject.addComponent<Canvas>();
+    SceneObject& screen = filling(engine, "SignInScreen", canvasObject);
+    screen.addComponent<Image>().color = kCream;
+
+    auto& logo = element(engine, "TitleLogo", screen, {0, 230}, {420, 260}).addComponent<Image>();
+    logo.spritePath = art("title_logo.png");
+    logo.preserveAspect = true;
+
+    // The sign-in buttons, shown when there is no cached sign-in.
+    SceneObject& group = filling(engine, kSignInButtonGroup, screen);
+    button(engine, kAnonymousSignInButton, group, {0, -60}, "button_primary.png", "訪客登入")
+        .onClick.AddListener([manager] {
+            if (manager) manager->OnClickSignIn(1);
+        });
+    button(engine, kGamesPlatformSignInButton, group, {0, -160}, "button_secondary.png", "遊戲平台登入", kInk)
+        .onClick.AddListener([manager] {
+            if (manager) manager->OnClickSignIn(2);
+        });
+    button(engine, kSocialSignInButton, group, {0, -260}, "button_secondary.png", "社群帳號登入", kInk)
+        .onClick.AddListener([manager] {
+            if (manager) manager->OnClickSignIn(3);
+        });
+    group.SetActive(false);
+
+    SceneObject& busy = element(engine, kSignInLoadingIndicator, screen, {0, -380}, {300, 50});
+    auto& busyText = busy.addComponent<Text>();
+    busyText.text = "登入中";
+    busyText.fontSize = 28;
+    busyText.color = kInk;
+    busy.addComponent<BusyDots>().text = &busyText;
+    busy.SetActive(false);
+
+    // The terms of service.
+    SceneObject& tos = modal(engine, kTOSPanel, canvasObject, "服務條款", {480, 720});
+    SceneObject& tosFrame = *tos.findChild("Frame");
+    auto& terms = label(engine, "TermsText", tosFrame, {0, 20}, {400, 480}, kTermsText, 22);
+    terms.alignment = TextAnchor::UpperLeft;
+    button(engine, kAcceptToSButton, tosFrame, {0, -280}, "button_primary.png", "我同意")
+        .onClick.AddListener([manager] {
+            if (manager) manager->AcceptTos();
+        });
+
+    // The display name.
+    SceneObject& namePanel = modal(engine, kChooseNamePanel, canvasObject, "替自己取個名字吧", {480, 420});
+    SceneObject& nameFrame = *namePanel.findChild("Frame");
+    SceneObject& field = element(engine, kNameInputField, nameFrame, {0, 20}, {360, 70});
+    field.addComponent<Image>().color = {1, 1, 1, 1};
+    auto& input = field.addComponent<InputField>();
+    auto& fieldText = label(engine, "Text", field, {0, 0}, {330, 70}, "", 30);
+    fieldText.alignment = TextAnchor::MiddleLeft;
+    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {330, 70}, "輸入名字…", 30, {0.6f, 0.55f, 0.5f, 1});
+    placeholder.alignment = TextAnchor::MiddleLeft;
+    input.textComponent = &fieldText;
+    input.placeholder = &placeholder;
+    input.onValueChanged.AddListener([manager](const std::string& value) {
+        if (manager) manager->ValidateName(value);
+    });
+    auto& confirm = button(engine, kConfirmNameButton, nameFrame, {0, -110}, "button_primary.png", "確定");
+    confirm.interactable = false;
+    confirm.onClick.AddListener([manager] {
+        if (manager) manager->SetNameDone();
+    });
+
+    auth.signInButtonGroup = &group;
+    auth.loadingIndicator = &busy;
+    auth.TOSPanel = &tos;
+    auth.ChooseNamePanel = &namePanel;
+    auth.ConfirmNameButton = &confirm;
+}
+
+}  // namespace Vellum::Scenes

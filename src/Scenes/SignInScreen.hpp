@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Vellum::Platform {
+class Engine;
+}
+
+namespace Vellum::Scenes {
+
+// Scene-object names the runner scripts drive the sign-in screen by.
+inline constexpr const char* kAnonymousSignInButton = "AnonymousSignInButton";
+inline constexpr const char* kGamesPlatformSignInButton = "GamesPlatformSignInButton";
+inline constexpr const char* kSocialSignInButton = "SocialSignInButton";
+inline constexpr const char* kTOSPanel = "TOSPanel";
+inline constexpr const char* kAcceptToSButton = "AcceptToSButton";
+inline constexpr const char* kChooseNamePanel = "ChooseNamePanel";
+inline constexpr const char* kNameInputField = "NameInputField";
+inline constexpr const char* kConfirmNameButton = "ConfirmNameButton";
+inline constexpr const char* kSignInButtonGroup = "SignInButtonGroup";
+inline constexpr const char* kSignInLoadingIndicator = "SignInLoadingIndicator";
+
+// The sign-in screen of "Startup": the sign-in manager (its own persistent object)
+// and the screen's canvas with the three sign-in buttons, the busy indicator, the
+// terms panel and the name panel.
+void buildSignInScreen(Platform::Engine& engine);
+
+}  // namespace Vellum::Scenes
