@@ -1,14 +1,255 @@
 #include "Account/PlayerDataManager.hpp"
 
-PlayerDataManager::PlayerDataManager() {}
-std::int64_t PlayerDataManager::Balance(BalanceType) const { return 0; }
-std::int32_t PlayerDataManager::CookieMultiplier(const std::string&, std::int32_t) const { return 0; }
-void PlayerDataManager::IncrementBalance(BalanceType, std::int32_t) {}
-void PlayerDataManager::DecrementBalance(BalanceType, std::int32_t) {}
-void PlayerDataManager::changePFP(std::int32_t _pfpID) { pfpID = _pfpID; }
-void PlayerDataManager::savePFP(std::int32_t) {}
-void PlayerDataManager::updateBalance() {}
-Vellum::Platform::Routine PlayerDataManager::updatePFP() { co_return; }
-void PlayerDataManager::Awake() { Vellum::Singleton<PlayerDataManager>::Awake(); }
-void PlayerDataManager::Start() {}
-void PlayerDataManager::OnDestroy() {}
+#include "Cats/InventoryText.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/StateDump.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <cmath>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+constexpr const char* kBalancesDump = "balances";
+constexpr const char* kServiceBalancesDump = "serviceBalances";
+
+// Cookies per collected loot grow with the fourth root of the cat's level.
+constexpr std::pair<const char*, int> kCookieBases[] = {{"D", 5}, {"B", 7}, {"C", 10}, {"A", 13}, {"S", 16}};
+constexpr int kCookieTableLevels = 100;
+
+}  // namespace
+
+PlayerDataManager::PlayerDataManager() {
+    _idMap = {
+        {BalanceType::cookie, cookieBalanceID},
+        {BalanceType::gem, gemBalanceID},
+        {BalanceType::adventureTicket, adventureTicketBalanceID},
+        {BalanceType::summonTicket, summonTicketBalanceID},
+        {BalanceType::generalFragment, generalFragmentBalanceID},
+    };
+    for (const auto& [tier, base] : kCookieBases) {
+        std::vector<std::int32_t> multipliers(kCookieTableLevels);
+        for (int i = 0; i < kCookieTableLevels; ++i) {
+            const double level = i + 1;
+            multipliers[i] = static_cast<std::int32_t>(std::lround(base * std::pow(level, 0.25)));
+        }
+        TierLevelToCookieMultiplexTable.emplace(tier, std::move(multipliers));
+    }
+}
+
+std::int64_t PlayerDataManager::Balance(BalanceType balanceType) const {
+    switch (balanceType) {
+        case BalanceType::cookie: return cookies;
+        case BalanceType::gem: return gems;
+        case BalanceType::adventureTicket: return adventureTickets;
+        case BalanceType::summonTicket: return summonTickets;
+        case BalanceType::generalFragment: return generalFragments;
+    }
+    return 0;
+}
+
+std::int64_t* PlayerDataManager::localBalance(BalanceType balanceType) {
+    switch (balanceType) {
+        case BalanceType::cookie: return &cookies;
+        case BalanceType::gem: return &gems;
+        case BalanceType::adventureTicket: return &adventureTickets;
+        case BalanceType::summonTicket: return &summonTickets;
+        case BalanceType::generalFragment: return &generalFragments;
+    }
+    return &cookies;  // not reached: the five are all there are
+}
+
+std::int32_t PlayerDataManager::CookieMultiplier(const std::string& tier, std::int32_t level) const {
+    auto found = TierLevelToCookieMultiplexTable.find(tier);
+    if (found == TierLevelToCookieMultiplexTable.end()) return 0;
+    if (level < 1 || level > static_cast<std::int32_t>(found->second.size())) return 0;
+    return found->second[level - 1];
+}
+
+ServiceHub* PlayerDataManager::services() const { return engine().facility<ServiceHub>(); }
+
+bool PlayerDataManager::acceptAmount(std::int32_t amount) const {
+    if (amount <= 0) {
+        Log::info("Blind? or perhaps hacked this game huh?");
+        return false;
+    }
+    if (amount > kMaxAmount) {
+        Log::info("I'm not allowing you to do that.");
+        return false;
+    }
+    return true;
+}
+
+void PlayerDataManager::IncrementBalance(BalanceType balanceType, std::int32_t amount) {
+    if (!acceptAmount(amount)) return;
+    const std::string& currencyId = _idMap.at(balanceType);
+    if (auto* hub = services()) {
+        hub->balances().incrementBalance(currencyId, amount);
+    } else {
+        Log::error("No economy service: " + currencyId + " +" + std::to_string(amount) + " stays local");
+    }
+    *localBalance(balanceType) += amount;
+    NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+}
+
+void PlayerDataManager::DecrementBalance(BalanceType balanceType, std::int32_t amount) {
+    if (!acceptAmount(amount)) return;
+    const std::string& currencyId = _idMap.at(balanceType);
+    if (auto* hub = services()) {
+        hub->balances().decrementBalance(currencyId, amount);
+    } else {
+        Log::error("No economy service: " + currencyId + " -" + std::to_string(amount) + " stays local");
+    }
+    *localBalance(balanceType) -= amount;
+    NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+}
+
+void PlayerDataManager::updateBalance() {
+    auto* hub = services();
+    if (!hub) {
+        Log::error("Cannot refresh the balances: no economy service");
+        return;
+    }
+    GetBalancesOptions options;
+    options.itemsPerFetch = kBalancesPerFetch;
+    Ref<PlayerDataManager> self(this);
+    hub->balances().getBalances(options).then([self](const ServiceTask<BalancesPage>& task) {
+        if (!self) return;
+        if (!task.succeeded()) {
+            Log::error("Refreshing the balances failed: " + task.errorMessage());
+            return;
+        }
+        const BalancesPage& page = task.result();
+        for (const auto& entry : page.balances) self->lastServiceBalances_[entry.currencyId] = entry.balance;
+        for (BalanceType type : kAllBalanceTypes) {
+            const std::string& currencyId = self->_idMap.at(type);
+            auto entry = std::find_if(page.balances.begin(), page.balances.end(),
+                                      [&](const PlayerBalance& b) { return b.currencyId == currencyId; });
+            if (entry == page.balances.end()) {
+                Log::error("Refreshing the balances: the service sent no " + currencyId + " balance");
+                return;
+            }
+            *self->localBalance(type) = entry->balance;
+        }
+        NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+    });
+}
+
+void PlayerDataManager::onBalanceUpdated(const std::string& currencyId) {
+    Log::info("The currency that was updated was " + currencyId);
+    if (balanceTypeOf(currencyId)) {
+        updateBalance();
+    } else {
+        Log::info("Not any currencies!");
+    }
+}
+
+void PlayerDataManager::changePFP(std::int32_t _pfpID) {
+    pfpID = _pfpID;
+    savePFP(_pfpID);
+    NotificationCenter::NotifyEvent(EventArgs(Events::ChangeProfilePic, pfpID));
+}
+
+void PlayerDataManager::savePFP(std::int32_t value) {
+    auto* hub = services();
+    if (!hub) {
+        Log::error("Cannot save the profile picture: no cloud store");
+        return;
+    }
+    hub->cloudSave().save({{kPfpKey, std::to_string(value)}});
+}
+
+Routine PlayerDataManager::updatePFP() {
+    auto* hub = services();
+    if (!hub) {
+        Log::error("Cannot load the profile picture: no cloud store");
+        co_return;
+    }
+    auto keys = hub->cloudSave().listKeys();
+    co_await WaitUntil([keys] { return keys.IsCompleted(); });
+    // Without the list we cannot tell a new player from a failed request: keep the stored
+    // picture rather than overwrite it with the default.
+    if (!keys.succeeded()) {
+        Log::error("Loading the profile picture failed: " + keys.errorMessage());
+        co_return;
+    }
+    const auto& saved = keys.result();
+    if (std::find(saved.begin(), saved.end(), kPfpKey) == saved.end()) {
+        changePFP(kDefaultPfpID);
+        co_return;
+    }
+    auto loaded = hub->cloudSave().load({kPfpKey});
+    co_await WaitUntil([loaded] { return loaded.IsCompleted(); });
+    if (!loaded.succeeded()) {
+        Log::error("Loading the profile picture failed: " + loaded.errorMessage());
+        co_return;
+    }
+    auto value = loaded.result().find(kPfpKey);
+    if (value == loaded.result().end()) {
+        Log::error("Loading the profile picture failed: \"pfpID\" is listed but did not load");
+        co_return;
+    }
+    auto number = parseDecimalInt32(value->second);
+    if (!number) {
+        Log::error("The stored profile picture \"pfpID\" is not a number: \"" + value->second + "\"");
+        co_return;
+    }
+    changePFP(*number);
+    co_await NextFrame{};
+}
+
+void PlayerDataManager::registerDumps() {
+    auto& dump = stateDump(engine());
+    Ref<PlayerDataManager> self(this);
+    dump.add(kBalancesDump, [self] {
+        if (!self) return std::string("null");
+        nlohmann::json balances = nlohmann::json::object();
+        for (BalanceType type : kAllBalanceTypes) balances[self->_idMap.at(type)] = self->Balance(type);
+        return balances.dump();
+    });
+    dump.add(kServiceBalancesDump, [self] {
+        if (!self || self->lastServiceBalances_.empty()) return std::string("null");
+        return nlohmann::json(self->lastServiceBalances_).dump();
+    });
+    dumpsRegistered_ = true;
+}
+
+void PlayerDataManager::Awake() {
+    Singleton<PlayerDataManager>::Awake();
+    if (isDestroyed()) return;
+    registerDumps();
+}
+
+void PlayerDataManager::Start() {
+    StartRoutine(updatePFP());
+    updateBalance();
+    if (auto* hub = services()) {
+        Ref<PlayerDataManager> self(this);
+        balanceUpdated_ = hub->balances().onBalanceUpdated([self](const std::string& currencyId) {
+            if (self) self->onBalanceUpdated(currencyId);
+        });
+    } else {
+        Log::error("No economy service: the balances will not follow the service's changes");
+    }
+}
+
+void PlayerDataManager::OnDestroy() {
+    balanceUpdated_.reset();
+    if (!dumpsRegistered_) return;
+    if (auto* dump = engine().facility<StateDump>()) {
+        dump->remove(kBalancesDump);
+        dump->remove(kServiceBalancesDump);
+    }
+    dumpsRegistered_ = false;
+}

@@ -1,6 +1,131 @@
 #include "Cats/CatDataManager.hpp"
 
+#include "Account/PlayerDataManager.hpp"
+#include "Cats/CatalogueRows.hpp"
+#include "Cats/FriendshipManager.hpp"
+#include "Cats/InventoryText.hpp"
+#include "Platform/Assets.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/EconomyInventory.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/StateDump.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace Vellum {
+
+using namespace Platform;
+
+namespace {
+
+constexpr const char* kOwnedCatsDump = "ownedCats";
+constexpr const char* kCurrentCatDump = "currentCat";
+
+constexpr std::initializer_list<const char*> kCatalogueIntegerKeys = {
+    "id", "experimentPoints", "level", "levelUpgradeRequiredAmount", "friendshipLevel", "friendshipPoints",
+    "starLevel", "starFragments", "starUpgradeRequiredAmount", "attackPoints", "catLootSpriteIndex"};
+
+// The progress of an owned cat as its inventory record holds it.
+struct StoredProgress {
+    std::int32_t friendshipLevel = 0;
+    std::int32_t friendshipPoints = 0;
+    std::int32_t experimentPoints = 0;
+    std::int32_t level = 0;
+    std::int32_t levelUpgradeRequiredAmount = 100;
+    std::int32_t starLevel = 0;
+    std::int32_t starFragments = 0;
+    std::int32_t starUpgradeRequiredAmount = 0;
+    bool isWeaponEquipped = false;
+    std::int32_t attackPoints = 0;
+};
+
+// Reads a stored record; on damage names what is wrong in `error`.
+std::optional<StoredProgress> readStoredProgress(const TextMap& data, std::string& error) {
+    StoredProgress progress;
+    struct Field {
+        const char* key;
+        std::int32_t StoredProgress::*member;
+        bool required;
+    };
+    static constexpr Field kFields[] = {
+        {"friendshipLevel", &StoredProgress::friendshipLevel, true},
+        {"friendshipPoints", &StoredProgress::friendshipPoints, false},
+        {"experimentPoints", &StoredProgress::experimentPoints, false},
+        {"level", &StoredProgress::level, true},
+        {"levelUpgradeRequiredAmount", &StoredProgress::levelUpgradeRequiredAmount, false},
+        {"starLevel", &StoredProgress::starLevel, true},
+        {"starFragments", &StoredProgress::starFragments, true},
+        {"starUpgradeRequiredAmount", &StoredProgress::starUpgradeRequiredAmount, true},
+        {"attackPoints", &StoredProgress::attackPoints, false},
+    };
+    for (const Field& field : kFields) {
+        auto found = data.find(field.key);
+        if (found == data.end()) {
+            if (field.required) {
+                error = std::string("it has no \"") + field.key + "\"";
+                return std::nullopt;
+            }
+            continue;  // the default stands
+        }
+        auto value = parseDecimalInt32(found->second);
+        if (!value) {
+            error = std::string("its \"") + field.key + "\" is not a whole number: \"" + found->second + "\"";
+            return std::nullopt;
+        }
+        progress.*field.member = *value;
+    }
+    auto weapon = data.find("isWeaponEquipped");
+    if (weapon == data.end()) {
+        error = "it has no \"isWeaponEquipped\"";
+        return std::nullopt;
+    }
+    progress.isWeaponEquipped = parseTrueText(weapon->second);
+    return progress;
+}
+
+// The ten progress keys of an owned cat's record ("name" is added only with the first add).
+TextMap progressData(const CatModel& cat) {
+    return {
+        {"experimentPoints", std::to_string(cat.experimentPoints)},
+        {"level", std::to_string(cat.level)},
+        {"levelUpgradeRequiredAmount", std::to_string(cat.levelUpgradeRequiredAmount)},
+        {"starLevel", std::to_string(cat.starLevel)},
+        {"starFragments", std::to_string(cat.starFragments)},
+        {"starUpgradeRequiredAmount", std::to_string(cat.starUpgradeRequiredAmount)},
+        {"friendshipLevel", std::to_string(cat.friendshipLevel)},
+        {"friendshipPoints", std::to_string(cat.friendshipPoints)},
+        {"attackPoints", std::to_string(cat.attackPoints)},
+        {"isWeaponEquipped", boolText(cat.isWeaponEquipped)},
+    };
+}
+
+void copyProgress(CatModel& to, const CatModel& from) {
+    to.isWeaponEquipped = from.isWeaponEquipped;
+    to.counts = from.counts;
+    to.experimentPoints = from.experimentPoints;
+    to.level = from.level;
+    to.levelUpgradeRequiredAmount = from.levelUpgradeRequiredAmount;
+    to.starFragments = from.starFragments;
+    to.starLevel = from.starLevel;
+    to.starUpgradeRequiredAmount = from.starUpgradeRequiredAmount;
+    to.friendshipLevel = from.friendshipLevel;
+    to.friendshipPoints = from.friendshipPoints;
+    to.attackPoints = from.attackPoints;
+}
+
+template <class Task>
+void logWriteFailure(const Task& task, std::string what) {
+    task.then([what = std::move(what)](const Task& done) {
+        if (done.IsFaulted()) Log::error(what + " failed: " + done.errorMessage());
+    });
+}
+
+}  // namespace
 
 CatDataManager::CatDataManager()
     : starLevelUpgradeCookieCost{1000,   3000,   5000,   7000,   9000,   20000,  40000,
@@ -8,19 +133,339 @@ CatDataManager::CatDataManager()
                                  250000, 280000, 310000, 340000, 370000, 400000},
       starLevelCookieTierMultipler{{"S", 1.0}, {"A", 0.5}, {"B", 0.3}, {"C", 0.21}, {"D", 0.168}} {}
 
-void CatDataManager::Awake() { Singleton<CatDataManager>::Awake(); }
-void CatDataManager::OnDestroy() {}
-void CatDataManager::ParseCatsDatabase() {}
-void CatDataManager::_parseCatsDatabaseJson(const Platform::TextAssetResult&) {}
-Platform::Routine CatDataManager::checkPlayerInventory() { co_return; }
-void CatDataManager::saveToInventory(CatModel*) {}
-void CatDataManager::updateSelectedCat(CatModel* targetCat) { CurrentCat = targetCat; }
-CatModel* CatDataManager::getCatDatabaseByName(const std::string&) const { return nullptr; }
-CatModel* CatDataManager::getCatDatabaseByID(std::int32_t) const { return nullptr; }
-CatModel* CatDataManager::getAvailableCatByName(const std::string&) const { return nullptr; }
-CatModel* CatDataManager::getAvailableCatByID(std::int32_t) const { return nullptr; }
-bool CatDataManager::isCatAvailable(std::int32_t) const { return false; }
-void CatDataManager::upgradeStarLevel(CatModel*) {}
-std::optional<double> CatDataManager::starUpgradeCost(const CatModel&) const { return std::nullopt; }
+ServiceHub* CatDataManager::services() const { return engine().facility<ServiceHub>(); }
+
+void CatDataManager::Awake() {
+    Singleton<CatDataManager>::Awake();
+    if (isDestroyed()) return;
+    registerDumps();
+    ParseCatsDatabase();
+}
+
+void CatDataManager::OnDestroy() {
+    if (!dumpsRegistered_) return;
+    if (auto* dump = engine().facility<StateDump>()) {
+        dump->remove(kOwnedCatsDump);
+        dump->remove(kCurrentCatDump);
+    }
+    dumpsRegistered_ = false;
+}
+
+void CatDataManager::registerDumps() {
+    auto& dump = stateDump(engine());
+    Ref<CatDataManager> self(this);
+    dump.add(kOwnedCatsDump, [self] {
+        if (!self) return std::string("null");
+        nlohmann::json ids = nlohmann::json::array();
+        for (const auto& cat : self->availableCats) ids.push_back(cat->id);
+        return ids.dump();
+    });
+    dump.add(kCurrentCatDump, [self] {
+        if (!self || !self->CurrentCat) return std::string("null");
+        return nlohmann::json(self->CurrentCat->name).dump();
+    });
+    dumpsRegistered_ = true;
+}
+
+// ---- Catalogue ----
+
+void CatDataManager::ParseCatsDatabase() {
+    Ref<CatDataManager> self(this);
+    engine().assets().loadTextAsync(kCatsDatabasePath, [self](TextAssetResult result) {
+        if (self) self->_parseCatsDatabaseJson(result);
+    });
+}
+
+void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
+    if (!_handle.success) return;
+    catDatabase.clear();
+    Log::info("Loaded Raw Json:" + _handle.text);
+    CatalogueRows parsed = readCatalogueRows(_handle.text, "collections");
+    for (const auto& row : parsed.rows) {
+        if (const char* missing = firstMissingKey(row, {"id", "name", "tier", "experimentPoints", "level",
+                                                        "levelUpgradeRequiredAmount", "friendshipLevel",
+                                                        "friendshipPoints", "starLevel", "starFragments",
+                                                        "starUpgradeRequiredAmount", "attackPoints",
+                                                        "catLootSpriteIndex"})) {
+            Log::error(std::string("The cat catalogue is damaged: cat ") + std::to_string(catDatabase.size()) +
+                       " has no \"" + missing + "\"; the catalogue ends before it");
+            return;
+        }
+        std::map<std::string, std::int32_t> numbers;
+        for (const char* key : kCatalogueIntegerKeys) {
+            auto value = parseDecimalInt32(row.at(key));
+            if (!value) {
+                Log::error(std::string("The cat catalogue is damaged: cat ") + std::to_string(catDatabase.size()) +
+                           " has a \"" + key + "\" that is not a whole number (\"" + row.at(key) +
+                           "\"); the catalogue ends before it");
+                return;
+            }
+            numbers[key] = *value;
+        }
+        auto cat = std::make_shared<CatModel>();
+        cat->id = numbers["id"];
+        cat->name = row.at("name");
+        cat->tier = row.at("tier");
+        cat->experimentPoints = numbers["experimentPoints"];
+        cat->level = numbers["level"];
+        cat->levelUpgradeRequiredAmount = numbers["levelUpgradeRequiredAmount"];
+        cat->friendshipLevel = numbers["friendshipLevel"];
+        cat->friendshipPoints = numbers["friendshipPoints"];
+        cat->starLevel = numbers["starLevel"];
+        cat->starFragments = numbers["starFragments"];
+        cat->starUpgradeRequiredAmount = numbers["starUpgradeRequiredAmount"];
+        cat->attackPoints = numbers["attackPoints"];
+        cat->catLootSpriteIndex = numbers["catLootSpriteIndex"];
+        catDatabase.push_back(std::move(cat));
+    }
+    if (!parsed.error.empty()) Log::error("The cat catalogue is damaged: " + parsed.error);
+}
+
+// ---- Owned cats ----
+
+void CatDataManager::failInventoryLoad(const std::string& error) {
+    inventoryLoadFailed_ = true;
+    Log::error("Fetching the owned cats failed: " + error +
+               ". The connection failed; the cats loaded so far are kept, try again to load the rest.");
+    if (onInventoryLoadFailed) onInventoryLoadFailed(error);
+}
+
+void CatDataManager::applyInventoryPage(const InventoryPage& page) {
+    for (const InventoryItem& item : page.items) {
+        auto catID = parseDecimalInt32(item.playerItemId);
+        std::shared_ptr<CatModel> record;
+        if (catID) {
+            auto found = std::find_if(catDatabase.begin(), catDatabase.end(),
+                                      [&](const auto& cat) { return cat->id == *catID; });
+            if (found != catDatabase.end()) record = *found;
+        }
+        if (!record) {
+            Log::error("Owned cat \"" + item.playerItemId + "\" is not in the cat catalogue; it is skipped");
+            continue;
+        }
+        std::string damage;
+        auto progress = readStoredProgress(item.instanceData, damage);
+        if (!progress) {
+            // The stored record stays as it is; the other cats still load.
+            Log::error("The stored record of owned cat " + item.playerItemId + " is damaged (" + damage +
+                       "); it is skipped");
+            continue;
+        }
+        record->friendshipLevel = progress->friendshipLevel;
+        record->friendshipPoints = progress->friendshipPoints;
+        record->experimentPoints = progress->experimentPoints;
+        record->level = progress->level;
+        record->levelUpgradeRequiredAmount = progress->levelUpgradeRequiredAmount;
+        record->starLevel = progress->starLevel;
+        record->starFragments = progress->starFragments;
+        record->starUpgradeRequiredAmount = progress->starUpgradeRequiredAmount;
+        record->isWeaponEquipped = progress->isWeaponEquipped;
+        record->attackPoints = progress->attackPoints;
+        // A load tried again after a failure meets the cats it already appended.
+        if (std::find(availableCats.begin(), availableCats.end(), record) == availableCats.end()) {
+            availableCats.push_back(record);
+        }
+    }
+}
+
+Routine CatDataManager::checkPlayerInventory() {
+    Log::info("Try fetching inventory...");
+    inventoryLoadFailed_ = false;
+    inventoryLoaded_ = false;
+    if (!services()) {
+        failInventoryLoad("no economy service");
+        co_return;
+    }
+    const LoadRetrySettings retry = loadRetry;
+    auto lastError = std::make_shared<std::string>();
+    auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();
+
+    std::function<ServiceTask<InventoryPage>()> firstPage = [] {
+        GetInventoryOptions options;
+        options.definitionIds = {kCatDefinitionId};
+        options.itemsPerFetch = kInventoryPageSize;
+        auto* hub = Engine::current().facility<ServiceHub>();
+        return hub ? hub->inventory().getItems(options) : unavailable<InventoryPage>();
+    };
+    co_await requestUntilSucceeded<InventoryPage>("Fetching the owned cats", firstPage, retry, pageTask, lastError);
+    for (;;) {
+        if (!*pageTask) {
+            failInventoryLoad(*lastError);
+            co_return;
+        }
+        const InventoryPage page = (*pageTask)->result();
+        applyInventoryPage(page);
+        if (!page.hasNext) break;
+        pageTask->reset();
+        std::function<ServiceTask<InventoryPage>()> nextPage = [page] {
+            auto* hub = Engine::current().facility<ServiceHub>();
+            return hub ? hub->inventory().getNextPage(page, kInventoryPageSize) : unavailable<InventoryPage>();
+        };
+        co_await requestUntilSucceeded<InventoryPage>("Fetching the next page of owned cats", nextPage, retry,
+                                                      pageTask, lastError);
+    }
+
+    auto selected = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
+    std::function<ServiceTask<std::map<std::string, std::string>>()> loadSelected = [] {
+        auto* hub = Engine::current().facility<ServiceHub>();
+        return hub ? hub->cloudSave().load({kSelectedCatKey}) : unavailable<std::map<std::string, std::string>>();
+    };
+    co_await requestUntilSucceeded<std::map<std::string, std::string>>("Loading the selected cat", loadSelected,
+                                                                       retry, selected, lastError);
+    if (!*selected) {
+        failInventoryLoad(*lastError);
+        co_return;
+    }
+    const auto& values = (*selected)->result();
+    auto name = values.find(kSelectedCatKey);
+    CurrentCat = name != values.end() ? getAvailableCatByName(name->second) : nullptr;
+    fetchFriendshipProgress();
+    Log::info(std::string("Current Cat: ") +
+              (CurrentCat ? CurrentCat->name + " (" + std::to_string(CurrentCat->id) + ")" : "none"));
+    Log::info("Fetching inventory completed.");
+    inventoryLoaded_ = true;
+    co_await NextFrame{};
+}
+
+void CatDataManager::fetchFriendshipProgress() { FriendshipManager::Instance().FetchCurrentCatFriendshipProgress(); }
+
+std::shared_ptr<CatModel> CatDataManager::catalogueRecord(const CatModel* cat) const {
+    for (const auto& record : catDatabase) {
+        if (record.get() == cat) return record;
+    }
+    for (const auto& record : catDatabase) {
+        if (record->id == cat->id) return record;
+    }
+    return nullptr;
+}
+
+void CatDataManager::saveToInventory(CatModel* targetCat) {
+    if (!targetCat) {
+        Log::error("saveToInventory was given no cat");
+        return;
+    }
+    auto* hub = services();
+    const std::string itemID = std::to_string(targetCat->id);
+    auto owned = std::find_if(availableCats.begin(), availableCats.end(),
+                              [&](const auto& cat) { return cat->id == targetCat->id; });
+    if (owned == availableCats.end()) {
+        // Every owned cat is a catalogue record: a cat handed in from elsewhere is
+        // recorded on the catalogue's own object.
+        auto record = catalogueRecord(targetCat);
+        if (!record) {
+            Log::error("Cat " + itemID + " is not in the cat catalogue; it cannot be owned");
+            return;
+        }
+        if (record.get() != targetCat) {
+            copyProgress(*record, *targetCat);
+            record->name = targetCat->name;
+        }
+        availableCats.push_back(record);
+        Log::info("Attempt to add a cat into Player's inventory");
+        TextMap data = progressData(*targetCat);
+        data["name"] = targetCat->name;
+        if (!hub) {
+            Log::error("No economy service: cat " + itemID + " is owned in memory only");
+            return;
+        }
+        logWriteFailure(hub->inventory().addItem(kCatDefinitionId, itemID, data), "Adding cat " + itemID);
+        return;
+    }
+    if (owned->get() != targetCat) copyProgress(**owned, *targetCat);
+    Log::info("Just update the existing one.");
+    if (!hub) {
+        Log::error("No economy service: cat " + itemID + " is updated in memory only");
+        return;
+    }
+    logWriteFailure(hub->inventory().updateInstanceData(itemID, progressData(*targetCat)),
+                    "Updating cat " + itemID);
+}
+
+void CatDataManager::updateSelectedCat(CatModel* targetCat) {
+    Log::info("Trying to update the current selected cat.");
+    if (!targetCat) {
+        Log::error("updateSelectedCat was given no cat; the selection stays");
+        return;
+    }
+    CurrentCat = targetCat;
+    fetchFriendshipProgress();
+    if (auto* hub = services()) {
+        logWriteFailure(hub->cloudSave().save({{kSelectedCatKey, targetCat->name}}), "Saving the selected cat");
+    } else {
+        Log::error("No cloud store: the selected cat is not saved");
+    }
+    Log::info("Cat Saved!");
+}
+
+// ---- Look-ups ----
+
+CatModel* CatDataManager::getCatDatabaseByName(const std::string& catName) const {
+    for (const auto& cat : catDatabase) {
+        if (cat->name == catName) return cat.get();
+    }
+    return nullptr;
+}
+
+CatModel* CatDataManager::getCatDatabaseByID(std::int32_t catID) const {
+    for (const auto& cat : catDatabase) {
+        if (cat->id == catID) return cat.get();
+    }
+    return nullptr;
+}
+
+CatModel* CatDataManager::getAvailableCatByName(const std::string& catName) const {
+    for (const auto& cat : availableCats) {
+        if (cat->name == catName) return cat.get();
+    }
+    return nullptr;
+}
+
+CatModel* CatDataManager::getAvailableCatByID(std::int32_t catID) const {
+    for (const auto& cat : availableCats) {
+        if (cat->id == catID) return cat.get();
+    }
+    return nullptr;
+}
+
+bool CatDataManager::isCatAvailable(std::int32_t catID) const { return getAvailableCatByID(catID) != nullptr; }
+
+// ---- Star upgrade ----
+
+std::optional<double> CatDataManager::starUpgradeCost(const CatModel& targetCat) const {
+    const std::int32_t k = targetCat.level - 1;
+    if (k < 0 || k >= static_cast<std::int32_t>(starLevelUpgradeCookieCost.size())) return std::nullopt;
+    auto multiplier = starLevelCookieTierMultipler.find(targetCat.tier);
+    if (multiplier == starLevelCookieTierMultipler.end()) return std::nullopt;
+    return multiplier->second * static_cast<double>(starLevelUpgradeCookieCost[k]);
+}
+
+// How a star upgrade moves the cat's progress. The page offers the upgrade when the cat
+// holds exactly the fragments its next star needs; the upgrade then
+//  - spends that requirement (`starFragments` drops by `starUpgradeRequiredAmount`, never
+//    below 0, so fragments from a duplicate won since stay with the cat),
+//  - raises `starLevel` by one: this is the only place the star rank moves, and with one
+//    rank per upgrade ranks 15 (cat picture, weapon) and 20 (profile picture) come in turn,
+//  - keeps `starUpgradeRequiredAmount`: the catalogue sets it at two duplicates' worth of
+//    the cat's tier (S 30, A 20, B 10, C 6, D 4), so a run of duplicates always lands on
+//    the requirement exactly and every rank costs the same number of duplicates.
+// The cookie price follows the cat's experience level through the cost table and tier.
+void CatDataManager::upgradeStarLevel(CatModel* targetCat) {
+    if (!targetCat) throw UpgradeError("no cat to upgrade");
+    auto cost = starUpgradeCost(*targetCat);
+    if (!cost) {
+        throw UpgradeError("cat " + std::to_string(targetCat->id) + " has no star-upgrade cost (level " +
+                           std::to_string(targetCat->level) + ", tier \"" + targetCat->tier + "\")");
+    }
+    auto& player = PlayerDataManager::Instance();
+    if (*cost > static_cast<double>(player.Cookies())) throw UpgradeError(kBalanceInsufficient);
+
+    // Ties go to the even integer (the default rounding mode).
+    player.DecrementBalance(BalanceType::cookie, static_cast<std::int32_t>(std::nearbyint(*cost)));
+
+    targetCat->starFragments = std::max(0, targetCat->starFragments - targetCat->starUpgradeRequiredAmount);
+    targetCat->starLevel += 1;
+    if (targetCat->starLevel == 15) targetCat->isWeaponEquipped = true;
+    saveToInventory(targetCat);
+}
 
 }  // namespace Vellum

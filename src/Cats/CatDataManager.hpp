@@ -82,7 +82,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool applyInventoryPage(const Platform::InventoryPage& page);
+    void applyInventoryPage(const Platform::InventoryPage& page);
     void failInventoryLoad(const std::string& error);
     void fetchFriendshipProgress();
     Platform::ServiceHub* services() const;

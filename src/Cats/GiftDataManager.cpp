@@ -1,16 +1,266 @@
 #include "Cats/GiftDataManager.hpp"
 
+#include "Cats/CatalogueRows.hpp"
+#include "Cats/InventoryText.hpp"
+#include "Platform/Assets.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/EconomyInventory.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/StateDump.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 namespace Vellum {
 
-void GiftDataManager::Awake() { Singleton<GiftDataManager>::Awake(); }
-void GiftDataManager::OnDestroy() {}
-void GiftDataManager::ParseGiftsDatabase() {}
-void GiftDataManager::_parseGiftsDatabaseJson(const Platform::TextAssetResult&) {}
-Platform::Routine GiftDataManager::checkPlayerInventory() { co_return; }
-void GiftDataManager::IncrementGift(std::int32_t, std::int32_t) {}
-void GiftDataManager::DecrementGift(std::int32_t) {}
-GiftModel* GiftDataManager::getGiftDatabaseByID(std::int32_t) const { return nullptr; }
-GiftModel* GiftDataManager::getGiftByName(const std::string&) const { return nullptr; }
-bool GiftDataManager::isGiftExistedInInventory(std::int32_t) const { return false; }
+using namespace Platform;
+
+namespace {
+
+constexpr const char* kGiftsDump = "gifts";
+
+template <class Task>
+void logWriteFailure(const Task& task, std::string what) {
+    task.then([what = std::move(what)](const Task& done) {
+        if (done.IsFaulted()) Log::error(what + " failed: " + done.errorMessage());
+    });
+}
+
+TextMap countData(std::int32_t count) { return {{"count", std::to_string(count)}}; }
+
+}  // namespace
+
+ServiceHub* GiftDataManager::services() const { return engine().facility<ServiceHub>(); }
+
+void GiftDataManager::Awake() {
+    Singleton<GiftDataManager>::Awake();
+    if (isDestroyed()) return;
+    registerDumps();
+    ParseGiftsDatabase();
+}
+
+void GiftDataManager::OnDestroy() {
+    if (!dumpsRegistered_) return;
+    if (auto* dump = engine().facility<StateDump>()) dump->remove(kGiftsDump);
+    dumpsRegistered_ = false;
+}
+
+void GiftDataManager::registerDumps() {
+    Ref<GiftDataManager> self(this);
+    stateDump(engine()).add(kGiftsDump, [self] {
+        if (!self) return std::string("null");
+        nlohmann::json gifts = nlohmann::json::object();
+        for (const auto& gift : self->availableGifts) gifts[std::to_string(gift->id)] = gift->count;
+        return gifts.dump();
+    });
+    dumpsRegistered_ = true;
+}
+
+// ---- Catalogue ----
+
+void GiftDataManager::ParseGiftsDatabase() {
+    Ref<GiftDataManager> self(this);
+    engine().assets().loadTextAsync(kGiftDatabasePath, [self](TextAssetResult result) {
+        if (self) self->_parseGiftsDatabaseJson(result);
+    });
+}
+
+void GiftDataManager::_parseGiftsDatabaseJson(const TextAssetResult& _handle) {
+    if (!_handle.success) return;
+    giftDatabase.clear();
+    CatalogueRows parsed = readCatalogueRows(_handle.text, "data");
+    for (const auto& row : parsed.rows) {
+        const std::string where = "gift " + std::to_string(giftDatabase.size());
+        if (const char* missing = firstMissingKey(
+                row, {"id", "name", "grantExperiences", "cost", "costType", "giftType", "multiplierRate", "count"})) {
+            Log::error("The gift catalogue is damaged: " + where + " has no \"" + missing +
+                       "\"; the catalogue ends before it");
+            return;
+        }
+        auto gift = std::make_shared<GiftModel>();
+        struct Field {
+            const char* key;
+            std::int32_t GiftModel::*member;
+        };
+        static constexpr Field kIntegers[] = {{"id", &GiftModel::id},
+                                              {"grantExperiences", &GiftModel::grantExperiences},
+                                              {"cost", &GiftModel::cost},
+                                              {"multiplierRate", &GiftModel::multiplierRate},
+                                              {"count", &GiftModel::count}};
+        for (const Field& field : kIntegers) {
+            auto value = parseDecimalInt32(row.at(field.key));
+            if (!value) {
+                Log::error("The gift catalogue is damaged: " + where + " has a \"" + field.key +
+                           "\" that is not a whole number (\"" + row.at(field.key) + "\"); the catalogue ends before it");
+                return;
+            }
+            (*gift).*field.member = *value;
+        }
+        gift->name = row.at("name");
+        gift->costType = row.at("costType");
+        gift->giftType = row.at("giftType");
+        giftDatabase.push_back(std::move(gift));
+    }
+    if (!parsed.error.empty()) Log::error("The gift catalogue is damaged: " + parsed.error);
+}
+
+// ---- Held gifts ----
+
+void GiftDataManager::failInventoryLoad(const std::string& error) {
+    inventoryLoadFailed_ = true;
+    Log::error("Fetching the held gifts failed: " + error +
+               ". The connection failed; the gifts loaded so far are kept, try again to load the rest.");
+    if (onInventoryLoadFailed) onInventoryLoadFailed(error);
+}
+
+void GiftDataManager::applyInventoryPage(const InventoryPage& page) {
+    for (const InventoryItem& item : page.items) {
+        auto giftID = parseDecimalInt32(item.playerItemId);
+        GiftModel* record = giftID ? getGiftDatabaseByID(*giftID) : nullptr;
+        if (!record) {
+            Log::error("Held gift \"" + item.playerItemId + "\" is not in the gift catalogue; it is skipped");
+            continue;
+        }
+        auto stored = item.instanceData.find("count");
+        std::optional<std::int32_t> count;
+        if (stored != item.instanceData.end()) count = parseDecimalInt32(stored->second);
+        if (!count) {
+            // The stored record stays as it is; the other gifts still load.
+            Log::error("The stored record of held gift " + item.playerItemId + " is damaged (" +
+                       (stored == item.instanceData.end() ? std::string("it has no \"count\"")
+                                                          : "its \"count\" is not a whole number: \"" + stored->second + "\"") +
+                       "); it is skipped");
+            continue;
+        }
+        record->count = *count;
+        auto shared = std::find_if(giftDatabase.begin(), giftDatabase.end(),
+                                   [&](const auto& gift) { return gift.get() == record; });
+        // A load tried again after a failure meets the gifts it already appended.
+        if (std::find(availableGifts.begin(), availableGifts.end(), *shared) == availableGifts.end()) {
+            availableGifts.push_back(*shared);
+        }
+    }
+}
+
+Routine GiftDataManager::checkPlayerInventory() {
+    Log::info("Try fetching inventory...");
+    inventoryLoadFailed_ = false;
+    inventoryLoaded_ = false;
+    if (!services()) {
+        failInventoryLoad("no economy service");
+        co_return;
+    }
+    const LoadRetrySettings retry = loadRetry;
+    auto lastError = std::make_shared<std::string>();
+    auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();
+    std::function<ServiceTask<InventoryPage>()> firstPage = [] {
+        GetInventoryOptions options;
+        options.definitionIds = {kGiftDefinitionId};
+        options.itemsPerFetch = kInventoryPageSize;
+        auto* hub = Engine::current().facility<ServiceHub>();
+        return hub ? hub->inventory().getItems(options) : unavailable<InventoryPage>();
+    };
+    co_await requestUntilSucceeded<InventoryPage>("Fetching the held gifts", firstPage, retry, pageTask, lastError);
+    for (;;) {
+        if (!*pageTask) {
+            failInventoryLoad(*lastError);
+            co_return;
+        }
+        const InventoryPage page = (*pageTask)->result();
+        applyInventoryPage(page);
+        if (!page.hasNext) break;
+        pageTask->reset();
+        std::function<ServiceTask<InventoryPage>()> nextPage = [page] {
+            auto* hub = Engine::current().facility<ServiceHub>();
+            return hub ? hub->inventory().getNextPage(page, kInventoryPageSize) : unavailable<InventoryPage>();
+        };
+        co_await requestUntilSucceeded<InventoryPage>("Fetching the next page of held gifts", nextPage, retry,
+                                                      pageTask, lastError);
+    }
+    Log::info("Fetching inventory completed.");
+    inventoryLoaded_ = true;
+    co_await NextFrame{};
+}
+
+std::shared_ptr<GiftModel> GiftDataManager::heldRecord(std::int32_t giftID) const {
+    for (const auto& gift : availableGifts) {
+        if (gift->id == giftID) return gift;
+    }
+    return nullptr;
+}
+
+void GiftDataManager::IncrementGift(std::int32_t targetID, std::int32_t count) {
+    if (count <= 0) {
+        Log::error("IncrementGift of gift " + std::to_string(targetID) + " by " + std::to_string(count) +
+                   " refused: the count must be positive");
+        return;
+    }
+    auto* hub = services();
+    const std::string itemID = std::to_string(targetID);
+    if (auto held = heldRecord(targetID)) {
+        held->count += count;
+        Log::info("Just update the existing one.");
+        if (hub) {
+            logWriteFailure(hub->inventory().updateInstanceData(itemID, countData(held->count)),
+                            "Updating gift " + itemID);
+        } else {
+            Log::error("No economy service: gift " + itemID + " is updated in memory only");
+        }
+        return;
+    }
+    auto record = std::find_if(giftDatabase.begin(), giftDatabase.end(),
+                               [&](const auto& gift) { return gift->id == targetID; });
+    if (record == giftDatabase.end()) {
+        Log::error("Gift " + itemID + " is not in the gift catalogue; it cannot be held");
+        return;
+    }
+    (*record)->count += count;
+    availableGifts.push_back(*record);
+    if (hub) {
+        // The record's count: the same as `count` for a gift not held (its count is back at 0).
+        logWriteFailure(hub->inventory().addItem(kGiftDefinitionId, itemID, countData((*record)->count)),
+                        "Adding gift " + itemID);
+    } else {
+        Log::error("No economy service: gift " + itemID + " is held in memory only");
+    }
+}
+
+void GiftDataManager::DecrementGift(std::int32_t targetID) {
+    auto held = heldRecord(targetID);
+    if (!held) {
+        Log::error("Gift decrement failed! Gift count validation should be done before this method!");
+        return;
+    }
+    held->count -= 1;
+    auto* hub = services();
+    const std::string itemID = std::to_string(targetID);
+    if (held->count <= 0) {
+        std::erase(availableGifts, held);
+        if (hub) logWriteFailure(hub->inventory().deleteItem(itemID), "Deleting gift " + itemID);
+    } else if (hub) {
+        logWriteFailure(hub->inventory().updateInstanceData(itemID, countData(held->count)), "Updating gift " + itemID);
+    }
+    if (!hub) Log::error("No economy service: gift " + itemID + " is changed in memory only");
+}
+
+// ---- Look-ups ----
+
+GiftModel* GiftDataManager::getGiftDatabaseByID(std::int32_t giftID) const {
+    for (const auto& gift : giftDatabase) {
+        if (gift->id == giftID) return gift.get();
+    }
+    return nullptr;
+}
+
+GiftModel* GiftDataManager::getGiftByName(const std::string& giftName) const {
+    for (const auto& gift : giftDatabase) {
+        if (gift->name == giftName) return gift.get();
+    }
+    return nullptr;
+}
+
+bool GiftDataManager::isGiftExistedInInventory(std::int32_t giftID) const { return heldRecord(giftID) != nullptr; }
 
 }  // namespace Vellum

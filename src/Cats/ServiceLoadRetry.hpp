@@ -17,6 +17,14 @@ struct LoadRetrySettings {
     double firstDelaySeconds = 0.5;  // real seconds before the second try; doubled before each next
 };
 
+// A task that has already failed: the services are not there.
+template <class T>
+Platform::ServiceTask<T> unavailable() {
+    Platform::TaskCompletion<T> completion;
+    completion.fail({Platform::ServiceErrorCode::Unavailable, "the services are not available"});
+    return completion.task();
+}
+
 // Starts `request` and waits for its task; a failed task is started again after a growing
 // delay. Leaves the task that succeeded in `result`, or leaves `result` empty after the
 // last try failed (with an error line naming `what`) so that the caller can end and say so.
@@ -31,7 +39,9 @@ Platform::Routine requestUntilSucceeded(std::string what, std::function<Platform
     const int attempts = settings.attempts < 1 ? 1 : settings.attempts;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         auto task = request();
-        co_await WaitUntil([task] { return task.IsCompleted(); });
+        // Named first: g++ 12 mishandles a lambda written inside a co_await.
+        auto completed = [task] { return task.IsCompleted(); };
+        co_await WaitUntil(completed);
         if (task.succeeded()) {
             result->emplace(task);
             co_return;
@@ -40,7 +50,8 @@ Platform::Routine requestUntilSucceeded(std::string what, std::function<Platform
         if (attempt < attempts) {
             Log::info(what + " failed (try " + std::to_string(attempt) + " of " + std::to_string(attempts) +
                       "): " + *lastError + "; trying again in " + std::to_string(delay) + " s");
-            co_await WaitForSecondsRealtime(delay);
+            const WaitForSecondsRealtime pause{delay};
+            co_await pause;
             delay *= 2;
         }
     }
