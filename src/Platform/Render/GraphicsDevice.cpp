@@ -125,6 +125,51 @@ Vec2 GraphicsDevice::windowToLogical(float x, float y) const {
 
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// A mesh that is one textured rectangle (turned or mirrored, as skeleton
+// attachments are) is drawn as a copy of a part of the texture: the software
+// renderer copies rectangles far faster than it fills triangles.
+struct QuadCopy {
+    SDL_Rect source;
+    SDL_FRect dest;
+    double angle = 0;
+    bool flipVertical = false;
+};
+
+bool asQuadCopy(const DrawItem& item, const SDL_FPoint* p, int textureW, int textureH, QuadCopy& out) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (item.vertices.size() != 4 || item.indices.size() != 6) return false;
+    for (int i = 0; i < 6; ++i) {
+        if (item.indices[static_cast<std::size_t>(i)] != kQuad[i]) return false;
+    }
+    const auto& v = item.vertices;
+    // The texture coordinates must be an upright rectangle: 0-1 along u, 0-3 along v.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-5f; };
+    if (!same(v[0].uv.y, v[1].uv.y) || !same(v[2].uv.y, v[3].uv.y) || !same(v[0].uv.x, v[3].uv.x) ||
+        !same(v[1].uv.x, v[2].uv.x) || !(v[1].uv.x > v[0].uv.x) || !(v[3].uv.y > v[0].uv.y)) {
+        return false;
+    }
+    for (int i = 1; i < 4; ++i) {
+        if (!(v[static_cast<std::size_t>(i)].color == v[0].color)) return false;
+    }
+    float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;  // along u
+    float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;  // along v
+    float w = std::sqrt(e1x * e1x + e1y * e1y), h = std::sqrt(e2x * e2x + e2y * e2y);
+    if (w < 1e-3f || h < 1e-3f) return false;
+    // The corners must make a rectangle (a sheared quad needs the triangles).
+    if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * w * h) return false;
+    if (std::fabs((p[2].x - p[0].x) - (e1x + e2x)) > 0.5f || std::fabs((p[2].y - p[0].y) - (e1y + e2y)) > 0.5f) return false;
+    float cross = e1x * e2y - e1y * e2x;  // positive when v runs clockwise from u, as in a plain picture
+    out.flipVertical = cross < 0;
+    out.angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
+    if (std::fabs(out.angle) < 0.01) out.angle = 0;
+    float cx = p[0].x + (e1x + e2x) * 0.5f, cy = p[0].y + (e1y + e2y) * 0.5f;
+    out.dest = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+    float u0 = v[0].uv.x * textureW, v0 = v[0].uv.y * textureH;
+    out.source = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                  static_cast<int>(std::lround(v[1].uv.x * textureW - u0)), static_cast<int>(std::lround(v[3].uv.y * textureH - v0))};
+    return out.source.w > 0 && out.source.h > 0;
+}
 }  // namespace
 
 void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Color background) {
@@ -177,6 +222,10 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
                                item.size.y * scale};
                 SDL_Rect source{static_cast<int>(std::lround(item.source.x)), static_cast<int>(std::lround(item.source.y)),
                                 static_cast<int>(std::lround(item.source.w)), static_cast<int>(std::lround(item.source.h))};
+                // A size a rounding error away from the picture's own is the picture's own: an
+                // unscaled copy is several times faster than a stretched one on the software renderer.
+                if (std::fabs(dest.w - static_cast<float>(source.w)) < 0.02f) dest.w = static_cast<float>(source.w);
+                if (std::fabs(dest.h - static_cast<float>(source.h)) < 0.02f) dest.h = static_cast<float>(source.h);
                 if (item.angle == 0 && !item.flipX && !item.flipY) {
                     SDL_RenderCopyF(r, texture, &source, &dest);
                 } else {
@@ -190,6 +239,23 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
                 if (texture) {
                     SDL_SetTextureColorMod(texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(texture, 255);
+                }
+                if (texture && item.vertices.size() == 4) {
+                    SDL_FPoint corners[4];
+                    for (int i = 0; i < 4; ++i) corners[i] = toScreen(item.space, item.vertices[static_cast<std::size_t>(i)].position);
+                    QuadCopy copy;
+                    if (asQuadCopy(item, corners, item.texture->width(), item.texture->height(), copy)) {
+                        const Color& c = item.vertices[0].color;
+                        SDL_SetTextureColorMod(texture, channel(c.r * item.tint.r), channel(c.g * item.tint.g), channel(c.b * item.tint.b));
+                        SDL_SetTextureAlphaMod(texture, channel(c.a * item.tint.a));
+                        if (copy.angle == 0 && !copy.flipVertical) {
+                            SDL_RenderCopyF(r, texture, &copy.source, &copy.dest);
+                        } else {
+                            SDL_RenderCopyExF(r, texture, &copy.source, &copy.dest, copy.angle, nullptr,
+                                              copy.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                        }
+                        break;
+                    }
                 }
                 auto& out = impl_->scratch;
                 out.resize(item.vertices.size());

@@ -95,6 +95,43 @@ TEST_F(RenderTest, DrawListKeepsSubmissionOrderWithinAKey) {
     EXPECT_EQ(list.items()[3].space, DrawSpace::Screen);  // the UI draws over the world
 }
 
+TEST_F(RenderTest, QuadMeshesKeepTheirPictureTurnedAndMirrored) {
+    // A 2 x 2 picture: red, green on top; blue, white below.
+    auto picture = Texture::fromPixels(2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}, "quadrants");
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        const char* name;
+        float angle;
+        bool mirrored;
+        std::uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"upright", 0, false, 0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF},
+        {"turned a quarter", 90, false, 0x00FF00FF, 0xFFFFFFFF, 0xFF0000FF, 0x0000FFFF},
+        {"mirrored", 0, true, 0x00FF00FF, 0xFF0000FF, 0xFFFFFFFF, 0x0000FFFF},
+        {"half a turn", 180, false, 0xFFFFFFFF, 0x0000FFFF, 0x00FF00FF, 0xFF0000FF},
+    };
+    for (const Case& c : cases) {
+        const float s = 100, rad = c.angle * 3.14159265f / 180;
+        const Vec2 local[4] = {{-s, s}, {s, s}, {s, -s}, {-s, -s}};
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 l = local[i];
+            if (c.mirrored) l.x = -l.x;
+            Vec2 p{270 + l.x * std::cos(rad) - l.y * std::sin(rad), 480 + l.x * std::sin(rad) + l.y * std::cos(rad)};
+            v[i] = {p, uv[i], {1, 1, 1, 1}};
+        }
+        DrawList list;
+        list.triangles(DrawSpace::Screen, {}, picture, v, indices);
+        presentation.device->render(list, CameraView{}, {0, 0, 0, 1});
+        EXPECT_EQ(at(220, 530), c.topLeft) << c.name;
+        EXPECT_EQ(at(320, 530), c.topRight) << c.name;
+        EXPECT_EQ(at(220, 430), c.bottomLeft) << c.name;
+        EXPECT_EQ(at(320, 430), c.bottomRight) << c.name;
+    }
+}
+
 TEST_F(RenderTest, FillImagesShowOnlyTheirFilledPart) {
     auto& canvasObject = engine->createObject("Canvas");
     canvasObject.addComponent<Canvas>();
