@@ -128,29 +128,37 @@ Slot* Skeleton::FindSlot(std::string_view name) {
     return i < 0 ? nullptr : &slots_[static_cast<std::size_t>(i)];
 }
 
-AttachmentQuad Skeleton::quad(const Slot& slot) const {
-    AttachmentQuad q;
+void Skeleton::geometry(const Slot& slot, AttachmentGeometry& out) const {
+    static constexpr Vec2 kRegionUvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static constexpr int kRegionIndices[6] = {0, 1, 2, 0, 2, 3};
+    out.positions.clear();
+    out.uvs = {};
+    out.indices = {};
     const AttachmentData* a = slot.attachment;
-    if (!a) return q;
+    if (!a) return;
     const Bone& bone = bones_[static_cast<std::size_t>(slot.data->bone)];
+    if (a->mesh) {
+        for (const Vec2& v : a->vertices) out.positions.push_back(bone.localToWorld(v));
+        out.uvs = a->uvs;
+        out.indices = a->triangles;
+        return;
+    }
     float hw = a->width * 0.5f;
     float hh = a->height * 0.5f;
     const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
-    for (int i = 0; i < 4; ++i) {
-        Vec2 inBone = rotate(local[i], a->rotation) + Vec2{a->x, a->y};
-        q.corners[i] = bone.localToWorld(inBone);
-    }
-    return q;
+    for (const Vec2& corner : local) out.positions.push_back(bone.localToWorld(rotate(corner, a->rotation) + Vec2{a->x, a->y}));
+    out.uvs = kRegionUvs;
+    out.indices = kRegionIndices;
 }
 
 bool Skeleton::bounds(Vec2& min, Vec2& max) const {
     bool any = false;
     min = {0, 0};
     max = {0, 0};
+    AttachmentGeometry g;
     for (const auto& slot : slots_) {
-        if (!slot.attachment) continue;
-        AttachmentQuad q = quad(slot);
-        for (const Vec2& p : q.corners) {
+        geometry(slot, g);
+        for (const Vec2& p : g.positions) {
             if (!any) {
                 min = max = p;
                 any = true;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,13 @@ struct Slot {
     const AttachmentData* attachment = nullptr;  // resolved through the skin; null draws nothing
 };
 
-// The four corners of an attachment in skeleton space: top left, top right,
-// bottom right, bottom left of the picture.
-struct AttachmentQuad {
-    Vec2 corners[4];
+// An attachment as posed: its points in skeleton space with their picture
+// coordinates and the triangles over them (an image is two triangles over its
+// corners: top left, top right, bottom right, bottom left).
+struct AttachmentGeometry {
+    std::vector<Vec2> positions;
+    std::span<const Vec2> uvs;
+    std::span<const int> indices;
 };
 
 // One posed figure built from shared skeleton data.
@@ -63,8 +67,8 @@ public:
     Bone* FindBone(std::string_view name);
     Slot* FindSlot(std::string_view name);
 
-    // The corners of a slot's attachment as posed now (after UpdateWorldTransform).
-    AttachmentQuad quad(const Slot& slot) const;
+    // A slot's attachment as posed now (after UpdateWorldTransform); empty without one.
+    void geometry(const Slot& slot, AttachmentGeometry& out) const;
     // The box around every shown attachment, in skeleton pixels; empty (size 0) when nothing shows.
     bool bounds(Vec2& min, Vec2& max) const;
 

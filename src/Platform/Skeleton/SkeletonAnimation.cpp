@@ -121,19 +121,18 @@ void SkeletonAnimation::Draw(DrawList& list) {
     if (!skeleton_) return;
     const float k = 1.0f / data_->pixelsPerUnit;
     const Transform& t = transform();
-    static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SortKey key = sortKey();
+    AttachmentGeometry g;
     for (const Slot& slot : skeleton_->slots()) {
         const AttachmentData* a = slot.attachment;
         if (!a || !a->texture) continue;
-        AttachmentQuad q = skeleton_->quad(slot);
-        Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            Vec3 w = t.transformPoint(Vec3(q.corners[i] * k));
-            v[i] = {{w.x, w.y}, kUv[i], skeleton_->color};
+        skeleton_->geometry(slot, g);
+        vertices_.clear();
+        for (std::size_t i = 0; i < g.positions.size(); ++i) {
+            Vec3 w = t.transformPoint(Vec3(g.positions[i] * k));
+            vertices_.push_back({{w.x, w.y}, g.uvs[i], skeleton_->color});
         }
-        list.triangles(DrawSpace::World, key, a->texture, v, kIndices);
+        list.triangles(DrawSpace::World, key, a->texture, vertices_, g.indices);
     }
 }
 

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<Platform::Skeleton> skeleton_;
     std::unique_ptr<Platform::AnimationState> state_;
     std::string appliedSkin_;
+    std::vector<Vertex> vertices_;
 };
 
 }  // namespace Vellum::Platform

@@ -85,10 +85,47 @@ std::vector<CurveKey> curve(const json& keys, bool pair, float fallback, float d
     return out;
 }
 
+std::vector<float> numbers(const json& a, const char* key, const std::string& where) {
+    const json& list = member(a, key, where);
+    if (!list.is_array()) throw Fault(where + "." + key + " is not an array");
+    std::vector<float> out;
+    for (const auto& v : list) {
+        if (!v.is_number()) throw Fault(where + "." + key + " holds something that is not a number");
+        out.push_back(v.get<float>());
+    }
+    return out;
+}
+
+AttachmentData meshAttachment(const json& a, AttachmentData out, const std::string& where) {
+    out.mesh = true;
+    auto vertices = numbers(a, "vertices", where);
+    auto uvs = numbers(a, "uvs", where);
+    auto triangles = numbers(a, "triangles", where);
+    if (vertices.size() < 6 || vertices.size() % 2 != 0) throw Fault(where + " needs at least three vertices (x, y pairs)");
+    if (uvs.size() != vertices.size()) throw Fault(where + " has not one uv pair per vertex");
+    if (triangles.empty() || triangles.size() % 3 != 0) throw Fault(where + " has triangles that are not index triples");
+    const auto count = vertices.size() / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.vertices.push_back({vertices[2 * i], vertices[2 * i + 1]});
+        out.uvs.push_back({uvs[2 * i], uvs[2 * i + 1]});
+    }
+    for (float t : triangles) {
+        if (t < 0 || t >= static_cast<float>(count) || t != static_cast<float>(static_cast<int>(t))) {
+            throw Fault(where + " has a triangle index outside its vertices");
+        }
+        out.triangles.push_back(static_cast<int>(t));
+    }
+    return out;
+}
+
 AttachmentData attachment(const json& a, std::string name, const std::string& where) {
     AttachmentData out;
     out.name = std::move(name);
+    if (!a.is_object()) throw Fault(where + " is not an object");
     out.image = text(a, "image", where);
+    std::string type = a.contains("type") && a["type"].is_string() ? a["type"].get<std::string>() : "image";
+    if (type == "mesh") return meshAttachment(a, std::move(out), where);
+    if (type != "image") throw Fault(where + " has the unknown type \"" + type + "\"");
     out.width = requiredNumber(a, "width", where);
     out.height = requiredNumber(a, "height", where);
     out.x = number(a, "x", 0, where);

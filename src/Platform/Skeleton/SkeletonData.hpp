@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Math.hpp"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,7 +30,13 @@ struct SlotData {
 struct AttachmentData {
     std::string name;
     std::string image;  // asset path of the picture
+    // An image: a rectangle of width x height centred at (x, y), turned by rotation.
     float width = 0, height = 0, x = 0, y = 0, rotation = 0;
+    // A mesh: triangles over vertices in the bone's space, with picture coordinates.
+    bool mesh = false;
+    std::vector<Vec2> vertices;
+    std::vector<Vec2> uvs;  // 0..1, origin top left
+    std::vector<int> triangles;
     std::shared_ptr<Texture> texture;  // null when the picture could not be loaded
 };
 

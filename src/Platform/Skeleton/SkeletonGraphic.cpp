@@ -91,20 +91,20 @@ void SkeletonGraphic::advance(float deltaSeconds) {
 
 void SkeletonGraphic::drawUI(UiDrawContext& context) {
     if (!skeleton_ || !context.frame.valid) return;
-    static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     const Vec2 origin = context.frame.pivotPoint;
     const float k = context.frame.unitsToPixels;
     Color c = skeleton_->color;
     Color tint{color.r * c.r * context.tint.r, color.g * c.g * context.tint.g, color.b * c.b * context.tint.b,
                color.a * c.a * context.tint.a * context.alpha};
+    AttachmentGeometry g;
+    std::vector<Vertex> vertices;
     for (const Slot& slot : skeleton_->slots()) {
         const AttachmentData* a = slot.attachment;
         if (!a || !a->texture) continue;
-        AttachmentQuad q = skeleton_->quad(slot);
-        Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {origin + q.corners[i] * k, kUv[i], tint};
-        context.list.triangles(DrawSpace::Screen, context.key, a->texture, v, kIndices);
+        skeleton_->geometry(slot, g);
+        vertices.clear();
+        for (std::size_t i = 0; i < g.positions.size(); ++i) vertices.push_back({origin + g.positions[i] * k, g.uvs[i], tint});
+        context.list.triangles(DrawSpace::Screen, context.key, a->texture, vertices, g.indices);
     }
 }
 
