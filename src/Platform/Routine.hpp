@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -179,8 +180,19 @@ struct WaitForSecondsRealtime {
 // in one place and destroyed in another), so name the condition first:
 //     auto loaded = [task] { return task->isCompleted(); };
 //     co_await WaitUntil{loaded};
+namespace detail {
+// A named condition (an lvalue) or a std::function is safe; a lambda written in place is not.
+template <class F>
+inline constexpr bool isSafeCondition =
+    std::is_lvalue_reference_v<F> || std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+}  // namespace detail
+
 struct WaitUntil {
-    WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+    WaitUntil(F&& c) : condition(std::forward<F>(c)) {
+        static_assert(detail::isSafeCondition<F>,
+                      "g++ 12 miscompiles a lambda written inside co_await: name the condition first");
+    }
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -188,7 +200,11 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
-    WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+    WaitWhile(F&& c) : condition(std::forward<F>(c)) {
+        static_assert(detail::isSafeCondition<F>,
+                      "g++ 12 miscompiles a lambda written inside co_await: name the condition first");
+    }
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
