@@ -69,7 +69,6 @@ struct PhysicsWorldAccess {
     static auto& live(Collider2D& collider) { return collider.live_; }
     static const auto& live(const Rigidbody2D& body) { return body.live_; }
     static const auto& live(const Collider2D& collider) { return collider.live_; }
-    static Rigidbody2D& settings(Rigidbody2D& body) { return body; }
     static Vec2 pendingVelocity(const Rigidbody2D& b) { return b.velocity_; }
     static float pendingAngularVelocity(const Rigidbody2D& b) { return b.angularVelocity_; }
     static bool pendingSleep(const Rigidbody2D& b) { return b.sleeping_; }

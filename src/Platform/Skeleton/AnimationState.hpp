@@ -99,7 +99,6 @@ private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
     std::vector<Pending> pending_;
-    std::vector<int> slotsToReset_;
     bool draining_ = false;
     bool resetSlots_ = false;
     float timeScale_ = 1;
