@@ -177,7 +177,8 @@ Routine PlayerDataManager::updatePFP() {
         co_return;
     }
     auto keys = hub->cloudSave().listKeys();
-    co_await WaitUntil([keys] { return keys.IsCompleted(); });
+    auto listed = [keys] { return keys.IsCompleted(); };
+    co_await WaitUntil(listed);
     // Without the list we cannot tell a new player from a failed request: keep the stored
     // picture rather than overwrite it with the default.
     if (!keys.succeeded()) {
@@ -190,7 +191,8 @@ Routine PlayerDataManager::updatePFP() {
         co_return;
     }
     auto loaded = hub->cloudSave().load({kPfpKey});
-    co_await WaitUntil([loaded] { return loaded.IsCompleted(); });
+    auto loadedDone = [loaded] { return loaded.IsCompleted(); };
+    co_await WaitUntil(loadedDone);
     if (!loaded.succeeded()) {
         Log::error("Loading the profile picture failed: " + loaded.errorMessage());
         co_return;

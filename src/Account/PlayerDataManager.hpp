@@ -59,6 +59,9 @@ public:
     void updateBalance();
     Vellum::Platform::Routine updatePFP();
 
+    // The service's balance-updated notice: refreshes when the currency is one of the five.
+    void onBalanceUpdated(const std::string& currencyId);
+
     // The balances of the last page the service sent, by currency id (empty before one came).
     const std::map<std::string, std::int64_t>& LastServiceBalances() const { return lastServiceBalances_; }
 
@@ -69,7 +72,6 @@ protected:
 
 private:
     std::int64_t* localBalance(BalanceType balanceType);
-    void onBalanceUpdated(const std::string& currencyId);
     bool acceptAmount(std::int32_t amount) const;
     Vellum::Platform::ServiceHub* services() const;
     void registerDumps();
