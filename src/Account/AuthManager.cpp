@@ -427,16 +427,22 @@ Routine AuthManager::startTutorialFromTheBeginning() {
 Routine AuthManager::firstTimeSetup() {
     Log::info("First Time Set Up");
     Log::info("Showing ToS panel");
-    setActive(TOSPanel, true);
-    auto accepted = [this] { return isAcceptedToS; };
-    co_await WaitUntil(accepted);
+    // A panel whose answer is already known is passed without showing it, so a
+    // returning player sees no panel flash by.
+    if (!isAcceptedToS) {
+        setActive(TOSPanel, true);
+        auto accepted = [this] { return isAcceptedToS; };
+        co_await WaitUntil(accepted);
+    }
     setActive(TOSPanel, false);
 
     Log::info("Showing Change Name panel");
-    if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
-    setActive(ChooseNamePanel, true);
-    auto named = [this] { return isNameSet; };
-    co_await WaitUntil(named);
+    if (!isNameSet) {
+        if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
+        setActive(ChooseNamePanel, true);
+        auto named = [this] { return isNameSet; };
+        co_await WaitUntil(named);
+    }
 
     auto& prefs = engine().preferences();
     prefs.SetString(kDisplayNameKey, DisplayName);

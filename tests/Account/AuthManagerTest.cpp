@@ -1,0 +1,270 @@
+#include "Account/ConnectionPrompt.hpp"
+#include "AuthManagerFixture.hpp"
+#include "Platform/Services/SocialSdk.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace Vellum::Testing {
+namespace {
+
+using Platform::CloudValue;
+using TextMap = std::map<std::string, std::string>;
+
+class AuthManagerTest : public AuthManagerFixture {};
+
+TEST_F(AuthManagerTest, ANewPlayerAcceptsTheTermsAndChoosesANameStoredOnDeviceAndInTheCloud) {
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kAnonymousSignInButton); }));
+    EXPECT_EQ(flowState(), "SignIn");
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    EXPECT_TRUE(shown(Scenes::kSignInLoadingIndicator));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+    EXPECT_FALSE(shown(Scenes::kChooseNamePanel));
+    frames(10);
+    EXPECT_TRUE(shown(Scenes::kTOSPanel));  // held until the terms are accepted
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }));
+    EXPECT_FALSE(shown(Scenes::kTOSPanel));
+
+    // The confirm button follows the field: disabled while it is empty.
+    EXPECT_FALSE(click(Scenes::kConfirmNameButton));
+    typeName("小貓咪");
+    typeName("");
+    EXPECT_FALSE(click(Scenes::kConfirmNameButton));
+    typeName(" ");  // any character will do
+    typeName("小貓咪");
+    ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+    ASSERT_TRUE(untilSignedIn());
+
+    EXPECT_TRUE(auth().isFirstTimePlay);
+    EXPECT_EQ(auth().tutorialPhase, "");
+    EXPECT_EQ(auth().DisplayName, "小貓咪");
+    EXPECT_EQ(engine->preferences().GetString("displayName"), "小貓咪");
+    EXPECT_EQ(engine->preferences().GetInt("isAcceptedToS"), 1);
+    EXPECT_EQ(cloudValues({"displayName", "isAcceptedToS"}),
+              (TextMap{{"displayName", "小貓咪"}, {"isAcceptedToS", "true"}}));
+    EXPECT_TRUE(log->contains("Is this player first time play this?: True"));
+    ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }));
+    EXPECT_FALSE(log->containsError(""));
+}
+
+// What a returning player's saved state makes of the sign-in.
+TEST_F(AuthManagerTest, SavedTutorialStateDecidesFirstTimePlayAndThePhase) {
+    struct Case {
+        const char* what;
+        std::map<std::string, CloudValue> cloud;
+        bool firstTime;
+        const char* phase;
+        bool terms;          // the terms panel is shown
+        const char* error;   // an error line expected, or null
+    };
+    const std::vector<Case> cases = {
+        {"terms accepted, no tutorial entry", {{"isAcceptedToS", "true"}}, true, "", false, nullptr},
+        {"tutorial in progress",
+         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase 2_3"}}}}, true, "Phase 2_3", false,
+         nullptr},
+        {"tutorial completed",
+         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}},
+         false, "", false, nullptr},
+        {"tutorial entry without progress",
+         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"isCompleted", "true"}}}}, true, "", false,
+         "has no \"progress\""},
+        {"tutorial entry that is not JSON", {{"isAcceptedToS", "true"}, {"tutorial", "{progress"}}, true, "", false,
+         "not a JSON object"},
+        {"terms never accepted", {{"displayName", "阿橘"}}, true, "", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto previous = std::make_unique<TempDirectory>();
+        std::swap(dataDir, previous);
+        restartEngine();  // a fresh device and backend
+        previous.reset();
+        install();
+        log->clear();
+        sawTerms = sawName = false;
+        seedPlayer(c.cloud);
+        startGame();
+        if (c.terms) {
+            ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+            ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+            ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }));
+            typeName("阿橘");
+            ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+        }
+        ASSERT_TRUE(untilSignedIn());
+        if (!c.terms) {
+            EXPECT_FALSE(sawTerms);
+            EXPECT_FALSE(sawName);
+        }
+        EXPECT_EQ(auth().isFirstTimePlay, c.firstTime);
+        EXPECT_EQ(auth().tutorialPhase, c.phase);
+        EXPECT_TRUE(log->contains("Attempt to auto-login with cached user"));
+        if (c.error) {
+            EXPECT_TRUE(log->containsError(c.error));
+        } else {
+            EXPECT_FALSE(log->containsError(""));
+        }
+        // The title overlay never stays up.
+        EXPECT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }));
+        EXPECT_EQ(engine->find("TitleLoadingUI"), nullptr);
+    }
+}
+
+TEST_F(AuthManagerTest, TheDeviceCopyWinsOverTheCloud) {
+    seedPlayer({{"displayName", "B"}, {"playerNote", "cloud note"}, {"isAcceptedToS", "true"}});
+    engine->preferences().SetString("displayName", "A");
+    startGame();
+    ASSERT_TRUE(untilSignedIn());
+    EXPECT_EQ(auth().DisplayName, "A");
+    EXPECT_EQ(auth().PlayerNote, "cloud note");
+    EXPECT_FALSE(sawTerms);
+
+    // A local refusal of the terms asks again, whatever the cloud says.
+    restartEngine();
+    install();
+    engine->preferences().SetInt("isAcceptedToS", 0);
+    sawTerms = false;
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+}
+
+TEST_F(AuthManagerTest, TheTitleOverlayShowsTheCaptionAndStepsOfAReturningPlayer) {
+    seedPlayer({{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase 1_2"}}}});
+    startGame();
+    std::vector<float> seen;
+    std::string caption;
+    ASSERT_TRUE(stepUntil([&] {
+        auto& loading = Global::Instance().loadingManager;
+        if (loading.IsLoading() && loading.current->sceneObject().name() == "TitleLoadingUI") {
+            float p = loading.Progress();
+            if (seen.empty() || std::abs(seen.back() - p) > 1e-4f) seen.push_back(p);
+            caption = loading.current->GetLoadingText();
+        }
+        return flowState() == "ParseAccountInfo" || flowState() == "GamePlay";
+    }, 900));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FLOAT_EQ(seen[0], 0.0f);
+    EXPECT_NEAR(seen[1], 0.3f, 1e-5);
+    EXPECT_NEAR(seen[2], 0.8f, 1e-5);
+    EXPECT_NEAR(seen[3], 1.0f, 1e-5);
+    EXPECT_EQ(caption, "載入玩家進度...");
+}
+
+TEST_F(AuthManagerTest, AFailingStatusCheckRetriesThenAsksThePlayerAndGoesOn) {
+    seedPlayer({{"isAcceptedToS", "true"}, {"displayName", "小花"}});
+    // Two failures are absorbed by the retries.
+    hub->faults().failNext(Platform::CallKind::CloudListKeys, 2, "offline");
+    startGame();
+    ASSERT_TRUE(untilSignedIn());
+    EXPECT_EQ(auth().DisplayName, "小花");
+    EXPECT_EQ(engine->findIncludingInactive(ConnectionPrompt::kPanelName), nullptr);
+    EXPECT_EQ(log->count("failed (try"), 2u);
+
+    // A request that keeps failing: an error line, the prompt, and a new round on the tap.
+    restartEngine();
+    install();
+    engine->preferences().DeleteAll();
+    hub->faults().failNext(Platform::CallKind::CloudLoad, 6, "offline");
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
+    EXPECT_TRUE(log->containsError("Loading the player's status failed 4 times: offline"));
+    frames(120);
+    EXPECT_TRUE(shown(ConnectionPrompt::kPanelName));  // waits for the player, nothing lost
+    EXPECT_EQ(flowState(), "SignIn");
+    ASSERT_TRUE(click(ConnectionPrompt::kRetryButtonName));
+    EXPECT_FALSE(shown(ConnectionPrompt::kPanelName));
+    ASSERT_TRUE(untilSignedIn(1200));  // two more failures, then it loads
+    EXPECT_EQ(auth().DisplayName, "小花");
+    EXPECT_FALSE(sawTerms);
+}
+
+TEST_F(AuthManagerTest, ProfileChangesGoToTheDeviceAndTheCloud) {
+    startGame();
+    signUp("小貓咪");
+    auth().changeDisplayName("大貓咪");
+    auth().changePlayerNote("喜歡曬太陽");
+    EXPECT_EQ(auth().DisplayName, "大貓咪");
+    EXPECT_EQ(engine->preferences().GetString("displayName"), "大貓咪");
+    EXPECT_EQ(engine->preferences().GetString("playerNote"), "喜歡曬太陽");
+    EXPECT_EQ(cloudValues({"displayName", "playerNote"}),
+              (TextMap{{"displayName", "大貓咪"}, {"playerNote", "喜歡曬太陽"}}));
+}
+
+TEST_F(AuthManagerTest, SignOutForgetsTheDeviceAndTheNextSignInIsANewPlayer) {
+    startGame();
+    signUp("小貓咪");
+    ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }));
+    const std::string first = hub->auth().playerId();
+    engine->preferences().SetInt("isMusicActive", 1);
+
+    auth().OnClickSignOut();
+    EXPECT_TRUE(log->contains("Signing out..."));
+    EXPECT_FALSE(engine->preferences().HasKey("displayName"));
+    EXPECT_FALSE(engine->preferences().HasKey("isMusicActive"));
+    EXPECT_FALSE(hub->auth().isSignedIn());
+    EXPECT_FALSE(hub->auth().sessionTokenExists());
+    ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("Startup") && shown(Scenes::kAnonymousSignInButton); }));
+    EXPECT_FALSE(engine->scenes().isLoaded("GamePlay"));
+
+    signUp("第二隻貓");  // a new player: the terms and the name again
+    EXPECT_NE(hub->auth().playerId(), first);
+    EXPECT_EQ(AuthManager::Instance().DisplayName, "第二隻貓");
+    ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }));
+    EXPECT_FALSE(log->containsError(""));
+}
+
+class SocialSignInTest : public AuthManagerFixture {};
+
+TEST_F(SocialSignInTest, TheAccessTokenSignsInAndNeverReachesTheLog) {
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kSocialSignInButton); }));
+    ASSERT_TRUE(click(Scenes::kSocialSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+    EXPECT_TRUE(hub->auth().isSignedIn());
+    std::ifstream file(dataDir->path() / "social_token");
+    const std::string token((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(token.empty());
+    for (const auto& line : log->lines()) EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+}
+
+class CancelledSocialSignInTest : public AuthManagerFixture {
+protected:
+    Platform::ServiceHubSettings hubSettings() override {
+        Platform::ServiceHubSettings settings;
+        settings.socialLoginCancels = true;
+        return settings;
+    }
+};
+
+TEST_F(CancelledSocialSignInTest, ACancelledLogInHidesTheBusyIndicatorAndKeepsTheButtons) {
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kSocialSignInButton); }));
+    ASSERT_TRUE(click(Scenes::kSocialSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return log->containsError("User cancelled login"); }));
+    EXPECT_FALSE(shown(Scenes::kSignInLoadingIndicator));
+    EXPECT_TRUE(shown(Scenes::kAnonymousSignInButton));
+    EXPECT_FALSE(hub->auth().isSignedIn());
+}
+
+TEST_F(AuthManagerTest, GamesPlatformSignIn) {
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kGamesPlatformSignInButton); }));
+    // A platform error: the buttons come back and the indicator goes.
+    hub->faults().failNext(Platform::CallKind::PlatformSignIn, 1, "platform down");
+    ASSERT_TRUE(click(Scenes::kGamesPlatformSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return log->contains("User signed in failed"); }));
+    EXPECT_TRUE(log->containsError("Login error: Internal Error."));
+    EXPECT_FALSE(shown(Scenes::kSignInLoadingIndicator));
+    EXPECT_TRUE(shown(Scenes::kGamesPlatformSignInButton));
+
+    // A success names the platform's user and goes on with this device's player.
+    ASSERT_TRUE(click(Scenes::kGamesPlatformSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+    EXPECT_TRUE(log->contains("User signed in successfully: "));
+    EXPECT_TRUE(hub->auth().isSignedIn());
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
