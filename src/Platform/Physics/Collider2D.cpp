@@ -103,6 +103,20 @@ bool Collider2D::IsTouching(const Collider2D& other) const {
                          fb->GetBody()->GetTransform());
 }
 
+int Collider2D::OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const {
+    results.clear();
+    auto* world = worldOf(*this);
+    if (!world || !isActiveAndEnabled()) return 0;
+    std::vector<Collider2D*> all = world->colliders;
+    for (auto* other : all) {
+        if (other == this) continue;
+        if (!filter.useTriggers && other->isTrigger()) continue;
+        if (filter.useLayerMask && (filter.layerMask & (1u << (PhysicsWorldAccess::live(*other).layer & 31))) == 0) continue;
+        if (IsTouching(*other)) results.push_back(other);
+    }
+    return static_cast<int>(results.size());
+}
+
 bool Collider2D::IsTouching(const Rigidbody2D& body) const { return body.IsTouching(*this); }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {

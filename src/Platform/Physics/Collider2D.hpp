@@ -3,7 +3,9 @@
 #include "Platform/Component.hpp"
 #include "Platform/Math.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class b2Body;
 class b2Fixture;
@@ -20,6 +22,18 @@ struct Bounds2D {
     Vec2 min() const { return {center.x - size.x * 0.5f, center.y - size.y * 0.5f}; }
     Vec2 max() const { return {center.x + size.x * 0.5f, center.y + size.y * 0.5f}; }
     Vec2 extents() const { return size * 0.5f; }
+};
+
+// Which colliders a query keeps: by layer (a mask of layer bits) and whether triggers count.
+struct ContactFilter2D {
+    bool useLayerMask = false;
+    std::uint32_t layerMask = ~0u;
+    bool useTriggers = true;
+    void SetLayerMask(std::uint32_t mask) {
+        layerMask = mask;
+        useLayerMask = true;
+    }
+    void NoFilter() { *this = ContactFilter2D{}; }
 };
 
 // A shape in the physics world. It belongs to the nearest Rigidbody2D on its
@@ -48,6 +62,8 @@ public:
     // be active and enabled and their layers must collide.
     bool IsTouching(const Collider2D& other) const;
     bool IsTouching(const Rigidbody2D& body) const;
+    // The colliders this one overlaps now that pass the filter (replacing `results`); returns their count.
+    int OverlapCollider(const ContactFilter2D& filter, std::vector<Collider2D*>& results) const;
     // Whether the collider contains the world point (false while disabled).
     bool OverlapPoint(Vec2 point) const;
     // The world bounds of the shape (of its pose now).

@@ -180,6 +180,18 @@ TEST_F(PhysicsTest, IgnoredLayersPassThroughAndDoNotTouch) {
     EXPECT_FALSE(crate.getComponent<Collider2D>()->IsTouching(*floor.getComponent<Collider2D>()));
     world.IgnoreLayerCollision(8, 9, false);
     EXPECT_TRUE(crate.getComponent<Collider2D>()->IsTouching(*floor.getComponent<Collider2D>()));
+
+    // A query filtered to one layer keeps only that layer's shapes.
+    auto& catcher = engine->createObject("Catcher");
+    auto& catcherBox = catcher.addComponent<BoxCollider2D>();
+    catcherBox.setSize({4, 4});
+    catcherBox.setIsTrigger(true);
+    ContactFilter2D filter;
+    filter.SetLayerMask(world.GetMask({"LittleThings"}));
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(catcherBox.OverlapCollider(filter, found), 1);
+    EXPECT_EQ(found, std::vector<Collider2D*>{crate.getComponent<Collider2D>()});
+    EXPECT_EQ(catcherBox.OverlapCollider(ContactFilter2D{}, found), 2) << "unfiltered: the floor too";
 }
 
 TEST_F(PhysicsTest, OverlapPointFollowsPositionRotationScaleAndOffset) {
