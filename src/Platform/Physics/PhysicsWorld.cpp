@@ -295,8 +295,9 @@ void PhysicsWorld::Impl::removeCollider(Collider2D& c) {
 
 Rigidbody2D* PhysicsWorld::Impl::resolveCarrier(Collider2D& c) const {
     for (SceneObject* o = &c.sceneObject(); o; o = o->parent()) {
-        for (auto* rb : o->getComponents<Rigidbody2D>()) {
-            if (PhysicsWorldAccess::live(*rb).body) return rb;
+        for (const auto& component : o->components()) {
+            if (!component || component->isDestroyed()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && PhysicsWorldAccess::live(*rb).body) return rb;
         }
     }
     return nullptr;
