@@ -17,6 +17,9 @@ struct LoadRetrySettings {
     double firstDelaySeconds = 0.5;  // real seconds before the second try; doubled before each next
 };
 
+// Seconds as a short decimal text ("0.5", "2").
+std::string secondsText(double seconds);
+
 // A task that has already failed: the services are not there.
 template <class T>
 Platform::ServiceTask<T> unavailable() {
@@ -49,7 +52,7 @@ Platform::Routine requestUntilSucceeded(std::string what, std::function<Platform
         *lastError = task.errorMessage();
         if (attempt < attempts) {
             Log::info(what + " failed (try " + std::to_string(attempt) + " of " + std::to_string(attempts) +
-                      "): " + *lastError + "; trying again in " + std::to_string(delay) + " s");
+                      "): " + *lastError + "; trying again in " + secondsText(delay) + " s");
             const WaitForSecondsRealtime pause{delay};
             co_await pause;
             delay *= 2;

@@ -244,8 +244,8 @@ TEST_F(CatDataManagerTest, ALoadRetriesAFailedRequestWithAGrowingDelay) {
     EXPECT_TRUE(cats().InventoryLoaded());
     EXPECT_FALSE(cats().InventoryLoadFailed());
     EXPECT_TRUE(cats().isCatAvailable(30));
-    EXPECT_TRUE(log->contains("Fetching the owned cats failed (try 1 of 4): the network is down; trying again in 0.05"));
-    EXPECT_TRUE(log->contains("Fetching the owned cats failed (try 2 of 4): the network is down; trying again in 0.1"));
+    EXPECT_TRUE(log->contains("Fetching the owned cats failed (try 1 of 4): the network is down; trying again in 0.05 s"));
+    EXPECT_TRUE(log->contains("Fetching the owned cats failed (try 2 of 4): the network is down; trying again in 0.1 s"));
     EXPECT_FALSE(log->containsError("Fetching the owned cats"));
 }
 

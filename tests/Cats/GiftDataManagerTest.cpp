@@ -139,7 +139,7 @@ TEST_F(GiftDataManagerTest, AFailingLoadEndsWithAFlagAndLosesNothingHeld) {
     loadGifts();
     EXPECT_TRUE(gifts().InventoryLoadFailed());
     EXPECT_EQ(reported, 1);
-    EXPECT_TRUE(log->contains("Fetching the held gifts failed (try 3 of 4): the network is down; trying again in 0.2"));
+    EXPECT_TRUE(log->contains("Fetching the held gifts failed (try 3 of 4): the network is down; trying again in 0.2 s"));
     EXPECT_TRUE(log->containsError("Fetching the held gifts failed 4 times, giving up: the network is down"));
     // The delays of 0.05, 0.1 and 0.2 seconds passed between the four tries.
     EXPECT_GE(engine->time().frameCount() - startedAt, static_cast<std::uint64_t>(0.35 / kStep));
