@@ -90,6 +90,7 @@ Routine AuthManager::startWhenFlowReachesSignIn() {
         Log::info("Attempt to auto-login with cached user");
         StartRoutine(handleAnonymousSignIn(true));
     } else {
+        Log::info("No cached sign-in: showing the sign-in buttons");
         setActive(signInButtonGroup, true);
     }
 }
