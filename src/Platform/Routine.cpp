@@ -24,9 +24,15 @@ namespace {
 void beginWait(Routine::Handle h, RoutineWait::Kind kind) {
     RoutineState& state = currentState(h);
     state.leaf = h;
-    state.wait = RoutineWait{};
-    state.wait.kind = kind;
-    state.wait.suspendedAtFrame = currentFrame();
+    // Reset in place: this runs on every wait of every routine.
+    auto& wait = state.wait;
+    wait.kind = kind;
+    wait.suspendedAtFrame = currentFrame();
+    wait.until = 0;
+    wait.conditionMeansReady = true;
+    if (wait.condition) wait.condition = nullptr;
+    if (wait.other) wait.other.reset();
+    if (wait.operation) wait.operation.reset();
 }
 }  // namespace
 
@@ -126,7 +132,7 @@ RoutineHandle RoutineRunner::start(Routine routine, const void* owner, std::weak
 
 void RoutineRunner::resume(RoutineState& state) {
     state.running = true;
-    state.wait = RoutineWait{};
+    // Every suspension sets its own wait (see beginWait), so the old one is not cleared here.
     state.leaf.resume();
     state.running = false;
     auto& root = state.root.handle().promise();
@@ -166,7 +172,8 @@ void RoutineRunner::tick() {
     // Routines started during this pass already ran to their first wait; they are not visited.
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
-        auto state = routines_[i];
+        // Held by routines_ until reap(), which never runs while a routine is running.
+        RoutineState* state = routines_[i].get();
         if (state->finished || state->stopped || state->running) continue;
         if (state->owner && state->ownerLife.expired()) {
             state->stopped = true;
@@ -186,15 +193,22 @@ void RoutineRunner::tick() {
 }
 
 void RoutineRunner::reap() {
+    auto ended = [](const std::shared_ptr<RoutineState>& s) { return !s->running && (s->finished || s->stopped); };
+    if (std::none_of(routines_.begin(), routines_.end(), ended)) return;
     // Destroying a frame may destroy objects whose destructors stop other routines,
-    // so take the ended ones out before letting them go.
-    std::vector<std::shared_ptr<RoutineState>> ended;
-    auto keep = std::stable_partition(routines_.begin(), routines_.end(), [](const auto& s) {
-        return s->running || !(s->finished || s->stopped);
-    });
-    std::move(keep, routines_.end(), std::back_inserter(ended));
-    routines_.erase(keep, routines_.end());
-    for (auto& state : ended) {
+    // so take the ended ones out (keeping the others' order) before letting them go.
+    std::vector<std::shared_ptr<RoutineState>> gone;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (ended(routines_[i])) {
+            gone.push_back(std::move(routines_[i]));
+        } else {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
+    for (auto& state : gone) {
         state->root = Routine{};
         state->wait = RoutineWait{};
     }
