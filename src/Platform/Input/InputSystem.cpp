@@ -89,7 +89,10 @@ void InputSystem::beginFrame() {
                 }
                 break;
             case Event::Kind::Move:
-                if (it == fingers_.end()) break;
+                if (it == fingers_.end()) {
+                    if (e.finger == 0) pointer_ = e.position;  // the mouse moving with no button down
+                    break;
+                }
                 if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Cancelled) {
                     later.push_back(e);
                     break;

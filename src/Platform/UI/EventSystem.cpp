@@ -42,6 +42,13 @@ void EventSystem::beginFrame() {
     syncUiWorldPositions(engine_);
     InputSystem* input = engine_.system<InputSystem>();
     if (!input) return;
+    processPointer(*input);
+    // What the pointer moved shows at its new world place before physics and Update run.
+    if (data_.dragging || pressed_) syncUiWorldPositions(engine_);
+}
+
+void EventSystem::processPointer(InputSystem& input_) {
+    InputSystem* input = &input_;
     if (input->touchCount() == 0) {
         if (pressed_) release(data_.position, true);  // the touch vanished
         return;

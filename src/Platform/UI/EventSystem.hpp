@@ -8,6 +8,7 @@
 namespace Vellum::Platform {
 
 class Engine;
+class InputSystem;
 class SceneObject;
 
 // Turns the first touch into UI pointer events at the start of every frame: the
@@ -34,6 +35,7 @@ public:
     bool isDragging() const { return data_.dragging; }
 
 private:
+    void processPointer(InputSystem& input);
     void press(Vec2 position);
     void move(Vec2 position);
     void release(Vec2 position, bool cancelled);

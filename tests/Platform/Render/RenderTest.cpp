@@ -13,6 +13,7 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <fstream>
 
 using namespace Vellum::Platform;
@@ -190,6 +191,36 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheLogicalScreen) {
     EXPECT_EQ(back->w, 540);
     EXPECT_EQ(back->h, 960);
     SDL_FreeSurface(back);
+}
+
+TEST_F(RenderTest, AWindowsScreenshotIsTheOffscreenFrame) {
+    std::string error;
+    auto window = GraphicsDevice::createWindow(540, 960, "test", error, /*forceSoftware=*/true);
+    if (!window) GTEST_SKIP() << "no video driver: " << error;
+    square("Red", {0, 0}, 0xFF0000FF);
+    frames();
+    auto offscreenShot = dataDir->path() / "offscreen.png";
+    ASSERT_TRUE(presentation.render->saveScreenshot(offscreenShot, error)) << error;
+
+    // The same frame drawn by a render system that shows a window.
+    RenderSystem windowed(*engine, std::move(window));
+    windowed.renderNow();
+    auto windowShot = dataDir->path() / "window.png";
+    ASSERT_TRUE(windowed.saveScreenshot(windowShot, error)) << error;
+    SDL_Surface* a = IMG_Load(offscreenShot.string().c_str());
+    SDL_Surface* b = IMG_Load(windowShot.string().c_str());
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->w, b->w);
+    ASSERT_EQ(a->h, b->h);
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+    bool same = true;
+    for (int y = 0; y < ca->h && same; ++y) {
+        same = std::memcmp(static_cast<char*>(ca->pixels) + y * ca->pitch, static_cast<char*>(cb->pixels) + y * cb->pitch,
+                           static_cast<std::size_t>(ca->w) * 4) == 0;
+    }
+    EXPECT_TRUE(same);
+    for (SDL_Surface* s : {a, b, ca, cb}) SDL_FreeSurface(s);
 }
 
 TEST_F(RenderTest, MissingAndDamagedPicturesFailWithAnError) {

@@ -1,5 +1,6 @@
 #include "UiFixture.hpp"
 
+#include "Platform/Input/Camera.hpp"
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/ScrollRect.hpp"
@@ -227,6 +228,25 @@ TEST_F(EventSystemTest, MaskedContentOutsideTheViewNeitherShowsNorTakesHits) {
     tapAt(centreOf(shown.sceneObject()));
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(inside, 1);
+}
+
+TEST_F(EventSystemTest, UiObjectsSitInTheWorldWhereTheyShow) {
+    auto& cam = engine->createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>().orthographicSize = 4.8f;  // 100 pixels per unit
+    canvas->scaleFactor = 2;
+    auto& box = element("Box", {50, -100}, {40, 40});  // 100, -200 pixels from the centre
+    frames();
+    Vec3 world = box.transform().position();
+    EXPECT_NEAR(world.x, 1, 1e-4);
+    EXPECT_NEAR(world.y, -2, 1e-4);
+    // Moving the object in the world moves its rectangle with it.
+    box.transform().setPosition({-1, 1, 0});
+    frames();
+    Vec2 anchored = box.getComponent<RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(anchored.x, -50, 1e-3);
+    EXPECT_NEAR(anchored.y, 50, 1e-3);
+    EXPECT_NEAR(box.transform().position().x, -1, 1e-4);
 }
 
 TEST_F(EventSystemTest, SliderHoldsItsValueWithinTheRange) {

@@ -90,6 +90,13 @@ TEST_F(TextTest, LongTextWrapsAtTheBoxWidth) {
     EXPECT_GT(text.renderedTexture()->height(), 40);
 }
 
+TEST_F(TextTest, AMissingFontIsOneErrorNamingItsPackage) {
+    FontLibrary fonts((dataDir->path() / "no-such-font.ttc").string());
+    EXPECT_FALSE(fonts.available());
+    EXPECT_EQ(fonts.render("水晶", 20, 0, FontLibrary::Align::Left), nullptr);
+    EXPECT_EQ(log->count("install the Debian package fonts-wqy-microhei"), 1u);
+}
+
 TEST(StripMarkup, LeavesTagsOutOfTheText) {
     EXPECT_EQ(stripMarkup("<color=#ffffff>50</color>%"), "50%");
     EXPECT_EQ(stripMarkup("a < b"), "a < b");
