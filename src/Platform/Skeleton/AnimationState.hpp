@@ -78,6 +78,8 @@ public:
 
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // True while callbacks of this state are running.
+    bool busy() const { return draining_; }
 
     Signal<TrackEntry&> Start, Interrupt, End, Dispose, Complete;
     Signal<TrackEntry&, const EventData&> Event;

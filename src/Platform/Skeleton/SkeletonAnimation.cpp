@@ -37,6 +37,10 @@ SkeletonAnimation& SkeletonAnimation::AddToSceneObject(SceneObject& object, std:
 
 void SkeletonAnimation::setSkeletonData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
+    // This may be asked from one of the old state's own callbacks: the old figure
+    // is let go later, once nothing of it runs.
+    if (state_) retired_.push_back(std::move(state_));
+    if (skeleton_) retiredSkeletons_.push_back(std::move(skeleton_));
     skeleton_.reset();
     state_.reset();
     build();
@@ -76,8 +80,15 @@ void SkeletonAnimation::Update() {
 }
 
 void SkeletonAnimation::advance(float deltaSeconds) {
+    if (advancing_) return;
+    if (!retired_.empty() && std::none_of(retired_.begin(), retired_.end(), [](const auto& s) { return s->busy(); })) {
+        retired_.clear();
+        retiredSkeletons_.clear();
+    }
     if (!valid()) return;
+    advancing_ = true;
     state_->Update(deltaSeconds * timeScale);
+    advancing_ = false;
     // A callback may have replaced the data.
     if (!valid()) return;
     state_->Apply(*skeleton_);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Vellum::Platform {
 
@@ -70,6 +71,9 @@ private:
     std::unique_ptr<Platform::Skeleton> skeleton_;
     std::unique_ptr<Platform::AnimationState> state_;
     std::string appliedSkin_;
+    bool advancing_ = false;
+    std::vector<std::unique_ptr<Platform::AnimationState>> retired_;
+    std::vector<std::unique_ptr<Platform::Skeleton>> retiredSkeletons_;
     std::vector<Vertex> vertices_;
 };
 

@@ -3,6 +3,8 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 
+#include <algorithm>
+
 namespace Vellum::Platform {
 
 SkeletonGraphic::SkeletonGraphic() { raycastTarget = false; }
@@ -43,6 +45,10 @@ SkeletonGraphic& SkeletonGraphic::NewSkeletonGraphic(SceneObject& object, std::s
 
 void SkeletonGraphic::setSkeletonData(std::shared_ptr<const SkeletonData> data) {
     data_ = std::move(data);
+    // This may be asked from one of the old state's own callbacks: the old figure
+    // is let go later, once nothing of it runs.
+    if (state_) retired_.push_back(std::move(state_));
+    if (skeleton_) retiredSkeletons_.push_back(std::move(skeleton_));
     skeleton_.reset();
     state_.reset();
     appliedSkin_.clear();
@@ -82,8 +88,15 @@ void SkeletonGraphic::Update() {
 }
 
 void SkeletonGraphic::advance(float deltaSeconds) {
+    if (advancing_) return;
+    if (!retired_.empty() && std::none_of(retired_.begin(), retired_.end(), [](const auto& s) { return s->busy(); })) {
+        retired_.clear();
+        retiredSkeletons_.clear();
+    }
     if (!valid()) return;
+    advancing_ = true;
     state_->Update(deltaSeconds * timeScale);
+    advancing_ = false;
     if (!valid()) return;
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();

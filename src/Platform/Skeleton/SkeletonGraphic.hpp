@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace Vellum::Platform {
@@ -54,6 +55,9 @@ private:
     std::unique_ptr<Platform::Skeleton> skeleton_;
     std::unique_ptr<Platform::AnimationState> state_;
     std::string appliedSkin_;
+    bool advancing_ = false;
+    std::vector<std::unique_ptr<Platform::AnimationState>> retired_;
+    std::vector<std::unique_ptr<Platform::Skeleton>> retiredSkeletons_;
 };
 
 }  // namespace Vellum::Platform

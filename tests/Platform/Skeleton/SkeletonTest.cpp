@@ -229,6 +229,23 @@ TEST_F(SkeletonTest, DrawsSlotsInOrderAtTheObjectsTransform) {
     EXPECT_NEAR(f.meshBounds().size.x, 2.0f * 0.69f, 1e-4f);
 }
 
+TEST_F(SkeletonTest, ACallbackMayReplaceTheFiguresData) {
+    auto& f = figure();
+    auto other = data();
+    f.AnimationState().Complete += [&](TrackEntry&) { f.setSkeletonData(other); };
+    f.AnimationState().End += [&](TrackEntry&) {};
+    f.AnimationState().SetAnimation(0, "tickle", false);
+    seconds(1.0);
+    ASSERT_TRUE(f.valid());
+    EXPECT_EQ(f.skeletonData(), other);
+    EXPECT_EQ(f.AnimationState().currentName(0), "") << "a fresh figure plays nothing yet";
+    auto& started = f.AnimationState();
+    started.Start += [&](TrackEntry&) { f.setSkeletonData(data()); };
+    started.SetAnimation(0, "idle", true);
+    frames(2);
+    EXPECT_TRUE(f.valid());
+}
+
 TEST_F(SkeletonTest, UnknownAnimationIsAnErrorAndChangesNothing) {
     auto& f = figure();
     f.AnimationState().SetAnimation(0, "idle", true);
