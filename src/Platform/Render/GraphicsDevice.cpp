@@ -175,8 +175,17 @@ bool asQuadCopy(const DrawItem& item, const SDL_FPoint* p, int textureW, int tex
 void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Color background) {
     SDL_Renderer* r = impl_->renderer;
     const float h = static_cast<float>(impl_->height);
-    SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
-    SDL_RenderClear(r);
+    if (impl_->window) {
+        // Black bars around the letterboxed screen, then the screen itself.
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Rect screen{0, 0, impl_->width, impl_->height};
+        SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
+        SDL_RenderFillRect(r, &screen);
+    } else {
+        SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
+        SDL_RenderClear(r);
+    }
     const float k = camera.pixelsPerUnit();
 
     auto toScreen = [&](DrawSpace space, Vec2 p) -> SDL_FPoint {
