@@ -171,8 +171,11 @@ void CatDataManager::registerDumps() {
 
 void CatDataManager::ParseCatsDatabase() {
     Ref<CatDataManager> self(this);
+    catalogueLoading_ = true;
     engine().assets().loadTextAsync(kCatsDatabasePath, [self](TextAssetResult result) {
-        if (self) self->_parseCatsDatabaseJson(result);
+        if (!self) return;
+        self->catalogueLoading_ = false;
+        self->_parseCatsDatabaseJson(result);
     });
 }
 
@@ -276,6 +279,11 @@ Routine CatDataManager::checkPlayerInventory() {
         failInventoryLoad("no economy service");
         co_return;
     }
+    // Owned records are matched against the catalogue: one still loading (a manager made
+    // just now) is waited for, or every owned item would look unknown. The loader always
+    // reports, so this wait ends.
+    auto catalogueReady = [this] { return !catalogueLoading_; };
+    if (catalogueLoading_) co_await WaitUntil(catalogueReady);
     const LoadRetrySettings retry = loadRetry;
     auto lastError = std::make_shared<std::string>();
     auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();

@@ -91,6 +91,7 @@ private:
 
     std::vector<std::shared_ptr<CatModel>> catDatabase;
     std::vector<std::shared_ptr<CatModel>> availableCats;
+    bool catalogueLoading_ = false;
     bool inventoryLoadFailed_ = false;
     bool inventoryLoaded_ = false;
     bool dumpsRegistered_ = false;

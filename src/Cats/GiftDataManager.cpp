@@ -62,8 +62,11 @@ void GiftDataManager::registerDumps() {
 
 void GiftDataManager::ParseGiftsDatabase() {
     Ref<GiftDataManager> self(this);
+    catalogueLoading_ = true;
     engine().assets().loadTextAsync(kGiftDatabasePath, [self](TextAssetResult result) {
-        if (self) self->_parseGiftsDatabaseJson(result);
+        if (!self) return;
+        self->catalogueLoading_ = false;
+        self->_parseGiftsDatabaseJson(result);
     });
 }
 
@@ -152,6 +155,11 @@ Routine GiftDataManager::checkPlayerInventory() {
         failInventoryLoad("no economy service");
         co_return;
     }
+    // Owned records are matched against the catalogue: one still loading (a manager made
+    // just now) is waited for, or every owned item would look unknown. The loader always
+    // reports, so this wait ends.
+    auto catalogueReady = [this] { return !catalogueLoading_; };
+    if (catalogueLoading_) co_await WaitUntil(catalogueReady);
     const LoadRetrySettings retry = loadRetry;
     auto lastError = std::make_shared<std::string>();
     auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();

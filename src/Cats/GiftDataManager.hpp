@@ -61,6 +61,7 @@ private:
 
     std::vector<std::shared_ptr<GiftModel>> giftDatabase;
     std::vector<std::shared_ptr<GiftModel>> availableGifts;
+    bool catalogueLoading_ = false;
     bool inventoryLoadFailed_ = false;
     bool inventoryLoaded_ = false;
     bool dumpsRegistered_ = false;

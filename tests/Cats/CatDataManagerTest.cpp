@@ -207,6 +207,18 @@ TEST_F(CatDataManagerTest, OwnedCatsLoadAcrossPagesInStoredOrder) {
     }
 }
 
+TEST_F(CatDataManagerTest, ALoadStartedBeforeTheCataloguesArriveWaitsForThem) {
+    storeItem(kCatDefinitionId, "30", catRecord());
+    storeItem(Platform::kGiftDefinitionId, "100", {{"count", "2"}});
+    restartGame();
+    // The managers are made by the loads themselves, as a sign-in on a fresh start does.
+    loadCats();
+    loadGifts();
+    EXPECT_TRUE(cats().isCatAvailable(30));
+    EXPECT_TRUE(gifts().isGiftExistedInInventory(100));
+    EXPECT_FALSE(log->containsError("catalogue"));
+}
+
 TEST_F(CatDataManagerTest, TheSelectedCatIsRestoredOnlyWhenTheNameIsAnOwnedCat) {
     storeItem(kCatDefinitionId, "30", catRecord());
     const std::string owned = cats().getCatDatabaseByID(30)->name;
