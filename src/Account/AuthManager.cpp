@@ -157,6 +157,7 @@ void AuthManager::validateSignIn(bool isSuccess) {
         return;
     }
     logSignedInUser();
+    setActive(signInButtonGroup, false);  // signed in: the buttons have done their part
     StartRoutine(checkPlayerStatus());
 }
 
@@ -194,6 +195,7 @@ void AuthManager::validateGamesPlatformSignIn(PlatformSignInStatus status) {
     Log::info("Validating sign in status");
     if (status == PlatformSignInStatus::Success) {
         logSignedInUser();
+        setActive(signInButtonGroup, false);
         StartRoutine(signInThenCheckStatus());
         return;
     }

@@ -7,6 +7,10 @@
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/SignInScreen.hpp"
 
@@ -19,18 +23,45 @@ using GameFlowSystem::UILoadingExample;
 
 namespace {
 
-// The parts every overlay has: a bar, a percentage and a caption.
+SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    SceneObject& object = engine.createObject(name, &parent);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+// The parts every overlay has: a bar, a percentage and a caption, over a backdrop
+// with the title logo, drawn above every screen.
 template <class Overlay>
 Overlay& buildOverlay(Engine& engine, SceneObject& parent, const char* name) {
     auto& root = engine.createObject(name, &parent);
+    root.addComponent<Canvas>().sortingOrder = 500;
     auto& overlay = root.addComponent<Overlay>();
-    auto& bar = engine.createObject("ProgressBar", &root).addComponent<Image>();
+
+    auto& backdrop = engine.createObject("Backdrop", &root);
+    backdrop.addComponent<RectTransform>().stretch();
+    backdrop.addComponent<Image>().color = {0.99f, 0.95f, 0.88f, 1};
+    auto& logo = element(engine, "Logo", root, {0.5f, 0.5f}, {0, 230}, {420, 260}).addComponent<Image>();
+    logo.spritePath = "Assets/Resources_moved/UI/title_logo.png";
+    logo.preserveAspect = true;
+
+    element(engine, "ProgressFrame", root, {0.5f, 0.5f}, {0, -250}, {380, 28}).addComponent<Image>().color = {
+        0.85f, 0.78f, 0.7f, 1};
+    auto& bar = element(engine, "ProgressBar", root, {0.5f, 0.5f}, {0, -250}, {372, 20}).addComponent<Image>();
+    bar.color = {0.96f, 0.62f, 0.45f, 1};
     bar.type = Image::Type::Filled;
     bar.fillMethod = Image::FillMethod::Horizontal;
     bar.fillAmount = 0;
     overlay.imgProgress = &bar;
-    overlay.txtProgress = &engine.createObject("ProgressText", &root).addComponent<Text>();
-    overlay.loadingText = &engine.createObject("LoadingText", &root).addComponent<Text>();
+
+    auto& percent = element(engine, "ProgressText", root, {0.5f, 0.5f}, {0, -295}, {200, 40}).addComponent<Text>();
+    percent.fontSize = 24;
+    overlay.txtProgress = &percent;
+    auto& caption = element(engine, "LoadingText", root, {0.5f, 0.5f}, {0, -200}, {440, 44}).addComponent<Text>();
+    caption.fontSize = 26;
+    overlay.loadingText = &caption;
     root.SetActive(false);
     return overlay;
 }
