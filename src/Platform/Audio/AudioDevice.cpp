@@ -136,7 +136,8 @@ std::shared_ptr<AudioClip> AudioDevice::clip(std::string_view path) {
     return loaded;
 }
 
-int AudioDevice::play(AudioClip& clip, std::uint64_t owner, std::string group, float volume, bool loop, bool oneShot) {
+int AudioDevice::play(AudioClip& clip, std::uint64_t owner, std::string group, float volume, bool loop, bool oneShot,
+                      float scale) {
     if (!open_ || !clip.chunk_) return -1;
     int channel = -1;
     for (int i = 0; i < kChannels; ++i) {
@@ -146,7 +147,7 @@ int AudioDevice::play(AudioClip& clip, std::uint64_t owner, std::string group, f
         }
     }
     if (channel < 0) return -1;
-    voices_[static_cast<std::size_t>(channel)] = {owner, std::move(group), volume, oneShot};
+    voices_[static_cast<std::size_t>(channel)] = {owner, std::move(group), volume, scale, oneShot};
     applyVolume(channel);
     if (Mix_PlayChannel(channel, clip.chunk_, loop ? -1 : 0) < 0) {
         voices_[static_cast<std::size_t>(channel)] = {};
@@ -210,7 +211,7 @@ float AudioDevice::channelVolume(int channel) const {
 void AudioDevice::applyVolume(int channel) {
     if (!open_) return;
     const Voice& v = voices_[static_cast<std::size_t>(channel)];
-    float level = v.volume * mixer_.gain(v.group);
+    float level = v.volume * v.scale * mixer_.gain(v.group);
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 

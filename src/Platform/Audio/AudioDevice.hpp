@@ -40,7 +40,8 @@ public:
 
     // Voices: a clip playing on a channel for an owner (a source id). Returns the
     // channel, or -1 when nothing plays (silent, no free channel, no sound in the clip).
-    int play(AudioClip& clip, std::uint64_t owner, std::string group, float volume, bool loop, bool oneShot = false);
+    int play(AudioClip& clip, std::uint64_t owner, std::string group, float volume, bool loop, bool oneShot = false,
+             float scale = 1);
     void stopChannel(int channel);
     void stopOwner(std::uint64_t owner);
     bool ownerPlaying(std::uint64_t owner, bool includeOneShots) const;
@@ -63,7 +64,8 @@ private:
     struct Voice {
         std::uint64_t owner = 0;
         std::string group;
-        float volume = 1;
+        float volume = 1;  // the owner's volume
+        float scale = 1;   // a one-shot's own share of it
         bool oneShot = false;
     };
 

@@ -52,7 +52,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     if (!oneShot || !isActiveAndEnabled()) return;
     AudioDevice& device = AudioDevice::of(engine());
     if (!owner_) owner_ = device.newOwnerId();
-    device.play(*oneShot, owner_, outputAudioMixerGroup, level() * std::max(0.0f, volumeScale), false, true);
+    device.play(*oneShot, owner_, outputAudioMixerGroup, level(), false, true, std::max(0.0f, volumeScale));
 }
 
 void AudioSource::Stop() {

@@ -4,6 +4,7 @@
 #include "Platform/Audio/AudioSource.hpp"
 #include "Support/EngineFixture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -149,6 +150,16 @@ TEST_F(AudioTest, SourcePlaysOneShotsStopsAndFallsSilentWhenDisabled) {
         return n;
     };
     EXPECT_EQ(voices(), 2);
+    auto quietest = [&] {
+        float q = 1;
+        for (int i = 0; i < AudioDevice::kChannels; ++i) {
+            if (float v = device.channelVolume(i); v > 0) q = std::min(q, v);
+        }
+        return q;
+    };
+    EXPECT_NEAR(quietest(), 0.5f, 0.01f) << "a one-shot's scale";
+    s.setVolume(0.5f);
+    EXPECT_NEAR(quietest(), 0.25f, 0.01f) << "the source's volume scales its one-shots";
 
     s.clip = clip;
     s.loop = true;
