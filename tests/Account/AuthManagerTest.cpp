@@ -1,5 +1,6 @@
 #include "Account/ConnectionPrompt.hpp"
 #include "AuthManagerFixture.hpp"
+#include "Cats/CatDataManager.hpp"
 #include "Platform/Services/SocialSdk.hpp"
 
 #include <cmath>
@@ -213,6 +214,62 @@ TEST_F(AuthManagerTest, SignOutForgetsTheDeviceAndTheNextSignInIsANewPlayer) {
     EXPECT_EQ(AuthManager::Instance().DisplayName, "第二隻貓");
     ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }));
     EXPECT_FALSE(log->containsError(""));
+}
+
+// Runs the owned-cat load to its end and gives the owned cats' ids.
+std::vector<int> loadOwnedCats(const std::function<bool(std::function<bool()>, int)>& step) {
+    auto& cats = CatDataManager::Instance();
+    step([&] { return !cats.CatDatabase().empty(); }, 300);
+    auto handle = cats.StartRoutine(cats.checkPlayerInventory());
+    step([&] { return handle.isDone(); }, 300);
+    std::vector<int> ids;
+    for (const auto& cat : cats.AvailableCats()) ids.push_back(cat->id);
+    return ids;
+}
+
+TEST_F(AuthManagerTest, AfterASignOutANewPlayerOwnsNothingAndTheFirstPlayersDataStays) {
+    auto step = [this](std::function<bool()> condition, int maxFrames) { return stepUntil(condition, maxFrames); };
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kSocialSignInButton); }));
+    ASSERT_TRUE(click(Scenes::kSocialSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }));
+    typeName("社群貓");
+    ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+    ASSERT_TRUE(untilSignedIn());
+    ASSERT_TRUE(stepUntil([&] { return !CatDataManager::Instance().CatDatabase().empty(); }));
+    CatDataManager::Instance().saveToInventory(CatDataManager::Instance().getCatDatabaseByID(30));
+    frames(3);
+    const std::string first = hub->auth().playerId();
+
+    auth().OnClickSignOut();
+    signUp("路人貓");
+    EXPECT_NE(hub->auth().playerId(), first);
+    EXPECT_TRUE(loadOwnedCats(step).empty());
+
+    // The first player, signed in again through the same social account, finds everything.
+    auth().OnClickSignOut();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kSocialSignInButton); }));
+    sawTerms = sawName = false;
+    ASSERT_TRUE(click(Scenes::kSocialSignInButton));
+    ASSERT_TRUE(untilSignedIn());
+    EXPECT_FALSE(sawTerms);
+    EXPECT_EQ(hub->auth().playerId(), first);
+    EXPECT_EQ(auth().DisplayName, "社群貓");
+    EXPECT_EQ(loadOwnedCats(step), std::vector<int>{30});
+}
+
+TEST_F(AuthManagerTest, AFailingCatLoadAsksThePlayerBeforeTheFlowGoesOn) {
+    seedPlayer({{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}});
+    hub->faults().failNext(Platform::CallKind::GetInventory, 4, "offline");
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
+    frames(60);
+    EXPECT_EQ(flowState(), "SignIn");
+    ASSERT_TRUE(click(ConnectionPrompt::kRetryButtonName));
+    ASSERT_TRUE(untilSignedIn(1200));
+    EXPECT_FALSE(auth().isFirstTimePlay);
 }
 
 class SocialSignInTest : public AuthManagerFixture {};
