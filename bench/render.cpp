@@ -16,10 +16,10 @@
 #include "Platform/Render/Font.hpp"
 #include "Platform/Render/GraphicsDevice.hpp"
 #include "Platform/Render/Presentation.hpp"
-#include "Platform/Render/Renderer.hpp"
 #include "Platform/Render/RenderSystem.hpp"
 #include "Platform/Skeleton/SkeletonAnimation.hpp"
 #include "Platform/Skeleton/SkeletonDataLoader.hpp"
+#include "Platform/Sprites/SpriteRenderer.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
@@ -58,14 +58,6 @@ Vec2 spritePosition(int i) { return {-2.4f + 0.24f * static_cast<float>(i % 20),
 Vec2 textPosition(int i) { return {static_cast<float>(-160 + 160 * (i % 3)), static_cast<float>(420 - 28 * (i / 3))}; }
 std::string textOf(int i) { return "喵餅乾 " + std::to_string(1000 + i * 37); }
 
-class BenchSprite : public Renderer {
-public:
-    std::shared_ptr<Sprite> sprite;
-    void Draw(DrawList& list) override {
-        list.sprite(DrawSpace::World, sortKey(), *sprite, transform().position().xy(), 0, {1, 1}, {1, 1, 1, 1});
-    }
-};
-
 struct EngineScene {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine> engine;
@@ -95,7 +87,7 @@ struct EngineScene {
             auto& o = engine->createObject("Sprite");
             Vec2 p = spritePosition(i);
             o.transform().setPosition({p.x, p.y, 0});
-            o.addComponent<BenchSprite>().sprite = sprites[static_cast<std::size_t>(i % 10)];
+            o.addComponent<SpriteRenderer>(sprites[static_cast<std::size_t>(i % 10)]);
         }
 
         auto& ground = engine->createObject("Ground");

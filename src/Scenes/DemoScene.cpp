@@ -3,7 +3,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Log.hpp"
-#include "Platform/Render/Renderer.hpp"
+#include "Platform/Sprites/SpriteRenderer.hpp"
 #include "Platform/Skeleton/SkeletonAnimation.hpp"
 #include "Platform/Skeleton/SkeletonDataLoader.hpp"
 #include "Platform/UI/Button.hpp"
@@ -40,18 +40,20 @@ std::shared_ptr<Texture> blobTexture(std::uint32_t rgb) {
     return Texture::fromPixels(n, n, px, "blob");
 }
 
-// World sprites bobbing on their spot.
-class DemoSprite : public Renderer {
+// Bobs its object up and down about where it started.
+class DemoBob : public Component {
 public:
-    std::shared_ptr<Sprite> sprite;
     float phase = 0;
-    void Draw(DrawList& list) override {
-        if (!sprite) return;
-        Vec3 p = transform().position();
+
+protected:
+    void Start() override { home_ = transform().position(); }
+    void Update() override {
         float t = static_cast<float>(engine().time().time()) + phase;
-        list.sprite(DrawSpace::World, sortKey(), *sprite, {p.x, p.y + 0.1f * std::sin(t * 2)}, 0, {1, 1},
-                    {1, 1, 1, 1});
+        transform().setPosition({home_.x, home_.y + 0.1f * std::sin(t * 2), home_.z});
     }
+
+private:
+    Vec3 home_;
 };
 
 // A card that follows the finger and lets drops through while it moves.
@@ -117,9 +119,8 @@ void build(Engine& engine) {
     for (int i = 0; i < 5; ++i) {
         SceneObject& s = engine.createObject("Demo Sprite " + std::to_string(i));
         s.transform().setPosition({-2.0f + i, -4.2f, 0});
-        auto& r = s.addComponent<DemoSprite>();
-        r.sprite = pawSprite;
-        r.phase = static_cast<float>(i);
+        s.addComponent<SpriteRenderer>(pawSprite);
+        s.addComponent<DemoBob>().phase = static_cast<float>(i);
     }
 
     // A cat figure from the game's skeleton data, idling.
