@@ -1,8 +1,10 @@
+#include "Account/AccountDump.hpp"
 #include "Account/ConnectionPrompt.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/FriendshipManager.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/StateDump.hpp"
 #include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/CloudSave.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
@@ -10,6 +12,8 @@
 #include "Platform/Services/ServicesCore.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Support/EngineFixture.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <regex>
 #include <set>
@@ -133,6 +137,23 @@ TEST_F(FriendshipManagerTest, ProgressStopsAtTheTargetWithoutPostsOrSaves) {
     NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::int32_t{5}));
     EXPECT_EQ(updates.posts, posts);
     EXPECT_EQ(saved(catA()), before);
+}
+
+TEST_F(FriendshipManagerTest, TheRunnerDumpListsTheSelectedCatsQuests) {
+    registerAccountDump(*engine);
+    auto dumped = [&] {
+        for (const auto& [key, provider] : Platform::stateDump(*engine).providers()) {
+            if (key == "friendshipQuests") return nlohmann::json::parse(provider());
+        }
+        return nlohmann::json();
+    };
+    EXPECT_TRUE(dumped().is_null());  // no cat selected yet
+    select(catA());
+    useFirstTemplates();
+    post("Cat Tickled", 3);
+    FriendshipManager::Instance().MarkQuestCompleted(catA(), 2);
+    EXPECT_EQ(dumped(), nlohmann::json::parse(R"([{"id":100,"progress":3,"completed":false},
+        {"id":101,"progress":0,"completed":false},{"id":110,"progress":0,"completed":true}])"));
 }
 
 TEST_F(FriendshipManagerTest, EachCatKeepsItsOwnProgress) {
