@@ -1,5 +1,6 @@
 #include "Platform/Skeleton/SkeletonAnimation.hpp"
 #include "Platform/Skeleton/SkeletonDataLoader.hpp"
+#include "Platform/Assets.hpp"
 #include "Support/EngineFixture.hpp"
 
 #include <filesystem>
@@ -52,6 +53,26 @@ TEST_F(GeneratedSkeletonsTest, EveryGeneratedCatFigureLoadsAndPlays) {
     }
     frames(1);
     EXPECT_FALSE(log->containsError("Skeleton")) << "no figure misses a picture";
+}
+
+// The tutorial's summoning stone plays its one animation once and completes.
+TEST_F(GeneratedSkeletonsTest, SummoningStoneRisesOnce) {
+    const std::string path = "Assets/Resources_moved/Tutorial/TeleStone/TeleStone_SkeletonData.asset";
+    if (!engine->assets().resolve(path)) GTEST_SKIP() << "no generated stone";
+    auto loaded = loadSkeletonData(path);
+    ASSERT_TRUE(loaded.success) << loaded.error;
+    auto& figure = SkeletonAnimation::AddToSceneObject(engine->createObject("TeleStone"), loaded.data);
+    EXPECT_EQ(figure.Skeleton().skinName(), "default");
+    int completes = 0;
+    figure.AnimationState().Complete += [&](TrackEntry& e) {
+        EXPECT_EQ(e.animationName(), "1");
+        ++completes;
+    };
+    auto entry = figure.AnimationState().SetAnimation(0, "1", false);
+    ASSERT_TRUE(entry);
+    seconds(entry->Animation().duration + 1.0);
+    EXPECT_EQ(completes, 1);
+    EXPECT_GT(figure.meshBounds().size.y, 0.0f);
 }
 
 }  // namespace
