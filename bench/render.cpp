@@ -1,7 +1,9 @@
 // Frame time of a busy scene drawn by the engine on the offscreen software
 // renderer (200 sprites, 50 falling physics bodies, a skeleton figure and 30 UI
 // texts) next to a bare SDL loop that draws the same 200 textures and 30
-// pre-rendered texts at the same places on its own software renderer. Each
+// pre-rendered texts at the same places on its own software renderer, and the
+// figure's pictures where the figure stands (at rest: the bare loop neither poses
+// nor turns them). Each
 // iteration times one frame of both, so "ratio" (engine / bare) comes from the
 // same run. The texts are drawn from cached pictures, not set again each frame.
 // Run it from a Release build: Debug and sanitizer builds time something else.
@@ -27,6 +29,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -138,8 +141,11 @@ struct BareLoop {
     std::vector<SDL_FRect> spriteRects;
     std::vector<SDL_FRect> textRects;
     std::vector<std::shared_ptr<Texture>> keep;
+    std::vector<SDL_Texture*> figure_;
+    std::vector<SDL_FRect> figureRects_;
 
-    BareLoop() {
+    // `figure`: the skeleton's pictures where the engine's first frame drew them (at rest, unturned).
+    explicit BareLoop(const std::vector<std::pair<std::shared_ptr<Texture>, SDL_FRect>>& figure) {
         target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(target);
         for (int t = 0; t < 10; ++t) {
@@ -152,6 +158,12 @@ struct BareLoop {
             Vec2 p = spritePosition(i);
             float cx = kWidth * 0.5f + p.x * 100, cy = kHeight * 0.5f - p.y * 100;
             spriteRects.push_back({cx - 24, cy - 24, 48, 48});
+        }
+        for (const auto& [texture, rect] : figure) {
+            SDL_Texture* uploaded = SDL_CreateTextureFromSurface(renderer, texture->surface());
+            SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+            figure_.push_back(uploaded);
+            figureRects_.push_back(rect);
         }
         FontLibrary fonts;
         for (int i = 0; i < kTexts; ++i) {
@@ -173,6 +185,7 @@ struct BareLoop {
         SDL_SetRenderDrawColor(renderer, 245, 237, 224, 255);
         SDL_RenderClear(renderer);
         for (int i = 0; i < kSprites; ++i) SDL_RenderCopyF(renderer, sprites[static_cast<std::size_t>(i % 10)], nullptr, &spriteRects[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < figure_.size(); ++i) SDL_RenderCopyF(renderer, figure_[i], nullptr, &figureRects_[i]);
         for (int i = 0; i < kTexts; ++i) {
             SDL_SetTextureColorMod(texts[static_cast<std::size_t>(i)], 51, 41, 36);
             SDL_RenderCopyF(renderer, texts[static_cast<std::size_t>(i)], nullptr, &textRects[static_cast<std::size_t>(i)]);
@@ -183,7 +196,19 @@ struct BareLoop {
 
 void BM_RenderFrame(benchmark::State& state) {
     EngineScene scene(state.range(0) != 0);
-    BareLoop bare;
+    // The figure's pictures for the bare loop: the meshes of the engine's last frame, by their bounding boxes.
+    std::vector<std::pair<std::shared_ptr<Texture>, SDL_FRect>> figure;
+    const CameraView& view = scene.presentation.render->lastCamera();
+    for (const DrawItem& item : scene.presentation.render->lastFrame().items()) {
+        if (item.kind != DrawItem::Kind::Mesh || !item.texture) continue;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Vertex& v : item.vertices) {
+            Vec2 p = view.worldToScreen(v.position);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, kHeight - p.y), y1 = std::max(y1, kHeight - p.y);
+        }
+        figure.push_back({item.texture, SDL_FRect{x0, y0, x1 - x0, y1 - y0}});
+    }
+    BareLoop bare(figure);
     double engineSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -201,10 +226,10 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["bare_sdl_ms"] = bareSeconds / n * 1e3;
     state.counters["ratio"] = bareSeconds > 0 ? engineSeconds / bareSeconds : 0;
     state.counters["draw_items"] = static_cast<double>(scene.presentation.render->lastFrame().size());
+    state.counters["figure_pictures"] = static_cast<double>(figure.size());
     state.counters["bodies"] = static_cast<double>(PhysicsWorld::of(*scene.engine).bodyCount());
 }
-// Argument 1: the full scene; 0: the same without the skeleton figure, which the bare
-// loop does not draw (its turned attachments cost the software renderer most).
+// Argument 1: the full scene; 0: the same without the skeleton figure.
 BENCHMARK(BM_RenderFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

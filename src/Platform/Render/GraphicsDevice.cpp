@@ -163,11 +163,14 @@ bool asQuadCopy(const DrawItem& item, const SDL_FPoint* p, int textureW, int tex
     out.flipVertical = cross < 0;
     out.angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979;
     if (std::fabs(out.angle) < 0.01) out.angle = 0;
-    float cx = p[0].x + (e1x + e2x) * 0.5f, cy = p[0].y + (e1y + e2y) * 0.5f;
-    out.dest = {cx - w * 0.5f, cy - h * 0.5f, w, h};
     float u0 = v[0].uv.x * textureW, v0 = v[0].uv.y * textureH;
     out.source = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
                   static_cast<int>(std::lround(v[1].uv.x * textureW - u0)), static_cast<int>(std::lround(v[3].uv.y * textureH - v0))};
+    // As for plain quads: a rounding error away from the picture's size is its size.
+    if (std::fabs(w - static_cast<float>(out.source.w)) < 0.02f) w = static_cast<float>(out.source.w);
+    if (std::fabs(h - static_cast<float>(out.source.h)) < 0.02f) h = static_cast<float>(out.source.h);
+    float cx = p[0].x + (e1x + e2x) * 0.5f, cy = p[0].y + (e1y + e2y) * 0.5f;
+    out.dest = {cx - w * 0.5f, cy - h * 0.5f, w, h};
     return out.source.w > 0 && out.source.h > 0;
 }
 }  // namespace
