@@ -286,15 +286,16 @@ void AuthManager::raiseProgress(float amount) {
 }
 
 Routine AuthManager::checkPlayerStatus() {
-    if (statusCheckRunning_) {
+    if (*statusCheckRunning_) {
         Log::error("Checking player's status: a check is already running");
         co_return;
     }
-    statusCheckRunning_ = true;
+    // Shared with the routine's frame, which may outlive this component by a frame.
     struct Running {
-        bool& flag;
-        ~Running() { flag = false; }
+        std::shared_ptr<bool> flag;
+        ~Running() { *flag = false; }
     } running{statusCheckRunning_};
+    *running.flag = true;
 
     Log::info("Checking player's status...");
     const std::string overlay = kTitleLoadingUI;

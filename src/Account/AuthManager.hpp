@@ -4,6 +4,7 @@
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
 
+#include <memory>
 #include <string>
 
 namespace Vellum::Platform {
@@ -80,5 +81,5 @@ private:
     Vellum::Platform::ServiceHub* services() const;
     bool flowAtSignIn() const;
 
-    bool statusCheckRunning_ = false;
+    std::shared_ptr<bool> statusCheckRunning_ = std::make_shared<bool>(false);
 };

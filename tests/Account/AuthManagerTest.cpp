@@ -181,6 +181,19 @@ TEST_F(AuthManagerTest, AFailingStatusCheckRetriesThenAsksThePlayerAndGoesOn) {
     EXPECT_FALSE(sawTerms);
 }
 
+TEST_F(AuthManagerTest, SigningOutWhileTheCheckWaitsForTheConnectionStartsCleanly) {
+    seedPlayer({{"isAcceptedToS", "true"}});
+    hub->faults().failNext(Platform::CallKind::CloudListKeys, 8, "offline");
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
+    auth().OnClickSignOut();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kAnonymousSignInButton); }));
+    EXPECT_EQ(engine->findIncludingInactive(ConnectionPrompt::kPanelName), nullptr);
+    hub->faults().clear();
+    signUp("重新開始");
+    EXPECT_EQ(auth().DisplayName, "重新開始");
+}
+
 TEST_F(AuthManagerTest, ProfileChangesGoToTheDeviceAndTheCloud) {
     startGame();
     signUp("小貓咪");
