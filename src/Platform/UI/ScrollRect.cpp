@@ -81,6 +81,28 @@ void ScrollRect::setHorizontalNormalizedPosition(float value) {
     c->anchoredPosition.x += (wanted - inner.rect.x) / k;
 }
 
+float ScrollRect::verticalNormalizedPosition() const {
+    auto* c = content.get();
+    if (!c) return 0;
+    UiFrame view = uiFrame(sceneObject());
+    UiFrame inner = uiFrame(c->sceneObject());
+    float span = inner.rect.h - view.rect.h;
+    if (span <= 0) return 1;
+    return clamp01((view.rect.y - inner.rect.y) / span);
+}
+
+void ScrollRect::setVerticalNormalizedPosition(float value) {
+    auto* c = content.get();
+    if (!c || !c->sceneObject().parent()) return;
+    UiFrame view = uiFrame(sceneObject());
+    UiFrame inner = uiFrame(c->sceneObject());
+    float span = inner.rect.h - view.rect.h;
+    float k = uiFrame(*c->sceneObject().parent()).unitsToPixels;
+    if (span <= 0 || k <= 0) return;
+    float wanted = view.rect.y - clamp01(value) * span;
+    c->anchoredPosition.y += (wanted - inner.rect.y) / k;
+}
+
 void ScrollRect::GoToPage(int page, bool instantly) {
     int count = pageCount();
     if (count == 0) return;
@@ -133,6 +155,12 @@ void ScrollRect::OnEndDrag(PointerEventData&) {
 
 void ScrollRect::LateUpdate() {
     if (paged) layoutPages();
+    if (auto* bar = verticalScrollbar.get()) {
+        // A bar moved since the last frame (by the player or the game) moves the content.
+        if (barValueShown_ >= 0 && bar->value() != barValueShown_) setVerticalNormalizedPosition(bar->value());
+        bar->SetValueWithoutNotify(verticalNormalizedPosition());
+        barValueShown_ = bar->value();
+    }
     auto* c = content.get();
     if (!c || !paged || dragging_ || !snapping_) return;
     float x = c->anchoredPosition.x;
@@ -147,6 +175,8 @@ void ScrollRect::LateUpdate() {
 
 void ScrollRect::OnCloned(const CloneMap& map) {
     if (auto* c = content.get()) content = map.mapAs(c);
+    if (auto* b = verticalScrollbar.get()) verticalScrollbar = map.mapAs(b);
+    barValueShown_ = -1;
 }
 
 }  // namespace Vellum::Platform

@@ -3,6 +3,7 @@
 #include "Platform/ObjectRef.hpp"
 #include "Platform/UI/EventHandlers.hpp"
 #include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Scrollbar.hpp"
 #include "Platform/UI/UIEvent.hpp"
 
 namespace Vellum::Platform {
@@ -22,6 +23,8 @@ public:
     float pageFlickFraction = 0.2f;
     float snapSpeed = 12;  // the share of the way to the page covered per second, as a rate
     UIEvent<int> onPageChanged;
+    // A scroll bar that shows, and sets, the vertical position.
+    Ref<Scrollbar> verticalScrollbar;
 
     int pageCount() const;
     int currentPage() const { return page_; }
@@ -31,6 +34,9 @@ public:
     // 0 at the start of the content, 1 at its end, along the horizontal axis.
     float horizontalNormalizedPosition() const;
     void setHorizontalNormalizedPosition(float value);
+    // 0 with the content's bottom in view, 1 with its top in view.
+    float verticalNormalizedPosition() const;
+    void setVerticalNormalizedPosition(float value);
     bool isSnapping() const { return snapping_; }
 
     void OnBeginDrag(PointerEventData& eventData) override;
@@ -45,6 +51,7 @@ private:
     float pageWidth() const;
     void layoutPages();
     void clampContent();
+    float barValueShown_ = -1;  // what this view last wrote into its scroll bar
     Vec2 dragStart_;
     int page_ = 0;
     bool dragging_ = false;

@@ -4,6 +4,7 @@
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/ScrollRect.hpp"
+#include "Platform/UI/Scrollbar.hpp"
 #include "Platform/UI/Slider.hpp"
 
 using namespace Vellum::Platform;
@@ -247,6 +248,43 @@ TEST_F(EventSystemTest, UiObjectsSitInTheWorldWhereTheyShow) {
     EXPECT_NEAR(anchored.x, -50, 1e-3);
     EXPECT_NEAR(anchored.y, 50, 1e-3);
     EXPECT_NEAR(box.transform().position().x, -1, 1e-4);
+}
+
+TEST_F(EventSystemTest, ScrollBarAndScrollViewFollowEachOther) {
+    auto& view = element("View", {0, 0}, {200, 200});
+    view.addComponent<Image>();
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.horizontal = false;
+    auto& content = element("Content", {0, 0}, {200, 600}, &view);
+    auto& crt = *content.getComponent<RectTransform>();
+    crt.anchorMin = crt.anchorMax = crt.pivot = {0.5f, 1};  // hangs from the view's top
+    scroll.content = &crt;
+    auto& barObject = element("Bar", {150, 0}, {20, 200});
+    auto& bar = barObject.addComponent<Scrollbar>();
+    scroll.verticalScrollbar = &bar;
+    frames();
+    EXPECT_NEAR(bar.value(), 1, 1e-4);  // the top is in view
+
+    bar.setValue(0);  // the game scrolls to the bottom
+    frames(2);
+    EXPECT_NEAR(crt.anchoredPosition.y, 400, 1e-3);
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0, 1e-4);
+
+    // Dragging the content back up halfway moves the bar with it; it cannot go past the top.
+    Vec2 c = centreOf(view);
+    presentation.input->injectTouch({0, c, {}, TouchPhase::Began});
+    frames();
+    presentation.input->injectTouch({0, c - Vec2{0, 200}, {}, TouchPhase::Moved});
+    frames();
+    presentation.input->injectTouch({0, c - Vec2{0, 200}, {}, TouchPhase::Ended});
+    frames();
+    EXPECT_NEAR(bar.value(), 0.5f, 1e-3);
+    presentation.input->injectTouch({0, c, {}, TouchPhase::Began});
+    frames();
+    presentation.input->injectTouch({0, c - Vec2{0, 900}, {}, TouchPhase::Moved});
+    frames();
+    EXPECT_NEAR(crt.anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(bar.value(), 1, 1e-4);
 }
 
 TEST_F(EventSystemTest, SliderHoldsItsValueWithinTheRange) {
