@@ -521,6 +521,7 @@ void AuthManager::OnClickSignOut() {
     for (SceneObject* object : engine().liveObjects()) {
         if (object->parent() == nullptr && object != &own && !object->isDestroyed()) engine().destroy(*object);
     }
+    StopAllRoutines();  // a sign-in or status check still running has nothing left to act on
     StartRoutine(signOutLater());
 }
 
