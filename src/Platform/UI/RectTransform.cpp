@@ -18,25 +18,24 @@ void Canvas::updateScale() {
 
 Canvas* Canvas::of(const SceneObject& object) { return object.getComponentInParent<Canvas>(); }
 
-UiFrame uiFrame(const SceneObject& object) {
+UiFrame canvasFrame(const Canvas& canvas) {
     UiFrame frame;
-    if (auto* canvas = object.getComponent<Canvas>()) {
-        if (!object.parent() || !Canvas::of(*object.parent())) {
-            frame.rect = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-            frame.unitsToPixels = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
-            frame.pivotPoint = frame.rect.center();
-            frame.valid = true;
-            return frame;
-        }
-    }
-    if (!object.parent()) return frame;  // not under a canvas
-    UiFrame parent = uiFrame(*object.parent());
-    if (!parent.valid) return frame;
+    frame.rect = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    frame.unitsToPixels = canvas.scaleFactor > 0 ? canvas.scaleFactor : 1;
+    frame.pivotPoint = frame.rect.center();
+    frame.valid = true;
+    return frame;
+}
+
+UiFrame childFrame(const SceneObject& object, const UiFrame& parent) {
+    if (!parent.valid) return parent;
     auto* rt = object.getComponent<RectTransform>();
     if (!rt) {
-        parent.pivotPoint = parent.rect.center();
-        return parent;
+        UiFrame same = parent;
+        same.pivotPoint = parent.rect.center();
+        return same;
     }
+    UiFrame frame;
     const RectF& p = parent.rect;
     const float k = parent.unitsToPixels;
     Vec2 amin{p.x + rt->anchorMin.x * p.w, p.y + rt->anchorMin.y * p.h};
@@ -52,6 +51,14 @@ UiFrame uiFrame(const SceneObject& object) {
     frame.pivotPoint = pivotPoint;
     frame.valid = true;
     return frame;
+}
+
+UiFrame uiFrame(const SceneObject& object) {
+    if (auto* canvas = object.getComponent<Canvas>()) {
+        if (!object.parent() || !Canvas::of(*object.parent())) return canvasFrame(*canvas);
+    }
+    if (!object.parent()) return {};  // not under a canvas
+    return childFrame(object, uiFrame(*object.parent()));
 }
 
 RectF RectTransform::screenRect() const { return uiFrame(sceneObject()).rect; }

@@ -53,5 +53,9 @@ struct UiFrame {
 
 // The frame of any object below a canvas (an object without a RectTransform fills its parent).
 UiFrame uiFrame(const SceneObject& object);
+// The same, step by step down a tree: a root canvas's frame, and a child's from its parent's.
+class Canvas;
+UiFrame canvasFrame(const Canvas& canvas);
+UiFrame childFrame(const SceneObject& object, const UiFrame& parent);
 
 }  // namespace Vellum::Platform

@@ -31,6 +31,8 @@ std::vector<Canvas*> rootCanvases(const Engine& engine) {
 namespace {
 
 struct Walk {
+    UiFrame parentFrame;
+    UiFrame frame;
     float alpha = 1;
     bool blocks = true;
     bool clipped = false;
@@ -43,7 +45,9 @@ RectF intersect(const RectF& a, const RectF& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-Walk enter(const SceneObject& object, Walk outer) {
+Walk enter(const SceneObject& object, Walk outer, bool root) {
+    outer.parentFrame = outer.frame;
+    outer.frame = root ? canvasFrame(*object.getComponent<Canvas>()) : childFrame(object, outer.frame);
     for (auto* group : object.getComponents<CanvasGroup>()) {
         if (!group->enabled()) continue;
         if (group->ignoreParentGroups) {
@@ -54,7 +58,7 @@ Walk enter(const SceneObject& object, Walk outer) {
         outer.blocks = outer.blocks && group->blocksRaycasts;
     }
     if (auto* mask = object.getComponent<RectMask2D>(); mask && mask->enabled()) {
-        RectF rect = uiFrame(object).rect;
+        RectF rect = outer.frame.rect;
         outer.clip = outer.clipped ? intersect(outer.clip, rect) : rect;
         outer.clipped = true;
     }
@@ -62,11 +66,16 @@ Walk enter(const SceneObject& object, Walk outer) {
 }
 
 template <class Visit>
-void walk(SceneObject& object, Walk state, Visit& visit) {
+void walk(SceneObject& object, Walk state, Visit& visit, bool root = false) {
     if (!object.activeSelf() || object.isDestroyed()) return;
-    state = enter(object, state);
+    state = enter(object, state, root);
     visit(object, state);
     for (auto* child : object.children()) walk(*child, state, visit);
+}
+
+template <class Visit>
+void walkCanvas(Canvas& canvas, Visit& visit) {
+    walk(canvas.sceneObject(), Walk{}, visit, true);
 }
 
 }  // namespace
@@ -75,18 +84,18 @@ SceneObject* raycastUI(const Engine& engine, Vec2 point) {
     SceneObject* hit = nullptr;
     for (Canvas* canvas : rootCanvases(engine)) {
         canvas->updateScale();
-        auto visit = [&](SceneObject& object, const Walk& state) {
+        auto visit = [&](SceneObject& object, Walk& state) {
             if (!state.blocks) return;
             if (state.clipped && !state.clip.contains(point)) return;
             for (auto* graphic : object.getComponents<Graphic>()) {
                 if (!graphic->enabled() || !graphic->raycastTarget) continue;
-                if (graphic->screenRect().contains(point)) {
+                if (state.frame.rect.contains(point)) {
                     hit = &object;
                     break;
                 }
             }
         };
-        walk(canvas->sceneObject(), Walk{}, visit);
+        walkCanvas(*canvas, visit);
     }
     return hit;
 }
@@ -99,12 +108,12 @@ void drawCanvases(const Engine& engine, DrawList& list, float pixelScale) {
     for (Canvas* canvas : rootCanvases(engine)) {
         canvas->updateScale();
         SortKey key{canvas->sortingOrder, 0};
-        auto visit = [&](SceneObject& object, const Walk& state) {
+        auto visit = [&](SceneObject& object, Walk& state) {
             if (state.alpha <= 0) return;
             list.setClip(state.clipped ? &state.clip : nullptr);
             for (auto* graphic : object.getComponents<Graphic>()) {
                 if (!graphic->enabled()) continue;
-                UiDrawContext context{list, key, uiFrame(object), state.alpha, pixelScale, {1, 1, 1, 1}};
+                UiDrawContext context{list, key, state.frame, state.alpha, pixelScale, {1, 1, 1, 1}};
                 if (auto it = tints.find(graphic); it != tints.end()) context.tint = it->second;
                 try {
                     graphic->drawUI(context);
@@ -113,7 +122,7 @@ void drawCanvases(const Engine& engine, DrawList& list, float pixelScale) {
                 }
             }
         };
-        walk(canvas->sceneObject(), Walk{}, visit);
+        walkCanvas(*canvas, visit);
         list.setClip(nullptr);
     }
 }
@@ -130,27 +139,27 @@ void syncUiWorldPositions(const Engine& engine) {
     };
     for (Canvas* canvas : rootCanvases(engine)) {
         canvas->updateScale();
-        auto visit = [&](SceneObject& object, const Walk&) {
+        auto visit = [&](SceneObject& object, Walk& state) {
             auto* rt = object.getComponent<RectTransform>();
             if (!rt || !object.parent()) return;
             Transform& t = object.transform();
-            UiFrame frame = uiFrame(object);
-            if (!frame.valid) return;
+            if (!state.frame.valid) return;
             if (rt->positionWritten_ && !(t.localPosition() == rt->writtenLocalPosition_)) {
-                // The game moved the object itself: move the rectangle with it.
-                UiFrame parent = uiFrame(*object.parent());
+                // The game moved the object itself: move the rectangle with it (and what it holds).
+                const UiFrame& parent = state.parentFrame;
                 float k = parent.valid && parent.unitsToPixels != 0 ? parent.unitsToPixels : 1;
                 Vec2 wanted = toScreen(t.position());
-                rt->anchoredPosition = rt->anchoredPosition + (wanted - frame.pivotPoint) / k;
-                frame = uiFrame(object);
+                rt->anchoredPosition = rt->anchoredPosition + (wanted - state.frame.pivotPoint) / k;
+                state.frame = childFrame(object, parent);
             }
+            const UiFrame& frame = state.frame;
             Vec3 world = toWorld(frame.pivotPoint);
             world.z = t.position().z;
             t.setPosition(world);
             rt->writtenLocalPosition_ = t.localPosition();
             rt->positionWritten_ = true;
         };
-        walk(canvas->sceneObject(), Walk{}, visit);
+        walkCanvas(*canvas, visit);
     }
 }
 
