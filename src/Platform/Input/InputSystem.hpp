@@ -46,6 +46,15 @@ public:
     Vec2 mousePosition() const { return pointer_; }
     bool multiTouchEnabled = true;
 
+    // Where the text being edited sits on the screen (logical pixels, origin bottom left),
+    // so the input method can place its candidate list beside it.
+    void setTextInputArea(float x, float y, float w, float h) { textArea_ = {x, y, w, h}; ++textAreaVersion_; }
+    struct Area {
+        float x = 0, y = 0, w = 0, h = 0;
+    };
+    const Area& textInputArea() const { return textArea_; }
+    int textInputAreaVersion() const { return textAreaVersion_; }
+
     const std::vector<std::string>& typedText() const { return typed_; }
     const std::string& composition() const { return composition_; }
     const std::vector<EditKey>& keys() const { return keys_; }
@@ -73,6 +82,8 @@ private:
     std::vector<EditKey> pendingKeys_, keys_;
     std::optional<std::string> pendingComposition_;
     std::string composition_;
+    Area textArea_;
+    int textAreaVersion_ = 0;
 };
 
 // The running engine's input (null when the engine has none).

@@ -10,7 +10,22 @@ namespace Vellum::Platform {
 
 namespace {
 
-void pump(Engine& engine, InputSystem& input, const GraphicsDevice& device) {
+// Tells the input method where the edited text is, in window coordinates.
+void placeTextInput(const InputSystem& input, const GraphicsDevice& device) {
+    const auto& a = input.textInputArea();
+    float top = static_cast<float>(device.height()) - (a.y + a.h);  // SDL counts rows from the top
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    SDL_RenderLogicalToWindow(device.renderer(), a.x, top, &x0, &y0);
+    SDL_RenderLogicalToWindow(device.renderer(), a.x + a.w, top + a.h, &x1, &y1);
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextInputRect(&rect);
+}
+
+void pump(Engine& engine, InputSystem& input, const GraphicsDevice& device, int& areaVersion) {
+    if (input.textInputAreaVersion() != areaVersion) {
+        areaVersion = input.textInputAreaVersion();
+        placeTextInput(input, device);
+    }
     const float w = static_cast<float>(device.width());
     const float h = static_cast<float>(device.height());
     SDL_Event e;
@@ -79,7 +94,9 @@ void pump(Engine& engine, InputSystem& input, const GraphicsDevice& device) {
 
 void connectWindowEvents(Engine& engine, InputSystem& input, const GraphicsDevice& device) {
     SDL_StopTextInput();  // text input runs only while a field is being edited
-    input.setEventSource([&engine, &device](InputSystem& in) { pump(engine, in, device); });
+    input.setEventSource([&engine, &device, areaVersion = 0](InputSystem& in) mutable {
+        pump(engine, in, device, areaVersion);
+    });
 }
 
 }  // namespace Vellum::Platform

@@ -52,6 +52,10 @@ void InputField::ActivateInputField() {
     focused_ = true;
     replaceOnInput_ = !text_.empty();
     composition_.clear();
+    if (InputSystem* input = inputSystem()) {
+        RectF r = uiFrame(sceneObject()).rect;
+        input->setTextInputArea(r.x, r.y, r.w, r.h);
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }
 
