@@ -28,7 +28,9 @@ std::string stripMarkup(const std::string& text) {
 void Text::drawUI(UiDrawContext& context) {
     const UiFrame& frame = context.frame;
     if (!frame.valid) return;
-    const std::string& content = richText ? stripMarkup(text) : text;
+    std::string stripped;
+    if (richText) stripped = stripMarkup(text);
+    const std::string& content = richText ? stripped : text;
     if (content.empty()) return;
     FontLibrary* fonts = fontLibrary();
     if (!fonts) return;
@@ -36,27 +38,28 @@ void Text::drawUI(UiDrawContext& context) {
     if (pixelSize < 1) return;
     int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(frame.rect.w * context.pixelScale))) : 0;
     int column = static_cast<int>(alignment) % 3;
-    if (!cache_ || content != cachedText_ || pixelSize != cachedPixelSize_ || wrapWidth != cachedWrap_ ||
-        column != cachedAlign_) {
+    if (cache_.renders == 0 || content != cache_.text || pixelSize != cache_.pixelSize || wrapWidth != cache_.wrap ||
+        column != cache_.align) {
         auto align = column == 0 ? FontLibrary::Align::Left : column == 1 ? FontLibrary::Align::Center : FontLibrary::Align::Right;
-        cache_ = fonts->render(content, pixelSize, wrapWidth, align);
-        cachedText_ = content;
-        cachedPixelSize_ = pixelSize;
-        cachedWrap_ = wrapWidth;
-        cachedAlign_ = column;
-        ++renders_;
+        cache_.texture = fonts->render(content, pixelSize, wrapWidth, align);
+        cache_.text = content;
+        cache_.pixelSize = pixelSize;
+        cache_.wrap = wrapWidth;
+        cache_.align = column;
+        ++cache_.renders;
     }
-    if (!cache_) return;
+    const std::shared_ptr<Texture>& picture = cache_.texture;
+    if (!picture) return;
     const RectF& r = frame.rect;
-    float w = cache_->width() / context.pixelScale;
-    float h = cache_->height() / context.pixelScale;
+    float w = picture->width() / context.pixelScale;
+    float h = picture->height() / context.pixelScale;
     int row = static_cast<int>(alignment) / 3;
     float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) * 0.5f : r.x + r.w - w;
     float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) * 0.5f : r.y;
     Color tint{color.r * context.tint.r, color.g * context.tint.g, color.b * context.tint.b,
                color.a * context.tint.a * context.alpha};
-    context.list.image(DrawSpace::Screen, context.key, cache_,
-                       {0, 0, static_cast<float>(cache_->width()), static_cast<float>(cache_->height())},
+    context.list.image(DrawSpace::Screen, context.key, picture,
+                       {0, 0, static_cast<float>(picture->width()), static_cast<float>(picture->height())},
                        {std::round(x), std::round(y), w, h}, tint);
 }
 

@@ -17,8 +17,6 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 class Text : public Graphic {
 public:
     Text() { color = {0.2f, 0.16f, 0.14f, 1.0f}; }
-    Text(const Text& other) : Graphic(other), text(other.text), fontSize(other.fontSize), richText(other.richText),
-                              alignment(other.alignment), wrap(other.wrap) {}
 
     std::string text;
     int fontSize = 28;
@@ -29,17 +27,24 @@ public:
     void drawUI(UiDrawContext& context) override;
 
     // The picture last drawn (null before the first draw or for empty text), and its size in logical pixels.
-    const std::shared_ptr<Texture>& renderedTexture() const { return cache_; }
+    const std::shared_ptr<Texture>& renderedTexture() const { return cache_.texture; }
     // How many times this element's text was drawn into a picture.
-    int renderCount() const { return renders_; }
+    int renderCount() const { return cache_.renders; }
 
 private:
-    std::shared_ptr<Texture> cache_;
-    std::string cachedText_;
-    int cachedPixelSize_ = -1;
-    int cachedWrap_ = -1;
-    int cachedAlign_ = -1;
-    int renders_ = 0;
+    // The picture of the text and what it was drawn for; a copied element draws its own.
+    struct Cache {
+        Cache() = default;
+        Cache(const Cache&) {}
+        Cache& operator=(const Cache&) { return *this; }
+        std::shared_ptr<Texture> texture;
+        std::string text;
+        int pixelSize = -1;
+        int wrap = -1;
+        int align = -1;
+        int renders = 0;
+    };
+    Cache cache_;
 };
 
 // `text` without rich-text markup.
