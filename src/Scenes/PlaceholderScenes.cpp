@@ -1,6 +1,7 @@
 #include "Scenes/PlaceholderScenes.hpp"
 
 #include "Account/AuthManager.hpp"
+#include "Account/PlayerDataManager.hpp"
 #include "GameFlowSystem/BottomNavigator.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Canvas.hpp"
@@ -18,6 +19,9 @@ namespace {
 
 // The home screen until it is built: the player's display name on the room's backdrop.
 void buildHome(Engine& engine) {
+    // The balances need a signed-in player, so their manager arrives with the home scene.
+    engine.createObject("PlayerManagers").addComponent<PlayerDataManager>();
+
     auto& root = engine.createObject("GamePlay");
     root.addComponent<GameFlowSystem::BottomNavigator>();
     root.addComponent<Canvas>();

@@ -13,6 +13,9 @@
 #include "Platform/UI/Text.hpp"
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/SignInScreen.hpp"
+#include "Cats/CatDataManager.hpp"
+#include "Cats/FriendshipManager.hpp"
+#include "Cats/GiftDataManager.hpp"
 
 namespace Vellum::Scenes {
 
@@ -86,6 +89,12 @@ void buildStartupScene(Engine& engine) {
 
     // The sign-in manager waits for the flow's sign-in step, then signs the player in
     // and fires "Finish" once the account is settled.
+    // The managers the sign-in's status check loads the player's cats, gifts and friendship into.
+    auto& managers = engine.createObject("GameManagers");
+    managers.addComponent<CatDataManager>();
+    managers.addComponent<GiftDataManager>();
+    managers.addComponent<FriendshipManager>();
+
     buildSignInScreen(engine);
     registerAccountDump(engine);
 }
