@@ -14,6 +14,9 @@ public:
     UIEvent<> onClick;
 
     void OnPointerClick(PointerEventData& eventData) override;
+
+protected:
+    void OnCloned(const CloneMap& map) override;
 };
 
 // Every button on `root` and below it, inactive ones included, in hierarchy order.

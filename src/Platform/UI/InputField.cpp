@@ -113,6 +113,8 @@ void InputField::LateUpdate() {
 
 void InputField::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
+    onValueChanged.remap(map);
+    onEndEdit.remap(map);
     if (auto* t = textComponent.get()) textComponent = map.mapAs(t);
     if (auto* p = placeholder.get()) placeholder = map.mapAs(p);
 }

@@ -174,6 +174,7 @@ void ScrollRect::LateUpdate() {
 }
 
 void ScrollRect::OnCloned(const CloneMap& map) {
+    onPageChanged.remap(map);
     if (auto* c = content.get()) content = map.mapAs(c);
     if (auto* b = verticalScrollbar.get()) verticalScrollbar = map.mapAs(b);
     barValueShown_ = -1;

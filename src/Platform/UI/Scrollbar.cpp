@@ -28,6 +28,7 @@ void Scrollbar::LateUpdate() {
 
 void Scrollbar::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
+    onValueChanged.remap(map);
     if (auto* h = handleRect.get()) handleRect = map.mapAs(h);
 }
 

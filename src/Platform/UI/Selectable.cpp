@@ -42,6 +42,11 @@ void Button::OnPointerClick(PointerEventData&) {
     onClick.Invoke();
 }
 
+void Button::OnCloned(const CloneMap& map) {
+    Selectable::OnCloned(map);
+    onClick.remap(map);
+}
+
 std::vector<Button*> buttonsBelow(const SceneObject& root) { return root.getComponentsInChildren<Button>(true); }
 
 }  // namespace Vellum::Platform

@@ -51,6 +51,7 @@ void Slider::LateUpdate() {
 
 void Slider::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
+    onValueChanged.remap(map);
     if (auto* f = fillRect.get()) fillRect = map.mapAs(f);
     if (auto* h = handleRect.get()) handleRect = map.mapAs(h);
 }

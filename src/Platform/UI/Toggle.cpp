@@ -47,6 +47,7 @@ void Toggle::LateUpdate() {
 
 void Toggle::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
+    onValueChanged.remap(map);
     if (auto* g = graphic.get()) graphic = map.mapAs(g);
     if (auto* tg = group.get()) group = map.mapAs(tg);
 }

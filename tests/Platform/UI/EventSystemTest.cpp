@@ -299,6 +299,37 @@ TEST_F(EventSystemTest, SliderHoldsItsValueWithinTheRange) {
     EXPECT_EQ(slider.normalizedValue(), 0);
 }
 
+class Entry : public Component {
+public:
+    void pressed() { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(EventSystemTest, ACopiedTemplatesButtonCallsTheCopiedComponent) {
+    auto& templ = element("Entry", {0, 0}, {200, 100});
+    templ.addComponent<Image>();
+    auto& entry = templ.addComponent<Entry>();
+    auto& b = templ.addComponent<Button>();
+    b.onClick.AddListener(entry, &Entry::pressed);
+    int outside = 0;
+    b.onClick.AddListener([&outside] { ++outside; });  // a plain function stays as it is
+    templ.SetActive(false);
+
+    auto& copy = engine->instantiate(templ, canvasObject);
+    copy.SetActive(true);
+    frames();
+    tapAt(centreOf(copy));
+    EXPECT_EQ(copy.getComponent<Entry>()->presses, 1);
+    EXPECT_EQ(entry.presses, 0);
+    EXPECT_EQ(outside, 1);
+
+    // A call on a destroyed component is skipped.
+    engine->destroy(*copy.getComponent<Entry>());
+    frames();
+    tapAt(centreOf(copy));
+    EXPECT_EQ(outside, 2);
+}
+
 TEST_F(EventSystemTest, ButtonsBelowIncludesInactiveOnes) {
     int clicks = 0;
     auto& root = element("Root", {0, 0}, {540, 960});
