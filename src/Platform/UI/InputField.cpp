@@ -1,5 +1,6 @@
 #include "Platform/UI/InputField.hpp"
 
+#include "Platform/Engine.hpp"
 #include "Platform/Input/InputSystem.hpp"
 #include "Platform/UI/EventSystem.hpp"
 
@@ -107,7 +108,11 @@ void InputField::Update() {
 }
 
 void InputField::LateUpdate() {
-    if (auto* t = textComponent.get()) t->text = focused_ ? text_ + composition_ : text_;
+    if (auto* t = textComponent.get()) {
+        // While editing: the text, the input method's composition, and a caret blinking twice a second.
+        bool caret = focused_ && static_cast<long>(engine().time().realtimeSinceStartup() * 2) % 2 == 0;
+        t->text = focused_ ? text_ + composition_ + (caret ? "|" : "") : text_;
+    }
     if (auto* p = placeholder.get()) p->setEnabled(text_.empty() && composition_.empty() && !focused_);
 }
 
