@@ -97,6 +97,7 @@ void InputSystem::beginFrame() {
                     later.push_back(e);
                     break;
                 }
+                if (e.position == it->position) break;  // no movement: the touch stays stationary
                 it->position = e.position;
                 if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;
                 break;
