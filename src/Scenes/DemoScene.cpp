@@ -138,7 +138,8 @@ void build(Engine& engine) {
     }
 
     SceneObject& canvasObject = engine.createObject("Demo Canvas");
-    canvasObject.addComponent<Canvas>();
+    auto& canvas = canvasObject.addComponent<Canvas>();
+    canvas.referenceResolution = {540, 960};  // the layout follows the screen's size
     SceneObject& root = canvasObject;
 
     label(engine, "DemoTitle", root, {0, 380}, {500, 60}, "喵餅乾 水晶 探索券", 40);

@@ -3,6 +3,7 @@
 #include "Scenes/DemoScene.hpp"
 #include "Support/EngineFixture.hpp"
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -47,7 +48,10 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         std::string error;
-        presentation = installPresentation(*engine, PresentationOptions{}, error);
+        PresentationOptions screen;  // headless, on a smaller screen than the default
+        screen.width = 360;
+        screen.height = 640;
+        presentation = installPresentation(*engine, screen, error);
         ASSERT_NE(presentation.render, nullptr) << error;
         Scenes::registerDemoScene(*engine);
         ASSERT_TRUE(engine->scenes().loadScene("Demo"));
@@ -78,7 +82,11 @@ TEST_F(ScriptRunnerTest, PlaysTheDemoScene) {
                          "quit\nwait-for Nothing\n";
     ASSERT_EQ(run(script), 0) << runnerPtr->failure();
     EXPECT_TRUE(runnerPtr->quitRequested());
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    SDL_Surface* picture = IMG_Load(shot.string().c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 360);
+    EXPECT_EQ(picture->h, 640);
+    SDL_FreeSurface(picture);
     std::ifstream in(dump);
     auto state = nlohmann::json::parse(in);
     EXPECT_EQ(state["scenes"], nlohmann::json::array({"Demo"}));

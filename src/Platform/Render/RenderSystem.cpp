@@ -72,11 +72,11 @@ void RenderSystem::requestScreenshot(std::filesystem::path file) { pendingShots_
 
 bool RenderSystem::saveScreenshot(const std::filesystem::path& file, std::string& error) {
     if (device_ && !device_->isWindow()) return device_->savePng(file, error);
-    if (!offscreen_) {
+    if (!device_) collect();  // headless: nothing was drawn, so take the frame as it stands
+    if (!offscreen_ || offscreen_->width() != camera_.screenWidth || offscreen_->height() != camera_.screenHeight) {
         offscreen_ = GraphicsDevice::createOffscreen(camera_.screenWidth, camera_.screenHeight, error);
         if (!offscreen_) return false;
     }
-    if (!device_) collect();  // headless: nothing was drawn, so take the frame as it stands
     offscreen_->render(list_, camera_, background_);
     return offscreen_->savePng(file, error);
 }
