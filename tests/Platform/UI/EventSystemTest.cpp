@@ -5,6 +5,7 @@
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Scrollbar.hpp"
+#include "Platform/UI/Selection.hpp"
 #include "Platform/UI/Slider.hpp"
 
 using namespace Vellum::Platform;
@@ -172,6 +173,8 @@ TEST_F(EventSystemTest, InputFieldTakesUtf8TextAndReportsChangesAndTheEnd) {
     tapAt(centreOf(o));
     ASSERT_TRUE(field.isFocused());
     EXPECT_EQ(presentation.events->currentSelectedGameObject(), &o);
+    ASSERT_NE(engine->facility<Selection>(), nullptr);
+    EXPECT_EQ(engine->facility<Selection>()->currentSelected(), &o);
     presentation.input->textComposition("ㄇㄠ");
     frames();
     EXPECT_EQ(field.composition(), "ㄇㄠ");
