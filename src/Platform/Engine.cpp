@@ -322,6 +322,8 @@ void Engine::runStarts() {
     for (auto* component : queue) {
         component->startQueued_ = false;
         if (component->dead_ || component->started_ || !component->isActiveAndEnabled()) continue;
+        // One marked for destruction (with its object) goes at the end of this frame unstarted.
+        if (component->isDestroyed() || component->sceneObject().isDestroyed()) continue;
         component->started_ = true;
         guarded(*component, "Start", [&] { component->Start(); });
     }

@@ -293,6 +293,15 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheChildren) {
     EXPECT_EQ(engine->findIncludingInactive("Kitten"), nullptr);
 }
 
+TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsFirstFrameIsNeverStarted) {
+    SceneObject& doomed = engine->createObject("Doomed");
+    doomed.addComponent<Recorder>(trace, "doomed");
+    engine->destroy(doomed);
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"doomed.OnDisable", "doomed.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
     SceneObject& object = engine->createObject("Cat");
     auto& a = object.addComponent<Recorder>(trace, "a");
