@@ -1,13 +1,14 @@
 #include "Platform/Skeleton/SkeletonAnimation.hpp"
 
 #include "Platform/Engine.hpp"
-#include "Platform/Log.hpp"
 
 #include <algorithm>
 
 namespace Vellum::Platform {
 
-SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) { build(); }
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : figure_(std::move(data)) {
+    figure_.build(initialSkinName);
+}
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
     : Renderer(other),
@@ -16,16 +17,10 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
       loop(other.loop),
       timeScale(other.timeScale),
       useGameTime(other.useGameTime),
-      data_(other.data_) {
+      figure_(other.figure_) {
     // The copy starts as the original looks now: same skin, same animation on track 0.
-    if (other.skeleton_) initialSkinName = other.skeleton_->skinName();
-    if (other.state_) {
-        if (auto current = other.state_->GetCurrent(0)) {
-            AnimationName = current->animationName();
-            loop = current->Loop();
-        }
-    }
-    build();
+    other.figure_.currentLook(initialSkinName, AnimationName, loop);
+    figure_.build(initialSkinName);
 }
 
 SkeletonAnimation& SkeletonAnimation::AddToSceneObject(SceneObject& object, std::shared_ptr<const SkeletonData> data,
@@ -36,40 +31,15 @@ SkeletonAnimation& SkeletonAnimation::AddToSceneObject(SceneObject& object, std:
 }
 
 void SkeletonAnimation::setSkeletonData(std::shared_ptr<const SkeletonData> data) {
-    data_ = std::move(data);
-    // This may be asked from one of the old state's own callbacks: the old figure
-    // is let go later, once nothing of it runs.
-    if (state_) retired_.push_back(std::move(state_));
-    if (skeleton_) retiredSkeletons_.push_back(std::move(skeleton_));
-    skeleton_.reset();
-    state_.reset();
-    build();
+    figure_.replaceData(std::move(data), initialSkinName, SkeletonFigure::SkinOnNewData::KeepApplied);
 }
 
-void SkeletonAnimation::build() {
-    if (!data_ || skeleton_) return;
-    skeleton_ = std::make_unique<Platform::Skeleton>(data_);
-    state_ = std::make_unique<Platform::AnimationState>(data_);
-    applyInitialSkin();
-}
-
-void SkeletonAnimation::applyInitialSkin() {
-    if (!skeleton_ || initialSkinName.empty() || initialSkinName == appliedSkin_) return;
-    appliedSkin_ = initialSkinName;
-    skeleton_->SetSkin(initialSkinName);
-    skeleton_->SetSlotsToSetupPose();
-}
-
-void SkeletonAnimation::Awake() {
-    if (!data_) Log::error("SkeletonAnimation on '" + name() + "' has no skeleton data");
-    build();
-    applyInitialSkin();
-}
+void SkeletonAnimation::Awake() { figure_.awake("SkeletonAnimation", name(), initialSkinName); }
 
 void SkeletonAnimation::Start() {
-    applyInitialSkin();
+    figure_.applyInitialSkin(initialSkinName);
     if (!valid() || AnimationName.empty()) return;
-    if (!state_->GetCurrent(0)) state_->SetAnimation(0, AnimationName, loop);
+    if (!AnimationState().GetCurrent(0)) AnimationState().SetAnimation(0, AnimationName, loop);
     advance(0);
 }
 
@@ -79,27 +49,14 @@ void SkeletonAnimation::Update() {
     advance(dt);
 }
 
-void SkeletonAnimation::advance(float deltaSeconds) {
-    if (advancing_) return;
-    if (!retired_.empty() && std::none_of(retired_.begin(), retired_.end(), [](const auto& s) { return s->busy(); })) {
-        retired_.clear();
-        retiredSkeletons_.clear();
-    }
-    if (!valid()) return;
-    advancing_ = true;
-    state_->Update(deltaSeconds * timeScale);
-    advancing_ = false;
-    // A callback may have replaced the data.
-    if (!valid()) return;
-    state_->Apply(*skeleton_);
-    skeleton_->UpdateWorldTransform();
-}
+void SkeletonAnimation::advance(float deltaSeconds) { figure_.advance(deltaSeconds * timeScale); }
 
 Bounds2D SkeletonAnimation::localBounds() const {
-    if (!skeleton_) return {};
+    const Platform::Skeleton* skeleton = figure_.skeleton();
+    if (!skeleton) return {};
     Vec2 lo, hi;
-    if (!skeleton_->bounds(lo, hi)) return {};
-    float k = 1.0f / data_->pixelsPerUnit;
+    if (!skeleton->bounds(lo, hi)) return {};
+    float k = 1.0f / figure_.data()->pixelsPerUnit;
     return {(lo + hi) * (0.5f * k), (hi - lo) * k};
 }
 
@@ -129,19 +86,20 @@ BoxCollider2D& SkeletonAnimation::fitBoxCollider() {
 }
 
 void SkeletonAnimation::Draw(DrawList& list) {
-    if (!skeleton_) return;
-    const float k = 1.0f / data_->pixelsPerUnit;
+    const Platform::Skeleton* skeleton = figure_.skeleton();
+    if (!skeleton) return;
+    const float k = 1.0f / figure_.data()->pixelsPerUnit;
     const Transform& t = transform();
     SortKey key = sortKey();
     AttachmentGeometry g;
-    for (const Slot& slot : skeleton_->slots()) {
+    for (const Slot& slot : skeleton->slots()) {
         const AttachmentData* a = slot.attachment;
         if (!a || !a->texture) continue;
-        skeleton_->geometry(slot, g);
+        skeleton->geometry(slot, g);
         vertices_.clear();
         for (std::size_t i = 0; i < g.positions.size(); ++i) {
             Vec3 w = t.transformPoint(Vec3(g.positions[i] * k));
-            vertices_.push_back({{w.x, w.y}, g.uvs[i], skeleton_->color});
+            vertices_.push_back({{w.x, w.y}, g.uvs[i], skeleton->color});
         }
         list.triangles(DrawSpace::World, key, a->texture, vertices_, g.indices);
     }

@@ -2,8 +2,7 @@
 
 #include "Platform/Physics/Collider2D.hpp"
 #include "Platform/Render/Renderer.hpp"
-#include "Platform/Skeleton/AnimationState.hpp"
-#include "Platform/Skeleton/Skeleton.hpp"
+#include "Platform/Skeleton/SkeletonFigure.hpp"
 
 #include <memory>
 #include <string>
@@ -28,13 +27,13 @@ public:
 
     // Rebuilds the figure from other data (null empties it).
     void setSkeletonData(std::shared_ptr<const SkeletonData> data);
-    const std::shared_ptr<const SkeletonData>& skeletonData() const { return data_; }
-    bool valid() const { return static_cast<bool>(skeleton_); }
+    const std::shared_ptr<const SkeletonData>& skeletonData() const { return figure_.data(); }
+    bool valid() const { return figure_.valid(); }
 
-    Platform::Skeleton& Skeleton() { return *skeleton_; }
-    Platform::AnimationState& AnimationState() { return *state_; }
-    Platform::Skeleton* skeletonOrNull() { return skeleton_.get(); }
-    Platform::AnimationState* stateOrNull() { return state_.get(); }
+    Platform::Skeleton& Skeleton() { return *figure_.skeleton(); }
+    Platform::AnimationState& AnimationState() { return *figure_.state(); }
+    Platform::Skeleton* skeletonOrNull() { return figure_.skeleton(); }
+    Platform::AnimationState* stateOrNull() { return figure_.state(); }
 
     // Set before the component starts: the skin and the animation it begins with.
     std::string initialSkinName;
@@ -64,16 +63,7 @@ protected:
     void Update() override;
 
 private:
-    void build();
-    void applyInitialSkin();
-
-    std::shared_ptr<const SkeletonData> data_;
-    std::unique_ptr<Platform::Skeleton> skeleton_;
-    std::unique_ptr<Platform::AnimationState> state_;
-    std::string appliedSkin_;
-    bool advancing_ = false;
-    std::vector<std::unique_ptr<Platform::AnimationState>> retired_;
-    std::vector<std::unique_ptr<Platform::Skeleton>> retiredSkeletons_;
+    SkeletonFigure figure_;
     std::vector<Vertex> vertices_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Platform/Skeleton/AnimationState.hpp"
-#include "Platform/Skeleton/Skeleton.hpp"
+#include "Platform/Skeleton/SkeletonFigure.hpp"
 #include "Platform/UI/Graphic.hpp"
 
 #include <memory>
@@ -27,11 +26,11 @@ public:
                                                std::string_view startingAnimation = {});
 
     void setSkeletonData(std::shared_ptr<const SkeletonData> data);
-    const std::shared_ptr<const SkeletonData>& skeletonData() const { return data_; }
-    bool valid() const { return static_cast<bool>(skeleton_); }
+    const std::shared_ptr<const SkeletonData>& skeletonData() const { return figure_.data(); }
+    bool valid() const { return figure_.valid(); }
 
-    Platform::Skeleton& Skeleton() { return *skeleton_; }
-    Platform::AnimationState& AnimationState() { return *state_; }
+    Platform::Skeleton& Skeleton() { return *figure_.skeleton(); }
+    Platform::AnimationState& AnimationState() { return *figure_.state(); }
 
     std::string initialSkinName;
     std::string startingAnimation;
@@ -48,16 +47,7 @@ protected:
     void Update() override;
 
 private:
-    void build();
-    void applyInitialSkin();
-
-    std::shared_ptr<const SkeletonData> data_;
-    std::unique_ptr<Platform::Skeleton> skeleton_;
-    std::unique_ptr<Platform::AnimationState> state_;
-    std::string appliedSkin_;
-    bool advancing_ = false;
-    std::vector<std::unique_ptr<Platform::AnimationState>> retired_;
-    std::vector<std::unique_ptr<Platform::Skeleton>> retiredSkeletons_;
+    SkeletonFigure figure_;
 };
 
 }  // namespace Vellum::Platform
