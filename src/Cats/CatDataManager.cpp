@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* kOwnedCatsDump = "ownedCats";
 constexpr const char* kCurrentCatDump = "currentCat";
+constexpr InventoryPagingTexts kOwnedCatsTexts{"Fetching the owned cats", "Fetching the next page of owned cats",
+                                               "cats"};
 
 constexpr std::initializer_list<const char*> kCatalogueIntegerKeys = {
     "id", "experimentPoints", "level", "levelUpgradeRequiredAmount", "friendshipLevel", "friendshipPoints",
@@ -118,17 +120,11 @@ void copyProgress(CatModel& to, const CatModel& from) {
     to.attackPoints = from.attackPoints;
 }
 
-template <class Task>
-void logWriteFailure(const Task& task, std::string what) {
-    task.then([what = std::move(what)](const Task& done) {
-        if (done.IsFaulted()) Log::error(what + " failed: " + done.errorMessage());
-    });
-}
-
 }  // namespace
 
 CatDataManager::CatDataManager()
-    : starLevelUpgradeCookieCost{1000,   3000,   5000,   7000,   9000,   20000,  40000,
+    : InventoryLoadStatus(kOwnedCatsTexts),
+      starLevelUpgradeCookieCost{1000,   3000,   5000,   7000,   9000,   20000,  40000,
                                  60000,  80000,  100000, 130000, 160000, 190000, 220000,
                                  250000, 280000, 310000, 340000, 370000, 400000},
       starLevelCookieTierMultipler{{"S", 1.0}, {"A", 0.5}, {"B", 0.3}, {"C", 0.21}, {"D", 0.168}} {}
@@ -226,13 +222,6 @@ void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
 
 // ---- Owned cats ----
 
-void CatDataManager::failInventoryLoad(const std::string& error) {
-    inventoryLoadFailed_ = true;
-    Log::error("Fetching the owned cats failed: " + error +
-               ". The connection failed; the cats loaded so far are kept, try again to load the rest.");
-    if (onInventoryLoadFailed) onInventoryLoadFailed(error);
-}
-
 void CatDataManager::applyInventoryPage(const InventoryPage& page) {
     for (const InventoryItem& item : page.items) {
         auto catID = parseDecimalInt32(item.playerItemId);
@@ -272,47 +261,17 @@ void CatDataManager::applyInventoryPage(const InventoryPage& page) {
 }
 
 Routine CatDataManager::checkPlayerInventory() {
-    Log::info("Try fetching inventory...");
-    inventoryLoadFailed_ = false;
-    inventoryLoaded_ = false;
-    if (!services()) {
-        failInventoryLoad("no economy service");
-        co_return;
-    }
-    // Owned records are matched against the catalogue: one still loading (a manager made
-    // just now) is waited for, or every owned item would look unknown. The loader always
-    // reports, so this wait ends.
-    auto catalogueReady = [this] { return !catalogueLoading_; };
-    if (catalogueLoading_) co_await WaitUntil(catalogueReady);
+    auto pagesLoaded = std::make_shared<bool>(false);
+    std::function<bool()> catalogueReady = [this] { return !catalogueLoading_; };
+    std::function<void(const InventoryPage&)> applyPage = [this](const InventoryPage& page) {
+        applyInventoryPage(page);
+    };
+    co_await loadInventory(services() != nullptr, catalogueReady, kCatDefinitionId, kInventoryPageSize, applyPage,
+                           pagesLoaded);
+    if (!*pagesLoaded) co_return;
+
     const LoadRetrySettings retry = loadRetry;
     auto lastError = std::make_shared<std::string>();
-    auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();
-
-    std::function<ServiceTask<InventoryPage>()> firstPage = [] {
-        GetInventoryOptions options;
-        options.definitionIds = {kCatDefinitionId};
-        options.itemsPerFetch = kInventoryPageSize;
-        auto* hub = Engine::current().facility<ServiceHub>();
-        return hub ? hub->inventory().getItems(options) : unavailable<InventoryPage>();
-    };
-    co_await requestUntilSucceeded<InventoryPage>("Fetching the owned cats", firstPage, retry, pageTask, lastError);
-    for (;;) {
-        if (!*pageTask) {
-            failInventoryLoad(*lastError);
-            co_return;
-        }
-        const InventoryPage page = (*pageTask)->result();
-        applyInventoryPage(page);
-        if (!page.hasNext) break;
-        pageTask->reset();
-        std::function<ServiceTask<InventoryPage>()> nextPage = [page] {
-            auto* hub = Engine::current().facility<ServiceHub>();
-            return hub ? hub->inventory().getNextPage(page, kInventoryPageSize) : unavailable<InventoryPage>();
-        };
-        co_await requestUntilSucceeded<InventoryPage>("Fetching the next page of owned cats", nextPage, retry,
-                                                      pageTask, lastError);
-    }
-
     auto selected = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
     std::function<ServiceTask<std::map<std::string, std::string>>()> loadSelected = [] {
         auto* hub = Engine::current().facility<ServiceHub>();
@@ -330,8 +289,7 @@ Routine CatDataManager::checkPlayerInventory() {
     fetchFriendshipProgress();
     Log::info(std::string("Current Cat: ") +
               (CurrentCat ? CurrentCat->name + " (" + std::to_string(CurrentCat->id) + ")" : "none"));
-    Log::info("Fetching inventory completed.");
-    inventoryLoaded_ = true;
+    finishInventoryLoad();
     co_await NextFrame{};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Cats/CatModel.hpp"
-#include "Cats/ServiceLoadRetry.hpp"
+#include "Cats/InventoryPaging.hpp"
 #include "Framework/Singleton.hpp"
 #include "Platform/Routine.hpp"
 
@@ -25,7 +25,7 @@ namespace Vellum {
 // The cat catalogue, the cats the player owns and the selected cat. An owned cat is the
 // catalogue's own record, filled in with the player's progress, so every look-up returns
 // that one shared object.
-class CatDataManager : public Singleton<CatDataManager> {
+class CatDataManager : public Singleton<CatDataManager>, public InventoryLoadStatus {
 public:
     static constexpr const char* kCatsDatabasePath = "Assets/Resources_moved/Rigging_Animations/Cats/cats_database.json";
     static constexpr const char* kSelectedCatKey = "selectedCat";
@@ -55,10 +55,6 @@ public:
     // so the screen can offer to try again (running this routine again); what was loaded
     // stays loaded and is not appended twice.
     Platform::Routine checkPlayerInventory();
-    bool InventoryLoadFailed() const { return inventoryLoadFailed_; }
-    bool InventoryLoaded() const { return inventoryLoaded_; }
-    std::function<void(const std::string& error)> onInventoryLoadFailed;
-    LoadRetrySettings loadRetry;
 
     void saveToInventory(CatModel* targetCat);
     void updateSelectedCat(CatModel* targetCat);
@@ -83,7 +79,6 @@ protected:
 
 private:
     void applyInventoryPage(const Platform::InventoryPage& page);
-    void failInventoryLoad(const std::string& error);
     void fetchFriendshipProgress();
     Platform::ServiceHub* services() const;
     std::shared_ptr<CatModel> catalogueRecord(const CatModel* cat) const;
@@ -92,8 +87,6 @@ private:
     std::vector<std::shared_ptr<CatModel>> catDatabase;
     std::vector<std::shared_ptr<CatModel>> availableCats;
     bool catalogueLoading_ = false;
-    bool inventoryLoadFailed_ = false;
-    bool inventoryLoaded_ = false;
     bool dumpsRegistered_ = false;
 };
 

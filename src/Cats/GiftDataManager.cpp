@@ -20,17 +20,14 @@ using namespace Platform;
 namespace {
 
 constexpr const char* kGiftsDump = "gifts";
-
-template <class Task>
-void logWriteFailure(const Task& task, std::string what) {
-    task.then([what = std::move(what)](const Task& done) {
-        if (done.IsFaulted()) Log::error(what + " failed: " + done.errorMessage());
-    });
-}
+constexpr InventoryPagingTexts kHeldGiftsTexts{"Fetching the held gifts", "Fetching the next page of held gifts",
+                                               "gifts"};
 
 TextMap countData(std::int32_t count) { return {{"count", std::to_string(count)}}; }
 
 }  // namespace
+
+GiftDataManager::GiftDataManager() : InventoryLoadStatus(kHeldGiftsTexts) {}
 
 ServiceHub* GiftDataManager::services() const { return engine().facility<ServiceHub>(); }
 
@@ -111,13 +108,6 @@ void GiftDataManager::_parseGiftsDatabaseJson(const TextAssetResult& _handle) {
 
 // ---- Held gifts ----
 
-void GiftDataManager::failInventoryLoad(const std::string& error) {
-    inventoryLoadFailed_ = true;
-    Log::error("Fetching the held gifts failed: " + error +
-               ". The connection failed; the gifts loaded so far are kept, try again to load the rest.");
-    if (onInventoryLoadFailed) onInventoryLoadFailed(error);
-}
-
 void GiftDataManager::applyInventoryPage(const InventoryPage& page) {
     for (const InventoryItem& item : page.items) {
         auto giftID = parseDecimalInt32(item.playerItemId);
@@ -148,47 +138,15 @@ void GiftDataManager::applyInventoryPage(const InventoryPage& page) {
 }
 
 Routine GiftDataManager::checkPlayerInventory() {
-    Log::info("Try fetching inventory...");
-    inventoryLoadFailed_ = false;
-    inventoryLoaded_ = false;
-    if (!services()) {
-        failInventoryLoad("no economy service");
-        co_return;
-    }
-    // Owned records are matched against the catalogue: one still loading (a manager made
-    // just now) is waited for, or every owned item would look unknown. The loader always
-    // reports, so this wait ends.
-    auto catalogueReady = [this] { return !catalogueLoading_; };
-    if (catalogueLoading_) co_await WaitUntil(catalogueReady);
-    const LoadRetrySettings retry = loadRetry;
-    auto lastError = std::make_shared<std::string>();
-    auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();
-    std::function<ServiceTask<InventoryPage>()> firstPage = [] {
-        GetInventoryOptions options;
-        options.definitionIds = {kGiftDefinitionId};
-        options.itemsPerFetch = kInventoryPageSize;
-        auto* hub = Engine::current().facility<ServiceHub>();
-        return hub ? hub->inventory().getItems(options) : unavailable<InventoryPage>();
-    };
-    co_await requestUntilSucceeded<InventoryPage>("Fetching the held gifts", firstPage, retry, pageTask, lastError);
-    for (;;) {
-        if (!*pageTask) {
-            failInventoryLoad(*lastError);
-            co_return;
-        }
-        const InventoryPage page = (*pageTask)->result();
+    auto pagesLoaded = std::make_shared<bool>(false);
+    std::function<bool()> catalogueReady = [this] { return !catalogueLoading_; };
+    std::function<void(const InventoryPage&)> applyPage = [this](const InventoryPage& page) {
         applyInventoryPage(page);
-        if (!page.hasNext) break;
-        pageTask->reset();
-        std::function<ServiceTask<InventoryPage>()> nextPage = [page] {
-            auto* hub = Engine::current().facility<ServiceHub>();
-            return hub ? hub->inventory().getNextPage(page, kInventoryPageSize) : unavailable<InventoryPage>();
-        };
-        co_await requestUntilSucceeded<InventoryPage>("Fetching the next page of held gifts", nextPage, retry,
-                                                      pageTask, lastError);
-    }
-    Log::info("Fetching inventory completed.");
-    inventoryLoaded_ = true;
+    };
+    co_await loadInventory(services() != nullptr, catalogueReady, kGiftDefinitionId, kInventoryPageSize, applyPage,
+                           pagesLoaded);
+    if (!*pagesLoaded) co_return;
+    finishInventoryLoad();
     co_await NextFrame{};
 }
 

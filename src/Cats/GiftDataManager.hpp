@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Cats/GiftModel.hpp"
-#include "Cats/ServiceLoadRetry.hpp"
+#include "Cats/InventoryPaging.hpp"
 #include "Framework/Singleton.hpp"
 #include "Platform/Routine.hpp"
 
@@ -21,10 +21,12 @@ namespace Vellum {
 
 // The gift catalogue and the gifts the player holds. A held gift is the catalogue's own
 // record; its `count` is the number held.
-class GiftDataManager : public Singleton<GiftDataManager> {
+class GiftDataManager : public Singleton<GiftDataManager>, public InventoryLoadStatus {
 public:
     static constexpr const char* kGiftDatabasePath = "Assets/Resources_moved/禮物/gift_database.json";
     static constexpr int kInventoryPageSize = 20;
+
+    GiftDataManager();
 
     const std::vector<std::shared_ptr<GiftModel>>& GiftDatabase() const { return giftDatabase; }
     const std::vector<std::shared_ptr<GiftModel>>& AvailableGifts() const { return availableGifts; }
@@ -36,10 +38,6 @@ public:
     // InventoryLoadFailed() turns true and onInventoryLoadFailed runs; running the routine
     // again picks up where the stock stands, without counting a gift twice.
     Platform::Routine checkPlayerInventory();
-    bool InventoryLoadFailed() const { return inventoryLoadFailed_; }
-    bool InventoryLoaded() const { return inventoryLoaded_; }
-    std::function<void(const std::string& error)> onInventoryLoadFailed;
-    LoadRetrySettings loadRetry;
 
     void IncrementGift(std::int32_t targetID, std::int32_t count);
     void DecrementGift(std::int32_t targetID);
@@ -54,7 +52,6 @@ protected:
 
 private:
     void applyInventoryPage(const Platform::InventoryPage& page);
-    void failInventoryLoad(const std::string& error);
     Platform::ServiceHub* services() const;
     std::shared_ptr<GiftModel> heldRecord(std::int32_t giftID) const;
     void registerDumps();
@@ -62,8 +59,6 @@ private:
     std::vector<std::shared_ptr<GiftModel>> giftDatabase;
     std::vector<std::shared_ptr<GiftModel>> availableGifts;
     bool catalogueLoading_ = false;
-    bool inventoryLoadFailed_ = false;
-    bool inventoryLoaded_ = false;
     bool dumpsRegistered_ = false;
 };
 

@@ -28,6 +28,14 @@ Platform::ServiceTask<T> unavailable() {
     return completion.task();
 }
 
+// Logs an error line naming `what` when the write `task` fails; a write is not tried again.
+template <class Task>
+void logWriteFailure(const Task& task, std::string what) {
+    task.then([what = std::move(what)](const Task& done) {
+        if (done.IsFaulted()) Platform::Log::error(what + " failed: " + done.errorMessage());
+    });
+}
+
 // Starts `request` and waits for its task; a failed task is started again after a growing
 // delay. Leaves the task that succeeded in `result`, or leaves `result` empty after the
 // last try failed (with an error line naming `what`) so that the caller can end and say so.
