@@ -1,13 +1,23 @@
 #include "Framework/NotificationCenter.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Vellum {
 
 namespace {
 
+// Orders names by length first: most names differ in length, so a look-up seldom
+// compares characters more than once. Any strict order serves; lookups are exact.
+struct ShortFirst {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+};
+
 struct ListenerTable {
-    std::map<std::string, std::vector<EventCallback>, std::less<>> eventCallbacks;
+    std::map<std::string, std::vector<EventCallback>, ShortFirst> eventCallbacks;
     // Names whose lists are being walked right now (nested dispatches stack up); they
     // point at the table's own keys, which stay put while their lists are walked.
     std::vector<const std::string*> dispatching;
