@@ -132,14 +132,16 @@ std::optional<std::vector<QuestModel>> FriendshipManager::parseQuestList(const s
         auto id = idText ? parseInt(*idText) : std::nullopt;
         auto progressText = field("currentProgress");
         auto progress = progressText ? parseInt(*progressText) : std::nullopt;
+        const int wanted = id.value_or(-1);
         auto found = id ? std::find_if(questDatabase.begin(), questDatabase.end(),
-                                       [&](const QuestModel& q) { return q.id == *id; })
+                                       [wanted](const QuestModel& q) { return q.id == wanted; })
                         : questDatabase.end();
         if (found == questDatabase.end() || !progress) {
             Log::error("Friendship quests: skipped a saved quest that is not one of ours: " + entry.dump());
             continue;
         }
-        if (std::any_of(quests.begin(), quests.end(), [&](const QuestModel& q) { return q.id == *id; })) {
+        const auto questId = found->id;
+        if (std::any_of(quests.begin(), quests.end(), [questId](const QuestModel& q) { return q.id == questId; })) {
             Log::error("Friendship quests: skipped a saved quest that appears twice: " + entry.dump());
             continue;
         }
