@@ -204,8 +204,7 @@ void AuthManager::validateGamesPlatformSignIn(PlatformSignInStatus status) {
     } else {
         Log::error("Login error: Internal Error.");
     }
-    setActive(loadingIndicator, false);
-    setActive(signInButtonGroup, true);
+    signInFailed();
     Log::error("User signed in failed");
 }
 
