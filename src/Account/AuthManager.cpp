@@ -1,6 +1,6 @@
 #include "Account/AuthManager.hpp"
 
-#include "Account/ServiceRetry.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Framework/Global.hpp"
@@ -306,11 +306,10 @@ Routine AuthManager::checkPlayerStatus() {
     auto* hub = services();
     if (!hub) co_return;
 
-    auto keysTask = std::make_shared<std::optional<ServiceTask<std::vector<std::string>>>>();
-    std::function<ServiceTask<std::vector<std::string>>()> listKeys = [hub] { return hub->cloudSave().listKeys(); };
+    auto listKeys = [hub] { return hub->cloudSave().listKeys(); };
     const std::string listing = "Loading the player's saved keys";
-    co_await RetryRequest<std::vector<std::string>>(listing, listKeys, keysTask);
-    const std::vector<std::string> savedKeys = (*keysTask)->result();
+    const auto keysTask = co_await RetryRequest(listing, listKeys);
+    const std::vector<std::string> savedKeys = keysTask.result();
 
     auto runNewPlayerSetup = [this]() -> Routine {
         markNewPlayer();
@@ -325,13 +324,12 @@ Routine AuthManager::checkPlayerStatus() {
         co_return;
     }
 
-    auto valuesTask = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
-    std::function<ServiceTask<std::map<std::string, std::string>>()> loadStatus = [hub] {
+    auto loadStatus = [hub] {
         return hub->cloudSave().load({kTutorialKey, kDisplayNameKey, kAcceptedToSKey, kPlayerNoteKey});
     };
     const std::string statusWhat = "Loading the player's status";
-    co_await RetryRequest<std::map<std::string, std::string>>(statusWhat, loadStatus, valuesTask);
-    const std::map<std::string, std::string> values = (*valuesTask)->result();
+    const auto valuesTask = co_await RetryRequest(statusWhat, loadStatus);
+    const std::map<std::string, std::string> values = valuesTask.result();
     raiseProgress(0.3f);
 
     // The device's own copy wins over the cloud's.

@@ -270,20 +270,18 @@ Routine CatDataManager::checkPlayerInventory() {
                            pagesLoaded);
     if (!*pagesLoaded) co_return;
 
-    const LoadRetrySettings retry = loadRetry;
-    auto lastError = std::make_shared<std::string>();
-    auto selected = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
-    std::function<ServiceTask<std::map<std::string, std::string>>()> loadSelected = [] {
+    const RetryPolicy retry = loadRetry;
+    auto loadSelected = [] {
         auto* hub = Engine::current().facility<ServiceHub>();
         return hub ? hub->cloudSave().load({kSelectedCatKey}) : unavailable<std::map<std::string, std::string>>();
     };
-    co_await requestUntilSucceeded<std::map<std::string, std::string>>("Loading the selected cat", loadSelected,
-                                                                       retry, selected, lastError);
-    if (!*selected) {
-        failInventoryLoad(*lastError);
+    const std::string loadingSelected = "Loading the selected cat";
+    const auto selected = co_await RetryRequest(loadingSelected, loadSelected, retry);
+    if (!selected.succeeded()) {
+        failInventoryLoad(selected.errorMessage());
         co_return;
     }
-    const auto& values = (*selected)->result();
+    const auto& values = selected.result();
     auto name = values.find(kSelectedCatKey);
     CurrentCat = name != values.end() ? getAvailableCatByName(name->second) : nullptr;
     fetchFriendshipProgress();

@@ -1,6 +1,6 @@
 #include "Cats/FriendshipManager.hpp"
 
-#include "Account/ServiceRetry.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatModel.hpp"
 #include "Framework/NotificationCenter.hpp"
@@ -184,11 +184,10 @@ Routine FriendshipManager::fetchFriendshipData(int targetCatID) {
         Log::error("Friendship quests: no hosted services to fetch from");
         co_return;
     }
-    auto keysTask = std::make_shared<std::optional<ServiceTask<std::vector<std::string>>>>();
-    std::function<ServiceTask<std::vector<std::string>>()> listKeys = [hub] { return hub->cloudSave().listKeys(); };
+    auto listKeys = [hub] { return hub->cloudSave().listKeys(); };
     const std::string listing = "Fetching the friendship quests' keys";
-    co_await RetryRequest<std::vector<std::string>>(listing, listKeys, keysTask);
-    const auto keys = (*keysTask)->result();
+    const auto keysTask = co_await RetryRequest(listing, listKeys);
+    const auto keys = keysTask.result();
     for (const auto& key : keys) Log::info("All Available keys: " + key);
 
     const std::string key = SaveKey(targetCatID);
@@ -196,13 +195,10 @@ Routine FriendshipManager::fetchFriendshipData(int targetCatID) {
         getCurrentCatProgress(false);
         co_return;
     }
-    auto valueTask = std::make_shared<std::optional<ServiceTask<std::map<std::string, std::string>>>>();
-    std::function<ServiceTask<std::map<std::string, std::string>>()> loadList = [hub, key] {
-        return hub->cloudSave().load({key});
-    };
+    auto loadList = [hub, key] { return hub->cloudSave().load({key}); };
     const std::string fetching = "Fetching the friendship quests";
-    co_await RetryRequest<std::map<std::string, std::string>>(fetching, loadList, valueTask);
-    const auto& values = (*valueTask)->result();
+    const auto valueTask = co_await RetryRequest(fetching, loadList);
+    const auto& values = valueTask.result();
     auto it = values.find(key);
     auto quests = it == values.end() ? std::nullopt : parseQuestList(it->second);
     if (!quests || quests->empty()) {

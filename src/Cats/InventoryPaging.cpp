@@ -9,33 +9,29 @@ namespace Vellum {
 
 using namespace Platform;
 
-Routine loadInventoryPages(std::string definitionId, int pageSize, InventoryPagingTexts texts, LoadRetrySettings retry,
-                           std::function<void(const InventoryPage&)> onPage,
-                           std::shared_ptr<std::optional<std::string>> failure) {
-    auto lastError = std::make_shared<std::string>();
-    auto pageTask = std::make_shared<std::optional<ServiceTask<InventoryPage>>>();
-    std::function<ServiceTask<InventoryPage>()> firstPage = [definitionId, pageSize] {
+ValueRoutine<std::optional<std::string>> loadInventoryPages(std::string definitionId, int pageSize,
+                                                            InventoryPagingTexts texts, RetryPolicy retry,
+                                                            std::function<void(const InventoryPage&)> onPage) {
+    auto firstPage = [definitionId, pageSize] {
         GetInventoryOptions options;
         options.definitionIds = {definitionId};
         options.itemsPerFetch = pageSize;
         auto* hub = Engine::current().facility<ServiceHub>();
         return hub ? hub->inventory().getItems(options) : unavailable<InventoryPage>();
     };
-    co_await requestUntilSucceeded<InventoryPage>(texts.fetching, firstPage, retry, pageTask, lastError);
+    const std::string fetching = texts.fetching;
+    auto pageTask = co_await RetryRequest(fetching, firstPage, retry);
     for (;;) {
-        if (!*pageTask) {
-            *failure = *lastError;
-            co_return;
-        }
-        const InventoryPage page = (*pageTask)->result();
+        if (!pageTask.succeeded()) co_return pageTask.errorMessage();
+        const InventoryPage page = pageTask.result();
         onPage(page);
-        if (!page.hasNext) break;
-        pageTask->reset();
-        std::function<ServiceTask<InventoryPage>()> nextPage = [page, pageSize] {
+        if (!page.hasNext) co_return std::nullopt;
+        auto nextPage = [page, pageSize] {
             auto* hub = Engine::current().facility<ServiceHub>();
             return hub ? hub->inventory().getNextPage(page, pageSize) : unavailable<InventoryPage>();
         };
-        co_await requestUntilSucceeded<InventoryPage>(texts.fetchingNext, nextPage, retry, pageTask, lastError);
+        const std::string fetchingNext = texts.fetchingNext;
+        pageTask = co_await RetryRequest(fetchingNext, nextPage, retry);
     }
 }
 
@@ -51,11 +47,11 @@ Routine InventoryLoadStatus::loadInventory(bool servicesAvailable, std::function
         co_return;
     }
     if (!catalogueReady()) co_await WaitUntil(catalogueReady);
-    const LoadRetrySettings retry = loadRetry;
-    auto failure = std::make_shared<std::optional<std::string>>();
-    co_await loadInventoryPages(std::move(definitionId), pageSize, texts_, retry, onPage, failure);
-    if (*failure) {
-        failInventoryLoad(**failure);
+    const RetryPolicy retry = loadRetry;
+    const std::optional<std::string> failure =
+        co_await loadInventoryPages(std::move(definitionId), pageSize, texts_, retry, onPage);
+    if (failure) {
+        failInventoryLoad(*failure);
         co_return;
     }
     *pagesLoaded = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cats/ServiceLoadRetry.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Platform/Routine.hpp"
 
 #include <functional>
@@ -23,12 +23,11 @@ struct InventoryPagingTexts {
 
 // Loads every page of the player's items of `definitionId`, `pageSize` at a time, each
 // request tried again as `retry` says, and hands each page to `onPage` in order. A page
-// that keeps failing ends the load: `failure` then holds the last error (the pages before
-// it have been handed over); after the last page it stays empty.
-Platform::Routine loadInventoryPages(std::string definitionId, int pageSize, InventoryPagingTexts texts,
-                                     LoadRetrySettings retry,
-                                     std::function<void(const Platform::InventoryPage&)> onPage,
-                                     std::shared_ptr<std::optional<std::string>> failure);
+// that keeps failing ends the load and yields the last error (the pages before it have
+// been handed over); after the last page it yields nothing.
+Platform::ValueRoutine<std::optional<std::string>> loadInventoryPages(
+    std::string definitionId, int pageSize, InventoryPagingTexts texts, RetryPolicy retry,
+    std::function<void(const Platform::InventoryPage&)> onPage);
 
 // How far a manager's load of the player's inventory has come, for the screens that
 // wait on it: a manager that loads pages of owned items holds one.
@@ -39,7 +38,8 @@ public:
     bool InventoryLoadFailed() const { return inventoryLoadFailed_; }
     bool InventoryLoaded() const { return inventoryLoaded_; }
     std::function<void(const std::string& error)> onInventoryLoadFailed;
-    LoadRetrySettings loadRetry;
+    // A load the player waits on gives up after its tries; the caller decides what next.
+    RetryPolicy loadRetry{4, 0.5, WhenRetriesRunOut::GiveUp};
 
 protected:
     // The part of a load both managers share: it begins (neither failed nor done), ends at

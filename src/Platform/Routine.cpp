@@ -10,8 +10,8 @@ namespace Vellum::Platform {
 
 namespace detail {
 
-RoutineState& currentState(Routine::Handle h) {
-    RoutineState* state = h.promise().state;
+RoutineState& currentState(SuspendingRoutine h) {
+    RoutineState* state = h.promise->state;
     if (!state) throw std::logic_error("a routine can only wait once it has been started");
     return *state;
 }
@@ -21,9 +21,9 @@ double currentGameTime() { return Engine::current().time().time(); }
 double currentRealTime() { return Engine::current().time().realtimeSinceStartup(); }
 
 namespace {
-void beginWait(Routine::Handle h, RoutineWait::Kind kind) {
+void beginWait(SuspendingRoutine h, RoutineWait::Kind kind) {
     RoutineState& state = currentState(h);
-    state.leaf = h;
+    state.leaf = h.handle;
     // Reset in place: this runs on every wait of every routine.
     auto& wait = state.wait;
     wait.kind = kind;
@@ -33,15 +33,18 @@ void beginWait(Routine::Handle h, RoutineWait::Kind kind) {
     if (wait.condition) wait.condition = nullptr;
     if (wait.other) wait.other.reset();
     if (wait.operation) wait.operation.reset();
+    if (wait.completion) wait.completion.reset();
 }
 }  // namespace
 
-void setWait(Routine::Handle h, RoutineWait::Kind kind) { beginWait(h, kind); }
+void setWait(SuspendingRoutine h, RoutineWait::Kind kind) { beginWait(h, kind); }
 
-}  // namespace detail
+void waitForCompletion(SuspendingRoutine h, std::shared_ptr<const CompletionFlag> completion) {
+    setWait(h, RoutineWait::Kind::Completion);
+    currentState(h).wait.completion = std::move(completion);
+}
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    auto& promise = h.promise();
+std::coroutine_handle<> finishRoutine(RoutinePromiseBase& promise) noexcept {
     if (promise.continuation) {
         if (promise.state) promise.state->leaf = promise.continuation;
         return promise.continuation;
@@ -50,13 +53,15 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) {
-    auto& childPromise = child.handle().promise();
-    childPromise.continuation = parent;
-    childPromise.state = parent.promise().state;
-    if (childPromise.state) childPromise.state->leaf = child.handle();
-    return child.handle();
+std::coroutine_handle<> enterNested(RoutinePromiseBase& child, std::coroutine_handle<> childHandle,
+                                    SuspendingRoutine parent) noexcept {
+    child.continuation = parent.handle;
+    child.state = parent.promise->state;
+    if (child.state) child.state->leaf = childHandle;
+    return childHandle;
 }
+
+}  // namespace detail
 
 void Routine::NestedAwaiter::await_resume() {
     if (child.valid() && child.handle().promise().error) {
@@ -64,31 +69,31 @@ void Routine::NestedAwaiter::await_resume() {
     }
 }
 
-void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) {
+void RoutineHandle::Awaiter::await_suspend(SuspendingRoutine h) {
     detail::setWait(h, RoutineWait::Kind::Other);
     detail::currentState(h).wait.other = other;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { detail::setWait(h, RoutineWait::Kind::Frame); }
+void NextFrame::await_suspend(SuspendingRoutine h) const { detail::setWait(h, RoutineWait::Kind::Frame); }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const {
+void WaitForSeconds::await_suspend(SuspendingRoutine h) const {
     detail::setWait(h, RoutineWait::Kind::GameSeconds);
     detail::currentState(h).wait.until = detail::currentGameTime() + seconds;
 }
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+void WaitForSecondsRealtime::await_suspend(SuspendingRoutine h) const {
     detail::setWait(h, RoutineWait::Kind::RealSeconds);
     detail::currentState(h).wait.until = detail::currentRealTime() + seconds;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
+void WaitUntil::await_suspend(SuspendingRoutine h) {
     detail::setWait(h, RoutineWait::Kind::Condition);
     auto& wait = detail::currentState(h).wait;
     wait.condition = std::move(condition);
     wait.conditionMeansReady = true;
 }
 
-void WaitWhile::await_suspend(Routine::Handle h) {
+void WaitWhile::await_suspend(SuspendingRoutine h) {
     detail::setWait(h, RoutineWait::Kind::Condition);
     auto& wait = detail::currentState(h).wait;
     wait.condition = std::move(condition);
@@ -97,7 +102,7 @@ void WaitWhile::await_suspend(Routine::Handle h) {
 
 bool OperationAwaiter::await_ready() const { return !operation || operation->isDone(); }
 
-void OperationAwaiter::await_suspend(Routine::Handle h) {
+void OperationAwaiter::await_suspend(SuspendingRoutine h) {
     detail::setWait(h, RoutineWait::Kind::Operation);
     detail::currentState(h).wait.operation = operation;
 }
@@ -153,7 +158,7 @@ bool RoutineRunner::ready(const RoutineState& state) const {
     const auto& wait = state.wait;
     const auto& time = Engine::current().time();
     if (wait.kind != RoutineWait::Kind::Other && wait.kind != RoutineWait::Kind::Operation &&
-        time.frameCount() <= wait.suspendedAtFrame) {
+        wait.kind != RoutineWait::Kind::Completion && time.frameCount() <= wait.suspendedAtFrame) {
         return false;
     }
     switch (wait.kind) {
@@ -164,6 +169,7 @@ bool RoutineRunner::ready(const RoutineState& state) const {
         case RoutineWait::Kind::Condition: return wait.condition() == wait.conditionMeansReady;
         case RoutineWait::Kind::Other: return !wait.other || wait.other->finished || wait.other->stopped;
         case RoutineWait::Kind::Operation: return !wait.operation || wait.operation->isDone();
+        case RoutineWait::Kind::Completion: return !wait.completion || wait.completion->completed;
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "Account/ConnectionPrompt.hpp"
+#include "Framework/ConnectionPrompt.hpp"
 #include "AuthManagerFixture.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Platform/Services/SocialSdk.hpp"

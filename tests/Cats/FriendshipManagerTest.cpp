@@ -1,5 +1,5 @@
 #include "Account/AccountDump.hpp"
-#include "Account/ConnectionPrompt.hpp"
+#include "Framework/ConnectionPrompt.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/FriendshipManager.hpp"
 #include "Framework/NotificationCenter.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Routine.hpp"
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -48,8 +50,7 @@ using StoredValue = std::conditional_t<std::is_void_v<T>, bool, T>;
 // written on the main thread (the producer completes it from a MainThreadQueue item),
 // so it needs no lock.
 template <class T>
-struct TaskState {
-    bool completed = false;
+struct TaskState : CompletionFlag {
     std::optional<StoredValue<T>> value;
     ServiceError error;
     // Called with a fresh handle, so a pending task holds no reference to itself.
@@ -58,12 +59,15 @@ struct TaskState {
 
 }  // namespace Detail
 
-// The handle of one asynchronous service call. Game routines poll IsCompleted() once
-// per frame; callbacks attach with then(). Completion always happens on the main thread
-// at the start of a frame, never inside the call that started the work.
+// The handle of one asynchronous service call. A routine waits for it with
+// `auto done = co_await task;` (resumed in the frame it completes; `done` is the
+// completed task, succeeded or faulted); callbacks attach with then(). Completion
+// always happens on the main thread at the start of a frame, never inside the call
+// that started the work.
 template <class T = void>
 class ServiceTask {
 public:
+    using value_type = T;
     using Continuation = std::function<void(const ServiceTask&)>;
 
     bool IsCompleted() const { return state_->completed; }
@@ -98,6 +102,17 @@ public:
         }
         return *this;
     }
+
+    // Awaited from a routine: suspends it until the task completes, then yields the task.
+    // The routine holds the task's state, never the other way round, so a routine stopped
+    // while it waits is simply dropped.
+    struct Awaiter {
+        ServiceTask task;
+        bool await_ready() const noexcept { return task.IsCompleted(); }
+        void await_suspend(SuspendingRoutine routine) const { detail::waitForCompletion(routine, task.state_); }
+        ServiceTask await_resume() const noexcept { return task; }
+    };
+    Awaiter operator co_await() const { return Awaiter{*this}; }
 
 private:
     friend class TaskCompletion<T>;

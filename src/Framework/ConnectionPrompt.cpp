@@ -1,4 +1,4 @@
-#include "Account/ConnectionPrompt.hpp"
+#include "Framework/ConnectionPrompt.hpp"
 
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
