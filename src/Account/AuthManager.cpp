@@ -129,9 +129,7 @@ Routine AuthManager::handleAnonymousSignIn(bool autoContinue) {
         signInFailed();
         co_return;
     }
-    auto task = hub->auth().signInAnonymously();
-    auto completed = [task] { return task.IsCompleted(); };
-    co_await WaitUntil(completed);
+    const auto task = co_await hub->auth().signInAnonymously();
     if (task.IsFaulted()) {
         Log::error("Anonymous sign-in failed: " + task.errorMessage());
         signInFailed();
@@ -214,9 +212,7 @@ void AuthManager::validateGamesPlatformSignIn(PlatformSignInStatus status) {
 Routine AuthManager::signInThenCheckStatus() {
     auto* hub = services();
     if (hub && !hub->auth().isSignedIn()) {
-        auto task = hub->auth().signInAnonymously();
-        auto completed = [task] { return task.IsCompleted(); };
-        co_await WaitUntil(completed);
+        const auto task = co_await hub->auth().signInAnonymously();
         if (task.IsFaulted()) {
             Log::error("Anonymous sign-in failed: " + task.errorMessage());
             signInFailed();
@@ -261,10 +257,9 @@ void AuthManager::onSocialLogin(const SocialLoginResult& result) {
 Routine AuthManager::signInWithSocialToken(std::string accessToken) {
     auto* hub = services();
     if (!hub) co_return;
-    auto task = hub->auth().signInWithSocialToken(accessToken);
+    const auto signingIn = hub->auth().signInWithSocialToken(accessToken);
     accessToken.assign(accessToken.size(), '\0');
-    auto completed = [task] { return task.IsCompleted(); };
-    co_await WaitUntil(completed);
+    const auto task = co_await signingIn;
     if (task.IsFaulted()) {
         Log::error("Sign-in with the social network failed: " + task.errorMessage());
         signInFailed();

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <cmath>
+#include <optional>
+#include <set>
 
 using namespace Vellum;
 using namespace Vellum::Platform;
@@ -176,9 +177,7 @@ Routine PlayerDataManager::updatePFP() {
         Log::error("Cannot load the profile picture: no cloud store");
         co_return;
     }
-    auto keys = hub->cloudSave().listKeys();
-    auto listed = [keys] { return keys.IsCompleted(); };
-    co_await WaitUntil(listed);
+    const auto keys = co_await hub->cloudSave().listKeys();
     // Without the list we cannot tell a new player from a failed request: keep the stored
     // picture rather than overwrite it with the default.
     if (!keys.succeeded()) {
@@ -190,9 +189,8 @@ Routine PlayerDataManager::updatePFP() {
         changePFP(kDefaultPfpID);
         co_return;
     }
-    auto loaded = hub->cloudSave().load({kPfpKey});
-    auto loadedDone = [loaded] { return loaded.IsCompleted(); };
-    co_await WaitUntil(loadedDone);
+    const std::set<std::string> pfpKeys{kPfpKey};
+    const auto loaded = co_await hub->cloudSave().load(pfpKeys);
     if (!loaded.succeeded()) {
         Log::error("Loading the profile picture failed: " + loaded.errorMessage());
         co_return;

@@ -31,8 +31,7 @@ Routine ServicesInit::InitializeServices() {
     if (hub) {
         Platform::InitializationOptions options;
         options.environmentName = environment;
-        auto task = hub->core().initialize(options);
-        while (!task.IsCompleted()) co_await NextFrame{};
+        const auto task = co_await hub->core().initialize(options);
         if (task.IsFaulted()) Log::error("Hosted services failed to initialize: " + task.errorMessage());
     }
     Log::info("Hosted services initialized.");
