@@ -1,5 +1,7 @@
 #include "App/ScriptRunner.hpp"
 
+#include "App/ScriptGameVerbs.hpp"
+
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Input/InputSystem.hpp"
@@ -108,8 +110,12 @@ std::string check(const ScriptLine& line) {
     for (const auto& s : kVerbs) {
         if (verb == s.verb) shape = &s;
     }
-    if (!shape) return "unknown verb '" + verb + "'";
     std::size_t args = line.words.size() - 1;
+    if (const GameVerbShape* game = gameVerbShape(verb)) {
+        if (args < game->minArgs || args > game->maxArgs) return "expected: " + std::string(game->usage);
+        return checkGameVerb(line);
+    }
+    if (!shape) return "unknown verb '" + verb + "'";
     if (args < shape->minArgs || args > shape->maxArgs) return "expected: " + std::string(shape->usage);
     auto number = [&](std::size_t i, const char* what) -> std::string {
         double v;
@@ -364,6 +370,9 @@ int ScriptRunner::run(const ParsedScript& script) {
         } else if (verb == "quit") {
             quit_ = true;
             return 0;
+        } else if (isGameVerb(verb)) {
+            std::string error = runGameVerb(engine_, line, [&] { step(); });
+            if (!error.empty()) return fail(at + error);
         }
     }
     return 0;

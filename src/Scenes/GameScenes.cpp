@@ -6,6 +6,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
+#include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
 
 #include <memory>
@@ -34,6 +35,7 @@ void installGame(Platform::Engine& engine) {
         engine.provide(std::move(registry));
     }
     registerGameScenes(engine);
+    registerSessionDump(engine);
 }
 
 }  // namespace Vellum::Scenes

@@ -26,6 +26,13 @@ TEST(ScriptParse, MalformedLinesNameTheirLineNumber) {
         {"touch 1 2 pressed\n", "line 1: PHASE must be began"},
         {"frames -2\n", "line 1: N must be a whole number"},
         {"quit now\n", "line 1: expected: quit"},
+        {"grant COOKIES\n", "line 1: expected: grant CURRENCY AMOUNT"},
+        {"grant BISCUITS 5\n", "line 1: CURRENCY must be COOKIES"},
+        {"grant GEMS 0\n", "line 1: AMOUNT must be a whole number from 1 to 2139999999"},
+        {"grant GEMS 2140000000\n", "line 1: AMOUNT must be a whole number from 1 to 2139999999"},
+        {"own-cat cat30\n", "line 1: ID must be a whole number"},
+        {"own-gift 100 -1\n", "line 1: COUNT must be a whole number"},
+        {"pause now\n", "line 1: expected: pause"},
     };
     for (const Case& c : cases) {
         App::ParsedScript parsed = App::parseScript(c.script);

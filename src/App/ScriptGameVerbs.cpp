@@ -1,0 +1,155 @@
+#include "App/ScriptGameVerbs.hpp"
+
+#include "Account/BalanceType.hpp"
+#include "Account/PlayerDataManager.hpp"
+#include "Cats/CatDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+
+#include <charconv>
+#include <map>
+
+namespace Vellum::App {
+
+using namespace Vellum::Platform;
+
+namespace {
+
+constexpr GameVerbShape kGameVerbs[] = {
+    {"grant", 2, 2, "grant CURRENCY AMOUNT"},
+    {"own-cat", 1, 1, "own-cat ID"},
+    {"own-gift", 2, 2, "own-gift ID COUNT"},
+    {"pause", 0, 0, "pause"},
+    {"resume", 0, 0, "resume"},
+};
+
+// A whole number in 1..2139999999, the largest single change the game accepts.
+bool toAmount(const std::string& word, std::int32_t& out) {
+    const char* end = word.data() + word.size();
+    auto r = std::from_chars(word.data(), end, out);
+    return r.ec == std::errc{} && r.ptr == end && out >= 1 && out <= PlayerDataManager::kMaxAmount;
+}
+
+bool toId(const std::string& word, std::int32_t& out) {
+    const char* end = word.data() + word.size();
+    auto r = std::from_chars(word.data(), end, out);
+    return r.ec == std::errc{} && r.ptr == end;
+}
+
+// Star fragments a duplicate cat is worth, by tier, as a summon or adventure pays them.
+int duplicateFragments(const std::string& tier) {
+    static const std::map<std::string, int> kFragments = {{"S", 15}, {"A", 10}, {"B", 5}, {"C", 3}, {"D", 2}};
+    auto found = kFragments.find(tier);
+    return found == kFragments.end() ? 0 : found->second;
+}
+
+bool signedIn(Engine& engine) {
+    auto* hub = engine.facility<ServiceHub>();
+    return hub && hub->auth().isSignedIn();
+}
+
+std::string grant(Engine& engine, const ScriptLine& line, const std::function<void()>& step) {
+    const std::string& currency = line.words[1];
+    std::int32_t amount = 0;
+    toAmount(line.words[2], amount);
+    auto type = balanceTypeOf(currency);
+    if (!signedIn(engine)) return "grant needs a signed-in player";
+    if (PlayerDataManager::IsInitialized()) {
+        PlayerDataManager::Instance().IncrementBalance(*type, amount);
+        return {};
+    }
+    // Before the home scene the balances have no manager yet: ask the service and wait
+    // for its answer; the manager reads the new balance when it starts.
+    auto task = engine.facility<ServiceHub>()->balances().incrementBalance(currency, amount);
+    for (int frame = 0; !task.IsCompleted() && frame < 600; ++frame) step();
+    if (!task.IsCompleted()) return "the economy service did not answer the grant within 10 seconds";
+    if (!task.succeeded()) return "the economy service refused the grant: " + task.errorMessage();
+    Log::info("Script granted " + std::to_string(amount) + " " + currency);
+    return {};
+}
+
+std::string ownCat(Engine& engine, const ScriptLine& line) {
+    std::int32_t id = 0;
+    toId(line.words[1], id);
+    if (!CatDataManager::IsInitialized()) return "own-cat needs the cat manager (the \"Startup\" scene)";
+    if (!signedIn(engine)) return "own-cat needs a signed-in player";
+    auto& cats = CatDataManager::Instance();
+    CatModel* cat = cats.getCatDatabaseByID(id);
+    if (!cat) return "no cat with id " + line.words[1] + " in the cat catalogue";
+    if (cats.isCatAvailable(id)) {
+        // A win of a cat already owned pays star fragments instead.
+        cat->starFragments += duplicateFragments(cat->tier);
+        Log::info("Script: cat " + line.words[1] + " is already owned; +" + std::to_string(duplicateFragments(cat->tier)) +
+                  " star fragments");
+    }
+    cats.saveToInventory(cat);
+    if (!cats.CurrentCat) {
+        cats.updateSelectedCat(cat);
+    }
+    return {};
+}
+
+std::string ownGift(Engine& engine, const ScriptLine& line) {
+    std::int32_t id = 0;
+    std::int32_t count = 0;
+    toId(line.words[1], id);
+    toAmount(line.words[2], count);
+    if (!GiftDataManager::IsInitialized()) return "own-gift needs the gift manager (the \"Startup\" scene)";
+    if (!signedIn(engine)) return "own-gift needs a signed-in player";
+    auto& gifts = GiftDataManager::Instance();
+    if (!gifts.getGiftDatabaseByID(id)) return "no gift with id " + line.words[1] + " in the gift catalogue";
+    gifts.IncrementGift(id, count);
+    return {};
+}
+
+}  // namespace
+
+const GameVerbShape* gameVerbShape(const std::string& verb) {
+    for (const auto& shape : kGameVerbs) {
+        if (verb == shape.verb) return &shape;
+    }
+    return nullptr;
+}
+
+bool isGameVerb(const std::string& verb) { return gameVerbShape(verb) != nullptr; }
+
+std::string checkGameVerb(const ScriptLine& line) {
+    const std::string& verb = line.words.front();
+    std::int32_t value = 0;
+    if (verb == "grant") {
+        if (!balanceTypeOf(line.words[1])) {
+            return "CURRENCY must be COOKIES, GEMS, ADVENTURETICKETS, SUMMONTICKETS or GENERALFRAGMENTS, not '" +
+                   line.words[1] + "'";
+        }
+        if (!toAmount(line.words[2], value)) {
+            return "AMOUNT must be a whole number from 1 to 2139999999, not '" + line.words[2] + "'";
+        }
+    }
+    if ((verb == "own-cat" || verb == "own-gift") && !toId(line.words[1], value)) {
+        return "ID must be a whole number, not '" + line.words[1] + "'";
+    }
+    if (verb == "own-gift" && !toAmount(line.words[2], value)) {
+        return "COUNT must be a whole number from 1 to 2139999999, not '" + line.words[2] + "'";
+    }
+    return {};
+}
+
+std::string runGameVerb(Engine& engine, const ScriptLine& line, const std::function<void()>& step) {
+    const std::string& verb = line.words.front();
+    if (verb == "grant") return grant(engine, line, step);
+    if (verb == "own-cat") return ownCat(engine, line);
+    if (verb == "own-gift") return ownGift(engine, line);
+    if (verb == "pause" || verb == "resume") {
+        engine.setApplicationPaused(verb == "pause");
+        Log::info(verb == "pause" ? "Script: the app went to the background" : "Script: the app came back");
+        step();
+        return {};
+    }
+    return "unknown verb '" + verb + "'";
+}
+
+}  // namespace Vellum::App

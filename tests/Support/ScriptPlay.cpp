@@ -1,0 +1,64 @@
+#include "Support/ScriptPlay.hpp"
+
+#include "App/GameSession.hpp"
+#include "App/ScriptRunner.hpp"
+#include "Platform/Render/Presentation.hpp"
+#include "Support/TestPaths.hpp"
+
+#include <fstream>
+#include <iterator>
+
+namespace Vellum::Testing {
+
+int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
+                    const std::filesystem::path& outDir, const std::vector<std::string>& renames,
+                    std::string& failure) {
+    std::ifstream in(sourceDir() / "Scenes" / "scripts" / scriptName);
+    if (!in) {
+        failure = "no script " + scriptName;
+        return 1;
+    }
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& name : renames) {
+        const std::string target = "\"" + (outDir / name).string() + "\"";
+        std::size_t at = 0;
+        bool found = false;
+        while ((at = script.find(name, at)) != std::string::npos) {
+            script.replace(at, name.size(), target);
+            at += target.size();
+            found = true;
+        }
+        if (!found) {
+            failure = "the script does not write " + name;
+            return 1;
+        }
+    }
+
+    App::AppOptions options;
+    options.headless = true;
+    options.dataDirectory = dataDir.string();
+    options.seed = 7;
+    options.seedGiven = true;
+    App::GameSession session(options, /*manualClock=*/true);
+    std::string error;
+    auto presentation = Platform::installPresentation(session.engine(), Platform::PresentationOptions{}, error);
+    if (!presentation.input) {
+        failure = "no presentation: " + error;
+        return 1;
+    }
+    if (!session.start()) {
+        failure = "Startup did not load";
+        return 1;
+    }
+    App::ScriptRunner runner(session.engine());
+    int status = runner.runText(script);
+    failure = runner.failure();
+    return status;
+}
+
+nlohmann::json readJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+}  // namespace Vellum::Testing

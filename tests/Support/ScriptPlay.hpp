@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vellum::Testing {
+
+// Plays tests/Scenes/scripts/<scriptName> as `vellum --headless --script` would, on
+// `dataDir` (seed 7), with every quoted-or-plain word listed in `renames` (a file the
+// script writes, like "home-state.json") pointed into `outDir`. Returns the runner's
+// status; `failure` says why it failed.
+int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
+                    const std::filesystem::path& outDir, const std::vector<std::string>& renames,
+                    std::string& failure);
+
+nlohmann::json readJsonFile(const std::filesystem::path& file);
+
+}  // namespace Vellum::Testing
