@@ -92,28 +92,48 @@ bool PlayerDataManager::acceptAmount(std::int32_t amount) const {
     return true;
 }
 
-void PlayerDataManager::IncrementBalance(BalanceType balanceType, std::int32_t amount) {
-    if (!acceptAmount(amount)) return;
-    const std::string& currencyId = _idMap.at(balanceType);
-    if (auto* hub = services()) {
-        hub->balances().incrementBalance(currencyId, amount);
-    } else {
-        Log::error("No economy service: " + currencyId + " +" + std::to_string(amount) + " stays local");
-    }
-    *localBalance(balanceType) += amount;
-    NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+namespace {
+
+ServiceTask<PlayerBalance> failedChange(ServiceErrorCode code, std::string message) {
+    TaskCompletion<PlayerBalance> refused;
+    refused.fail({code, std::move(message)});
+    return refused.task();
 }
 
-void PlayerDataManager::DecrementBalance(BalanceType balanceType, std::int32_t amount) {
-    if (!acceptAmount(amount)) return;
+}  // namespace
+
+ServiceTask<PlayerBalance> PlayerDataManager::changeBalance(BalanceType balanceType, std::int64_t delta) {
     const std::string& currencyId = _idMap.at(balanceType);
+    const std::int64_t amount = delta < 0 ? -delta : delta;
+    const std::string change = currencyId + (delta < 0 ? " -" : " +") + std::to_string(amount);
+    ServiceTask<PlayerBalance> answer = failedChange(ServiceErrorCode::NotInitialized, "no economy service");
     if (auto* hub = services()) {
-        hub->balances().decrementBalance(currencyId, amount);
+        answer = delta < 0 ? hub->balances().decrementBalance(currencyId, amount)
+                           : hub->balances().incrementBalance(currencyId, amount);
+        // The local copy moved ahead of the service; when the service says no, the copy is
+        // brought back from it rather than left wrong until some later change.
+        Ref<PlayerDataManager> self(this);
+        answer.then([self, change](const ServiceTask<PlayerBalance>& done) {
+            if (done.succeeded()) return;
+            Log::error("The economy service refused " + change + ": " + done.errorMessage());
+            if (self) self->updateBalance();
+        });
     } else {
-        Log::error("No economy service: " + currencyId + " -" + std::to_string(amount) + " stays local");
+        Log::error("No economy service: " + change + " stays local");
     }
-    *localBalance(balanceType) -= amount;
+    *localBalance(balanceType) += delta;
     NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+    return answer;
+}
+
+ServiceTask<PlayerBalance> PlayerDataManager::IncrementBalance(BalanceType balanceType, std::int32_t amount) {
+    if (!acceptAmount(amount)) return failedChange(ServiceErrorCode::InvalidArgument, "refused amount");
+    return changeBalance(balanceType, amount);
+}
+
+ServiceTask<PlayerBalance> PlayerDataManager::DecrementBalance(BalanceType balanceType, std::int32_t amount) {
+    if (!acceptAmount(amount)) return failedChange(ServiceErrorCode::InvalidArgument, "refused amount");
+    return changeBalance(balanceType, -static_cast<std::int64_t>(amount));
 }
 
 void PlayerDataManager::updateBalance() {

@@ -3,6 +3,7 @@
 #include "Account/BalanceType.hpp"
 #include "Framework/Singleton.hpp"
 #include "Platform/Routine.hpp"
+#include "Platform/Services/EconomyBalances.hpp"
 #include "Platform/Services/Subscription.hpp"
 
 #include <cstdint>
@@ -49,8 +50,14 @@ public:
     // The multiplier for a tier and level (1 to 100); 0 for a tier or level it has no entry for.
     std::int32_t CookieMultiplier(const std::string& tier, std::int32_t level) const;
 
-    void IncrementBalance(BalanceType balanceType, std::int32_t amount);
-    void DecrementBalance(BalanceType balanceType, std::int32_t amount);
+    // Both tell the service and change the local copy at once. The task completes with the
+    // service's answer (callers that sell something wait for it); a change the service
+    // refuses brings the local copy back from the service. A refused amount, or no economy
+    // service, gives a failed task.
+    Vellum::Platform::ServiceTask<Vellum::Platform::PlayerBalance> IncrementBalance(BalanceType balanceType,
+                                                                                     std::int32_t amount);
+    Vellum::Platform::ServiceTask<Vellum::Platform::PlayerBalance> DecrementBalance(BalanceType balanceType,
+                                                                                     std::int32_t amount);
 
     void changePFP(std::int32_t _pfpID);
     void savePFP(std::int32_t value);
@@ -73,6 +80,8 @@ protected:
 private:
     std::int64_t* localBalance(BalanceType balanceType);
     bool acceptAmount(std::int32_t amount) const;
+    Vellum::Platform::ServiceTask<Vellum::Platform::PlayerBalance> changeBalance(BalanceType balanceType,
+                                                                                  std::int64_t delta);
     Vellum::Platform::ServiceHub* services() const;
     void registerDumps();
 

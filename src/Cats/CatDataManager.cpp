@@ -413,19 +413,61 @@ std::optional<double> CatDataManager::starUpgradeCost(const CatModel& targetCat)
 //    the cat's tier (S 30, A 20, B 10, C 6, D 4), so a run of duplicates always lands on
 //    the requirement exactly and every rank costs the same number of duplicates.
 // The cookie price follows the cat's experience level through the cost table and tier.
-void CatDataManager::upgradeStarLevel(CatModel* targetCat) {
-    if (!targetCat) throw UpgradeError("no cat to upgrade");
-    auto cost = starUpgradeCost(*targetCat);
-    if (!cost) {
-        throw UpgradeError("cat " + std::to_string(targetCat->id) + " has no star-upgrade cost (level " +
-                           std::to_string(targetCat->level) + ", tier \"" + targetCat->tier + "\")");
+// Nothing moves until the economy service has taken the cookies.
+std::optional<std::int64_t> CatDataManager::starUpgradeCharge(const CatModel& targetCat) const {
+    auto cost = starUpgradeCost(targetCat);
+    if (!cost) return std::nullopt;
+    // Ties go to the even integer (the default rounding mode). The product is not exact
+    // (0.168 x 3000 is 504.00000000000006), so affordability is judged on this whole amount.
+    return static_cast<std::int64_t>(std::nearbyint(*cost));
+}
+
+namespace {
+
+Platform::ServiceTask<> refusedUpgrade(std::string message) {
+    Platform::TaskCompletion<> refused;
+    refused.fail({Platform::ServiceErrorCode::InvalidArgument, std::move(message)});
+    return refused.task();
+}
+
+}  // namespace
+
+Platform::ServiceTask<> CatDataManager::upgradeStarLevel(CatModel* targetCat) {
+    if (!targetCat) return refusedUpgrade("no cat to upgrade");
+    auto charge = starUpgradeCharge(*targetCat);
+    if (!charge) {
+        return refusedUpgrade("cat " + std::to_string(targetCat->id) + " has no star-upgrade cost (level " +
+                              std::to_string(targetCat->level) + ", tier \"" + targetCat->tier + "\")");
     }
+    // A second tap while the first charge is on its way must not spend the fragments twice.
+    if (upgradesBeingCharged_.contains(targetCat->id)) return refusedUpgrade(kUpgradePending);
     auto& player = PlayerDataManager::Instance();
-    if (*cost > static_cast<double>(player.Cookies())) throw UpgradeError(kBalanceInsufficient);
+    if (*charge > player.Cookies()) return refusedUpgrade(kBalanceInsufficient);
 
-    // Ties go to the even integer (the default rounding mode).
-    player.DecrementBalance(BalanceType::cookie, static_cast<std::int32_t>(std::nearbyint(*cost)));
+    upgradesBeingCharged_.insert(targetCat->id);
+    Platform::TaskCompletion<> upgraded;
+    Ref<CatDataManager> self(this);
+    const std::int32_t catID = targetCat->id;
+    auto charged = player.DecrementBalance(BalanceType::cookie, static_cast<std::int32_t>(*charge));
+    charged.then([self, upgraded, targetCat, catID](const Platform::ServiceTask<Platform::PlayerBalance>& done) mutable {
+        if (!self) {
+            upgraded.fail({Platform::ServiceErrorCode::Canceled, "the cat manager is gone"});
+            return;
+        }
+        self->upgradesBeingCharged_.erase(catID);
+        if (!done.succeeded()) {
+            Log::error("Star upgrade of cat " + std::to_string(catID) + " not done: " + done.errorMessage());
+            const bool shortOfCookies = done.errorCode() == Platform::ServiceErrorCode::InsufficientBalance;
+            upgraded.fail({done.errorCode(), shortOfCookies ? kBalanceInsufficient : done.errorMessage()});
+            return;
+        }
+        self->applyStarUpgrade(targetCat);
+        upgraded.succeed();
+    });
+    return upgraded.task();
+}
 
+void CatDataManager::applyStarUpgrade(CatModel* targetCat) {
     targetCat->starFragments = std::max(0, targetCat->starFragments - targetCat->starUpgradeRequiredAmount);
     targetCat->starLevel += 1;
     if (targetCat->starLevel == 15) targetCat->isWeaponEquipped = true;

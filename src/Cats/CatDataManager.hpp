@@ -4,13 +4,14 @@
 #include "Cats/InventoryPaging.hpp"
 #include "Framework/Singleton.hpp"
 #include "Platform/Routine.hpp"
+#include "Platform/Services/ServiceTask.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,8 @@ public:
     static constexpr const char* kCatsDatabasePath = "Assets/Resources_moved/Rigging_Animations/Cats/cats_database.json";
     static constexpr const char* kSelectedCatKey = "selectedCat";
     static constexpr const char* kBalanceInsufficient = "balance-insufficient";
+    static constexpr const char* kUpgradePending = "upgrade-pending";
     static constexpr int kInventoryPageSize = 20;
-
-    // Why upgradeStarLevel refused: the message is "balance-insufficient" when the
-    // player lacks cookies; any other message means the cat has no cost entry.
-    class UpgradeError : public std::runtime_error {
-    public:
-        using std::runtime_error::runtime_error;
-    };
 
     CatDataManager();
 
@@ -65,10 +60,18 @@ public:
     CatModel* getAvailableCatByID(std::int32_t catID) const;
     bool isCatAvailable(std::int32_t catID) const;
 
-    // Charges cookies and moves the cat one star rank on; throws UpgradeError.
-    void upgradeStarLevel(CatModel* targetCat);
+    // Charges the cookies and, once the economy service has taken them, moves the cat one
+    // star rank on and saves it. The task fails, leaving the cat as it was, with the message
+    // "balance-insufficient" when the player lacks the cookies (by the local balance, or the
+    // service refused the charge), "upgrade-pending" while an upgrade of the same cat is
+    // still being charged, and another message for a cat with no cost entry or a charge
+    // that failed otherwise. The cat must stay alive until the task completes (owned and
+    // catalogue records always do).
+    Platform::ServiceTask<> upgradeStarLevel(CatModel* targetCat);
     // The cookies an upgrade of this cat costs (unrounded), or none without a cost entry.
     std::optional<double> starUpgradeCost(const CatModel& targetCat) const;
+    // The whole number of cookies the upgrade charges: the cost rounded half to even.
+    std::optional<std::int64_t> starUpgradeCharge(const CatModel& targetCat) const;
 
     std::vector<std::int32_t> starLevelUpgradeCookieCost;
     std::map<std::string, double> starLevelCookieTierMultipler;
@@ -79,6 +82,7 @@ protected:
 
 private:
     void applyInventoryPage(const Platform::InventoryPage& page);
+    void applyStarUpgrade(CatModel* targetCat);
     void fetchFriendshipProgress();
     Platform::ServiceHub* services() const;
     std::shared_ptr<CatModel> catalogueRecord(const CatModel* cat) const;
@@ -86,6 +90,7 @@ private:
 
     std::vector<std::shared_ptr<CatModel>> catDatabase;
     std::vector<std::shared_ptr<CatModel>> availableCats;
+    std::set<std::int32_t> upgradesBeingCharged_;
     bool catalogueLoading_ = false;
     bool dumpsRegistered_ = false;
 };

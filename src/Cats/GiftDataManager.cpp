@@ -127,6 +127,17 @@ void GiftDataManager::applyInventoryPage(const InventoryPage& page) {
                        "); it is skipped");
             continue;
         }
+        if (*count <= 0) {
+            // Holding 0 or fewer means holding none. The stale item goes, as a gift that runs
+            // out does, so buying it again adds it afresh.
+            Log::error("Held gift " + item.playerItemId + " is stored with a count of " + std::to_string(*count) +
+                       "; it counts as none and the stored item is removed");
+            record->count = 0;
+            if (auto* hub = services()) {
+                logWriteFailure(hub->inventory().deleteItem(item.playerItemId), "Deleting gift " + item.playerItemId);
+            }
+            continue;
+        }
         record->count = *count;
         auto shared = std::find_if(giftDatabase.begin(), giftDatabase.end(),
                                    [&](const auto& gift) { return gift.get() == record; });

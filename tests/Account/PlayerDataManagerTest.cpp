@@ -109,18 +109,19 @@ TEST_F(PlayerDataManagerTest, ChangesApplyLocallyAtOnceAndTheServiceNoticeRefres
                          R"({"COOKIES":0,"GEMS":0,"ADVENTURETICKETS":3,"SUMMONTICKETS":4,"GENERALFRAGMENTS":0})"));
 }
 
-TEST_F(PlayerDataManagerTest, DecrementingMoreThanHeldLeavesANegativeLocalCopyUntilTheNextRefresh) {
+TEST_F(PlayerDataManagerTest, ADecrementTheServiceRefusesBringsTheLocalCopyBackFromTheService) {
     auto& player = started();
     serviceIncrement("GEMS", 30);
     ASSERT_EQ(player.Gems(), 30);
-    player.DecrementBalance(BalanceType::gem, 50);
-    EXPECT_EQ(player.Gems(), -20);
-    frames(3);  // the service refuses to go below zero and reports no change
-    EXPECT_EQ(player.Gems(), -20);
+    Testing::EventRecorder updates(Events::CurrencyUpdate);
+    auto charge = player.DecrementBalance(BalanceType::gem, 50);
+    EXPECT_EQ(player.Gems(), -20);  // the local copy moves at once
+    ASSERT_TRUE(stepUntil([&] { return charge.IsCompleted(); }));
+    EXPECT_TRUE(charge.IsFaulted());  // the service refuses to go below zero
+    ASSERT_TRUE(stepUntil([&] { return player.Gems() == 30; }, 10));
     EXPECT_EQ(serviceBalance("GEMS"), 30);
-    player.updateBalance();
-    frames(2);
-    EXPECT_EQ(player.Gems(), 30);
+    EXPECT_EQ(updates.count(), 2u);  // the local change, then the refresh
+    EXPECT_TRUE(log->containsError("The economy service refused GEMS -50"));
 }
 
 TEST_F(PlayerDataManagerTest, ANoticeForAnotherCurrencyDoesNotRefresh) {

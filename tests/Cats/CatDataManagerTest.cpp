@@ -24,6 +24,14 @@ protected:
         player.IncrementBalance(BalanceType::cookie, amount);
         ASSERT_TRUE(stepUntil([&] { return serviceBalance("COOKIES") == target && player.Cookies() == target; }));
     }
+    // Runs a star upgrade to its end (the cookie charge answered) and lets the balance
+    // refresh that follows the charge settle.
+    Platform::ServiceTask<> upgrade(CatModel* cat) {
+        auto task = cats().upgradeStarLevel(cat);
+        EXPECT_TRUE(stepUntil([&] { return task.IsCompleted(); })) << "the upgrade did not end";
+        frames(3);
+        return task;
+    }
 };
 
 TEST_F(CatDataManagerTest, TheCatalogueLoadsFromTheAssetInOrderWithItsStartingValues) {
@@ -320,12 +328,9 @@ TEST_F(CatDataManagerTest, TheStarUpgradeChargesTheTableTimesTheTierRoundedHalfT
         cat.level = level;
         cat.tier = tier;
         cat.starLevel = 3;
-        try {
-            cats().upgradeStarLevel(&cat);
-            ADD_FAILURE() << "no error for level " << level << " tier " << tier;
-        } catch (const CatDataManager::UpgradeError& e) {
-            EXPECT_STRNE(e.what(), "balance-insufficient");
-        }
+        auto task = cats().upgradeStarLevel(&cat);
+        ASSERT_TRUE(task.IsFaulted()) << "no error for level " << level << " tier " << tier;
+        EXPECT_NE(task.errorMessage(), "balance-insufficient");
         EXPECT_EQ(cat.starLevel, 3);
     }
 }
@@ -337,18 +342,15 @@ TEST_F(CatDataManagerTest, AnUpgradeWith999CookiesFailsAndWith1000ChargesThemAnd
     giveCookies(999);
     auto& player = PlayerDataManager::Instance();
 
-    try {
-        cats().upgradeStarLevel(king);
-        ADD_FAILURE() << "999 cookies were enough";
-    } catch (const CatDataManager::UpgradeError& e) {
-        EXPECT_STREQ(e.what(), "balance-insufficient");
-    }
+    auto refused = cats().upgradeStarLevel(king);
+    ASSERT_TRUE(refused.IsFaulted()) << "999 cookies were enough";
+    EXPECT_EQ(refused.errorMessage(), "balance-insufficient");
     EXPECT_EQ(king->starLevel, 1);
     EXPECT_EQ(king->starFragments, 30);
     EXPECT_EQ(player.Cookies(), 999);
 
     giveCookies(1);
-    cats().upgradeStarLevel(king);
+    EXPECT_TRUE(upgrade(king).succeeded());
     EXPECT_EQ(player.Cookies(), 0);
     EXPECT_EQ(king->starLevel, 2);
     EXPECT_EQ(king->starFragments, 0);
@@ -358,6 +360,65 @@ TEST_F(CatDataManagerTest, AnUpgradeWith999CookiesFailsAndWith1000ChargesThemAnd
     auto stored = storedItemsById(kCatDefinitionId)["1"];
     EXPECT_EQ(stored["starLevel"], "2");
     EXPECT_EQ(stored["starFragments"], "0");
+}
+
+TEST_F(CatDataManagerTest, ABalanceOfExactlyTheRoundedChargeAffordsTheUpgrade) {
+    // Tier D at these levels costs a hair above a whole number in floating point.
+    for (int level : {2, 13, 19}) {
+        CatModel* cat = cats().getCatDatabaseByID(8);
+        ASSERT_EQ(cat->tier, "D");
+        cat->level = level;
+        const auto charge = cats().starUpgradeCharge(*cat);
+        ASSERT_TRUE(charge.has_value());
+        ASSERT_GT(*cats().starUpgradeCost(*cat), static_cast<double>(*charge)) << "level " << level;
+        auto& player = PlayerDataManager::Instance();
+        giveCookies(static_cast<int>(*charge - player.Cookies()));
+        const int before = cat->starLevel;
+        auto task = upgrade(cat);
+        EXPECT_TRUE(task.succeeded()) << "level " << level << ": " << task.errorMessage();
+        EXPECT_EQ(cat->starLevel, before + 1);
+        EXPECT_EQ(player.Cookies(), 0);
+    }
+}
+
+TEST_F(CatDataManagerTest, AChargeTheServiceRefusesLeavesTheCatAsItWasAndTheBalanceTrue) {
+    CatModel* king = cats().getCatDatabaseByID(1);  // 1000 cookies
+    king->starFragments = 30;
+    cats().saveToInventory(king);
+    giveCookies(1000);
+    frames(3);
+    auto& player = PlayerDataManager::Instance();
+    // The local copy says 1000 but the service has since been spent down.
+    hub->faults().failNext(Platform::CallKind::DecrementBalance, 1, "not enough COOKIES",
+                           Platform::ServiceErrorCode::InsufficientBalance);
+    Testing::EventRecorder updates(Events::CurrencyUpdate);
+    auto task = upgrade(king);
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_EQ(task.errorMessage(), "balance-insufficient");
+    EXPECT_EQ(king->starLevel, 1);
+    EXPECT_EQ(king->starFragments, 30);
+    frames(3);
+    EXPECT_EQ(storedItemsById(kCatDefinitionId)["1"]["starLevel"], "1");
+    // The refused charge brought the local copy back from the service.
+    EXPECT_EQ(player.Cookies(), 1000);
+    EXPECT_GE(updates.count(), 2u);
+}
+
+TEST_F(CatDataManagerTest, ASecondTapWhileTheChargeIsOnItsWayChargesAndUpgradesOnce) {
+    CatModel* king = cats().getCatDatabaseByID(1);
+    king->starFragments = 30;
+    cats().saveToInventory(king);
+    giveCookies(5000);
+    auto first = cats().upgradeStarLevel(king);
+    auto second = cats().upgradeStarLevel(king);
+    ASSERT_TRUE(second.IsFaulted());
+    EXPECT_EQ(second.errorMessage(), "upgrade-pending");
+    ASSERT_TRUE(stepUntil([&] { return first.IsCompleted(); }));
+    EXPECT_TRUE(first.succeeded());
+    EXPECT_EQ(king->starLevel, 2);
+    frames(3);
+    EXPECT_EQ(serviceBalance("COOKIES"), 4000);
+    EXPECT_EQ(PlayerDataManager::Instance().Cookies(), 4000);
 }
 
 TEST_F(CatDataManagerTest, DuplicatesAndUpgradesReachRanks15And20WithTheWeaponAt15) {
@@ -372,7 +433,7 @@ TEST_F(CatDataManagerTest, DuplicatesAndUpgradesReachRanks15And20WithTheWeaponAt
         cat->starFragments += 2;
         ASSERT_EQ(cat->starFragments, cat->starUpgradeRequiredAmount) << "rank " << cat->starLevel;
         const int before = cat->starLevel;
-        cats().upgradeStarLevel(cat);
+        ASSERT_TRUE(upgrade(cat).succeeded());
         EXPECT_EQ(cat->starLevel, before + 1);
         // The weapon comes with rank 15 and stays.
         EXPECT_EQ(cat->isWeaponEquipped, cat->starLevel >= 15) << "rank " << cat->starLevel;
@@ -394,7 +455,7 @@ TEST_F(CatDataManagerTest, TheWeaponFlagIsSetOnlyByTheUpgradeThatReachesRank15) 
         CatModel cat = *cats().getCatDatabaseByID(10);  // tier D, level 1: 168 cookies
         cat.starLevel = before;
         cat.isWeaponEquipped = false;
-        cats().upgradeStarLevel(&cat);
+        ASSERT_TRUE(upgrade(&cat).succeeded());
         EXPECT_EQ(cat.starLevel, before + 1);
         EXPECT_EQ(cat.isWeaponEquipped, flagged) << "from rank " << before;
     }

@@ -126,6 +126,26 @@ TEST_F(GiftDataManagerTest, AHeldItemWithoutACountIsSkippedWithAnError) {
     EXPECT_EQ(storedItems(kGiftDefinitionId).size(), 3u);
 }
 
+TEST_F(GiftDataManagerTest, AHeldItemStoredWithNoneOrFewerLoadsAsNotHeldAndCanBeBoughtAgain) {
+    storeItem(kGiftDefinitionId, "100", {{"count", "0"}});
+    storeItem(kGiftDefinitionId, "101", {{"count", "-3"}});
+    storeItem(kGiftDefinitionId, "102", {{"count", "1"}});
+    loadGifts();
+    for (int id : {100, 101}) {
+        EXPECT_FALSE(gifts().isGiftExistedInInventory(id)) << id;
+        EXPECT_EQ(gifts().getGiftDatabaseByID(id)->count, 0) << id;
+    }
+    EXPECT_TRUE(gifts().isGiftExistedInInventory(102));
+    EXPECT_TRUE(log->containsError("Held gift 101 is stored with a count of -3"));
+    frames(3);
+    gifts().IncrementGift(101, 2);
+    frames(3);
+    auto stored = storedItemsById(kGiftDefinitionId);
+    EXPECT_EQ(stored.count("100"), 0u);
+    EXPECT_EQ(stored["101"]["count"], "2");
+    EXPECT_FALSE(log->containsError("Adding gift 101"));
+}
+
 TEST_F(GiftDataManagerTest, AFailingLoadEndsWithAFlagAndLosesNothingHeld) {
     storeItem(kGiftDefinitionId, "100", {{"count", "2"}});
     loadGifts();
