@@ -8,6 +8,7 @@
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
+#include "Summon/RewardDump.hpp"
 
 #include <memory>
 
@@ -36,6 +37,7 @@ void installGame(Platform::Engine& engine) {
     }
     registerGameScenes(engine);
     registerSessionDump(engine);
+    Summon::registerRewardDump(engine);
 }
 
 }  // namespace Vellum::Scenes

@@ -27,6 +27,7 @@ import cats  # noqa: E402
 import items  # noqa: E402
 import scenes  # noqa: E402
 import skeleton  # noqa: E402
+import summon_art  # noqa: E402
 from svgkit import document  # noqa: E402
 
 CATS_JSON = "Resources_moved/Rigging_Animations/Cats/cats_database.json"
@@ -141,6 +142,7 @@ def build(assets):
             "#ffd34e")
     for nav, (colour, kind) in scenes.NAV.items():
         pictures[f"{UI}/nav_{nav}.png"] = items.square_button(scenes.nav_symbol(kind), colour)
+    summon_art.add_pictures(pictures)
     return pictures, files
 
 

@@ -1,0 +1,191 @@
+#include "Summon/RewardController.hpp"
+
+#include "Cats/CatDataManager.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Summon/RewardItemController.hpp"
+#include "Summon/SpriteSlot.hpp"
+#include "Summon/UnlockCatViewController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+void show(const Ref<SceneObject>& object) {
+    if (object) object->SetActive(true);
+}
+
+// The image a special control holds among its children (or on itself).
+Image* imageUnder(const Ref<SceneObject>& control) {
+    if (!control) return nullptr;
+    for (auto* child : control->children()) {
+        if (auto* image = child->getComponentInChildren<Image>(true)) return image;
+    }
+    return control->getComponent<Image>();
+}
+
+}  // namespace
+
+bool RewardController::isOpen() const { return rewardPanel && rewardPanel->activeSelf(); }
+
+std::vector<RewardModel> RewardController::shownCards() const {
+    std::vector<RewardModel> shown;
+    for (const auto& card : cards_) {
+        if (card.object) shown.push_back(card.reward);
+    }
+    return shown;
+}
+
+void RewardController::ShowRewards(const std::vector<RewardModel>& RewardList, const CatModel* UnlockedCat) {
+    if (UnlockedCat) {
+        unlockedCat = *UnlockedCat;
+    } else {
+        unlockedCat.reset();
+    }
+    show(rewardPanel);
+    for (const auto& reward : RewardList) {
+        switch (reward.rewardType) {
+            case RewardType::item:
+            case RewardType::cat:
+            case RewardType::balance:
+            case RewardType::special_story: addCard(reward); break;
+            case RewardType::special_catImage:
+            case RewardType::special_profilePics:
+            case RewardType::special_friendship: showSpecial(reward); break;
+        }
+    }
+    layoutCards();
+}
+
+void RewardController::addCard(const RewardModel& reward) {
+    if (!rewardItemTemplate || !rewardContent) {
+        Log::error("Reward panel '" + name() + "': no card template or container; the reward " + reward.name +
+                   " is not shown");
+        return;
+    }
+    SceneObject& card = engine().instantiate(*rewardItemTemplate, rewardContent.get());
+    card.SetActive(true);
+    // The container's grid places the card (see layoutCards).
+    card.transform().setLocalScale({1, 1, 1});
+    if (auto* item = card.getComponentInChildren<RewardItemController>(true)) item->assignRewardData(reward);
+    if (auto* image = card.getComponentInChildren<Image>(true)) image->setEnabled(true);
+    if (auto* text = card.getComponentInChildren<Text>(true)) text->setEnabled(true);
+    cards_.push_back({Ref<SceneObject>(&card), reward});
+}
+
+const CatModel* RewardController::specialCat(const RewardModel& reward) const {
+    if (!CatDataManager::IsInitialized()) return nullptr;
+    auto& cats = CatDataManager::Instance();
+    if (!reward.name.empty()) {
+        if (const CatModel* named = cats.getCatDatabaseByName(reward.name)) return named;
+        Log::error("Reward panel: the special reward names the cat '" + reward.name +
+                   "', which the catalogue does not hold; showing the home cat");
+    }
+    return cats.CurrentCat;
+}
+
+void RewardController::showSpecial(const RewardModel& reward) {
+    const CatModel* cat = specialCat(reward);
+    switch (reward.rewardType) {
+        case RewardType::special_catImage:
+            show(specialRewardPanel);
+            show(specialRewardCatImageControl);
+            if (cat) Summon::loadSpriteInto(imageUnder(specialRewardCatImageControl), "Cat/x" + cat->name + ".png");
+            break;
+        case RewardType::special_profilePics:
+            show(specialRewardPanel);
+            if (cat) {
+                Summon::loadSpriteInto(imageUnder(specialRewardProfilePicControl),
+                                       "Assets/Resources_moved/頭貼/" + cat->name + "★.png");
+            }
+            show(specialRewardProfilePicControl);
+            break;
+        case RewardType::special_friendship: {
+            show(specialRewardPanel);
+            show(specialRewardFriendshipControl);
+            const CatModel* home = CatDataManager::IsInitialized() ? CatDataManager::Instance().CurrentCat : nullptr;
+            const std::string level = home ? std::to_string(home->friendshipLevel) : std::string();
+            if (specialRewardFriendshipLevelText) specialRewardFriendshipLevelText->text = level;
+            if (specialRewardFriendshipIndicateText) specialRewardFriendshipIndicateText->text = level;
+            break;
+        }
+        default: break;
+    }
+}
+
+void RewardController::layoutCards() {
+    std::vector<SceneObject*> live;
+    for (const auto& card : cards_) {
+        if (card.object && !card.object->isDestroyed()) live.push_back(card.object.get());
+    }
+    if (!rewardContent) return;
+    auto* area = rewardContent->getComponent<RectTransform>();
+    const bool special = specialRewardPanel && specialRewardPanel->activeSelf();
+    const ContentPlacement& placement = special ? contentBelowSpecial : contentAlone;
+    if (area && placement.size.x > 0 && placement.size.y > 0) {
+        area->anchoredPosition = placement.position;
+        area->sizeDelta = placement.size;
+    }
+    if (live.empty()) return;
+    const int columns = std::max(1, cardsPerRow);
+    const int rows = static_cast<int>((live.size() + columns - 1) / columns);
+    const float stepX = cardSize.x + cardGap;
+    const float stepY = cardSize.y + cardGap;
+    // Many cards (several openings before a confirm) shrink to stay inside the container.
+    float scale = 1;
+    if (area && area->sizeDelta.y > 0) scale = std::min(1.0f, area->sizeDelta.y / (rows * stepY));
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const int row = static_cast<int>(i) / columns;
+        const int column = static_cast<int>(i) % columns;
+        const int inRow = std::min<int>(columns, static_cast<int>(live.size()) - row * columns);
+        auto* rect = live[i]->getComponent<RectTransform>();
+        if (!rect) continue;
+        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+        rect->sizeDelta = cardSize;
+        rect->anchoredPosition = {(column - (inRow - 1) / 2.0f) * stepX * scale, ((rows - 1) / 2.0f - row) * stepY * scale};
+        live[i]->transform().setLocalScale({scale, scale, 1});
+    }
+}
+
+void RewardController::ConfirmRewards() {
+    // Only this panel's cards go: the template (and another panel's cards) share the tag.
+    for (auto& card : cards_) {
+        if (auto* object = card.object.get()) engine().destroy(*object);
+    }
+    cards_.clear();
+    if (rewardPanel) rewardPanel->SetActive(false);
+    if (!unlockedCat) {
+        NotificationCenter::NotifyEvent(Events::RewardConfirmed);
+        return;
+    }
+    show(unlockCatPanel);
+    if (auto* page = unlockCatPanel ? unlockCatPanel->getComponent<UnlockCatViewController>() : nullptr) {
+        page->assignCatData(*unlockedCat);
+    } else {
+        Log::error("Reward panel '" + name() + "': no unlocked-cat page; confirming the rewards");
+        unlockedCat.reset();
+        NotificationCenter::NotifyEvent(Events::RewardConfirmed);
+        return;
+    }
+    unlockedCat.reset();
+}
+
+void RewardController::ShowInsufficientCookiePanel() { show(cookieInsufficientPanel); }
+
+void RewardController::ShowInsufficientGemPanel(std::int32_t cost) {
+    show(gemInsufficientPanel);
+    if (gemInsufficientCostText) gemInsufficientCostText->text = std::to_string(cost);
+}
+
+void RewardController::ShowInsufficientSummonTicketPanel(std::int32_t cost) {
+    show(summonTicketInsufficientPanel);
+    if (summonTicketInsufficientCostText) summonTicketInsufficientCostText->text = std::to_string(cost);
+}

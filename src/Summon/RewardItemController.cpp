@@ -1,0 +1,28 @@
+#include "Summon/RewardItemController.hpp"
+
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Summon/SpriteSlot.hpp"
+
+using namespace Vellum::Platform;
+
+std::string RewardItemController::iconPath(const RewardModel& reward) {
+    switch (reward.rewardType) {
+        case RewardType::balance: return "獎勵卡/" + reward.name;
+        case RewardType::cat: return "Assets/Resources_moved/頭貼/" + reward.name + ".png";
+        case RewardType::item: return "Assets/Resources_moved/禮物/" + reward.name + ".png";
+        default: return {};
+    }
+}
+
+void RewardItemController::assignRewardData(const RewardModel& _reward) {
+    Vellum::Summon::loadSpriteInto(rewardIcon.get(), iconPath(_reward));
+    if (rewardCountText) rewardCountText->text = "X" + std::to_string(_reward.count);
+    if (rewardNameText) rewardNameText->text = _reward.name;
+}
+
+void RewardItemController::OnCloned(const CloneMap& map) {
+    if (auto* icon = rewardIcon.get()) rewardIcon = map.mapAs(icon);
+    if (auto* count = rewardCountText.get()) rewardCountText = map.mapAs(count);
+    if (auto* name = rewardNameText.get()) rewardNameText = map.mapAs(name);
+}
