@@ -4,6 +4,7 @@
 #include "App/GameSession.hpp"
 #include "App/HeadlessRunner.hpp"
 #include "App/WindowRunner.hpp"
+#include "Platform/LocalTime.hpp"
 #include "Platform/Log.hpp"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,12 @@ void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--window", options.window, "Logical screen size, WxH")->capture_default_str();
     cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG");
     cli.add_option("--scene", options.scene, "Start on this scene instead of \"Startup\"");
+    cli.add_option("--clock", options.clock,
+                   "Start the local clock at this time (2026-12-23T03:59:00); it then runs with game time")
+        ->check([](const std::string& text) {
+            return Platform::LocalDateTime::parse(text) ? std::string()
+                                                        : "expected a local date and time like 2026-12-23T03:59:00";
+        });
 }
 
 }  // namespace

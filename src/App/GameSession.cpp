@@ -5,6 +5,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/ServiceHub.hpp"
+#include "Platform/WallClock.hpp"
 #include "Scenes/GameScenes.hpp"
 
 #include <chrono>
@@ -30,6 +31,10 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     // On a manual clock frames take no real time: let each frame see the service work
     // started before it, as a player's frame would.
     if (manualClock) engine.setFrameBarrier([&services] { services.waitForBackend(); });
+    if (auto start = Platform::LocalDateTime::parse(options.clock)) {
+        Platform::wallClock(engine).set(*start);
+        Platform::Log::info("Clock set to " + start->toString());
+    }
     Scenes::installGame(engine);
 }
 

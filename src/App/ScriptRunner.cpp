@@ -8,6 +8,7 @@
 #include "Platform/Log.hpp"
 #include "Platform/Render/RenderSystem.hpp"
 #include "Platform/StateDump.hpp"
+#include "Platform/WallClock.hpp"
 #include "Platform/UI/EventSystem.hpp"
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectTransform.hpp"
@@ -101,6 +102,7 @@ constexpr VerbShape kVerbs[] = {
     {"screenshot", 1, 1, "screenshot FILE"},
     {"dump", 1, 1, "dump FILE"},
     {"quit", 0, 0, "quit"},
+    {"clock", 1, 1, "clock TIME"},
 };
 
 // Checks a line's arguments; empty when it is well formed.
@@ -147,6 +149,9 @@ std::string check(const ScriptLine& line) {
         if (error.empty()) error = number(5, "SECONDS");
     }
     if (verb == "drag" && args == 3) error = number(3, "SECONDS");
+    if (verb == "clock" && !LocalDateTime::parse(line.words[1])) {
+        error = "TIME must be a local date and time like 2026-12-23T03:59:00, not '" + line.words[1] + "'";
+    }
     return error;
 }
 
@@ -370,6 +375,9 @@ int ScriptRunner::run(const ParsedScript& script) {
         } else if (verb == "quit") {
             quit_ = true;
             return 0;
+        } else if (verb == "clock") {
+            wallClock(engine_).set(*LocalDateTime::parse(line.words[1]));
+            Log::info("Clock set to " + line.words[1]);
         } else if (isGameVerb(verb)) {
             std::string error = runGameVerb(engine_, line, [&] { step(); });
             if (!error.empty()) return fail(at + error);

@@ -19,6 +19,17 @@ std::optional<std::string> LoadText(const std::string& saveFileName) {
     return Platform::Engine::current().files().readText(saveFileName);
 }
 
+bool SaveByJson(const std::string& saveFileName, const nlohmann::ordered_json& date) {
+    std::string text;
+    try {
+        text = date.dump();
+    } catch (const nlohmann::json::exception& e) {
+        Platform::Log::error("Could not save " + saveFileName + ": " + e.what());
+        return false;
+    }
+    return SaveText(saveFileName, text);
+}
+
 void LogDamaged(const std::string& saveFileName, const std::string& why) {
     Platform::Log::error("Saved file " + saveFileName + " is damaged and was ignored: " + why);
 }

@@ -23,6 +23,11 @@ void SaveByJson(const std::string& saveFileName, const T& date) {
     SaveText(saveFileName, json.dump());
 }
 
+// Writes an ordered document as compact JSON: members stay in the order they were put in
+// (a record's fields in declaration order). Text that is not valid UTF-8 is an error
+// line and nothing is written; returns whether the file was written.
+bool SaveByJson(const std::string& saveFileName, const nlohmann::ordered_json& date);
+
 // Reads the file back as T: none if it is missing, or damaged (then with an error line).
 template <class T>
 std::optional<T> LoadFormJson(const std::string& saveFileName) {

@@ -5,6 +5,7 @@
 #include "GameFlowSystem/StartupStates.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
+#include "Quests/IconAnimationStates.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
@@ -21,6 +22,8 @@ void registerStateBehaviours(Platform::StateBehaviourRegistry& registry) {
     registry.add<LoadPackages>("LoadPackages");
     registry.add<ParseAccountInfo>("ParseAccountInfo");
     registry.add<LoadSceneState>("LoadSceneState");
+    registry.add<SlideNoticeState>("SlideNoticeState");
+    registry.add<PulseIconState>("PulseIconState");
 }
 
 void registerGameScenes(Platform::Engine& engine) {

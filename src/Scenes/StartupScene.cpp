@@ -1,6 +1,9 @@
 #include "Scenes/StartupScene.hpp"
 
 #include "Account/AccountDump.hpp"
+#include "Account/MailboxManager.hpp"
+#include "Account/SettingsManager.hpp"
+#include "Account/TimeCheck.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
 #include "Platform/Engine.hpp"
@@ -16,6 +19,8 @@
 #include "Cats/CatDataManager.hpp"
 #include "Cats/FriendshipManager.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Quests/DailyQuestManager.hpp"
+#include "Quests/QuestManager.hpp"
 
 namespace Vellum::Scenes {
 
@@ -94,6 +99,12 @@ void buildStartupScene(Engine& engine) {
     managers.addComponent<CatDataManager>();
     managers.addComponent<GiftDataManager>();
     managers.addComponent<FriendshipManager>();
+    // The game day's managers: the day check waits for a signed-in player by itself.
+    managers.addComponent<SettingsManager>();
+    managers.addComponent<TimeCheck>();
+    managers.addComponent<DailyQuestManager>();
+    managers.addComponent<QuestManager>();
+    managers.addComponent<MailboxManager>();
 
     buildSignInScreen(engine);
     registerAccountDump(engine);

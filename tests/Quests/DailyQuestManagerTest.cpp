@@ -1,0 +1,205 @@
+#include "QuestsFixture.hpp"
+
+#include "Platform/Services/Authentication.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace Vellum::Testing {
+namespace {
+
+using Platform::LocalDateTime;
+
+TEST(GameDayRule, ANewDayBeginsAtFourOrAfterTwoDays) {
+    struct Case {
+        int last;
+        LocalDateTime now;
+        bool refresh;
+        const char* why;
+    };
+    auto at = [](int year, int month, int day, int hour, int minute = 0) {
+        return LocalDateTime{year, month, day, hour, minute, 0};
+    };
+    const Case cases[] = {
+        {-1, at(2026, 4, 11, 2), true, "never refreshed: at any hour"},
+        {101, at(2026, 4, 11, 23), false, "same day"},
+        {100, at(2026, 4, 11, 3, 59), false, "the next day before 04:00"},
+        {100, at(2026, 4, 11, 4), true, "the next day at 04:00"},
+        {100, at(2026, 4, 12, 1), true, "two days later, at night"},
+        {365, at(2027, 1, 1, 2), false, "new year's night after a 365-day year"},
+        {365, at(2027, 1, 1, 5), true, "new year's morning after a 365-day year"},
+        {366, at(2025, 1, 1, 5), true, "new year's morning after a leap year"},
+        {365, at(2025, 1, 1, 5), true, "365 of a leap year is two days before 1 January"},
+        {100, at(2027, 4, 10, 12), false, "the same day of the year, a year on"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeCheck::IsNewGameDay(c.last, c.now), c.refresh) << c.why;
+}
+
+class DailyQuestManagerTest : public QuestsFixture {};
+
+TEST_F(DailyQuestManagerTest, EveryNewDayRefreshesOnceWithOneTicketWhoeverNoticesIt) {
+    // No stored day: the first start refreshes at once, whatever the hour.
+    setClock(dayAt(2026, 100, 1, 30));
+    const auto before = serviceBalance(kTickets);
+    startManagers();
+    frames(2);
+    EXPECT_EQ(lastDay(), 100);
+    EXPECT_EQ(serviceBalance(kTickets), before + 1);
+    EXPECT_EQ(log->count("A new game day"), 1u);
+
+    // The next day before 04:00: both checks run, neither refreshes.
+    setClock(dayAt(2026, 101, 3, 59));
+    seconds(12);
+    EXPECT_EQ(lastDay(), 100);
+    EXPECT_EQ(serviceBalance(kTickets), before + 1);
+
+    // 04:00: within one check interval exactly one refresh and one ticket.
+    setClock(dayAt(2026, 101, 4, 0));
+    seconds(6);
+    EXPECT_EQ(lastDay(), 101);
+    seconds(12);
+    EXPECT_EQ(serviceBalance(kTickets), before + 2);
+    EXPECT_EQ(log->count("A new game day"), 2u);
+
+    // Two days on, at 01:00: a refresh at once, and none more at 04:00 that day.
+    setClock(dayAt(2026, 103, 1, 0));
+    seconds(6);
+    EXPECT_EQ(lastDay(), 103);
+    setClock(dayAt(2026, 103, 4, 30));
+    seconds(12);
+    EXPECT_EQ(serviceBalance(kTickets), before + 3);
+
+    // On resuming from a pause the check runs at once.
+    setClock(dayAt(2026, 104, 9, 0));
+    engine->setApplicationPaused(true);
+    frames(1);
+    engine->setApplicationPaused(false);
+    frames(1);
+    EXPECT_EQ(lastDay(), 104);
+    frames(2);
+    EXPECT_EQ(serviceBalance(kTickets), before + 4);
+}
+
+TEST_F(DailyQuestManagerTest, NothingIsCheckedOrStoredWhileNobodyIsSignedIn) {
+    const auto before = serviceBalance(kTickets);
+    hub->auth().signOut();
+    setClock(dayAt(2026, 200, 10));
+    startManagers();
+    seconds(12);
+    EXPECT_EQ(lastDay(), -1);
+    EXPECT_FALSE(log->contains("A new game day"));
+
+    await(hub->auth().signInAnonymously());
+    frames(3);  // the first frame with a player checks at once
+    EXPECT_EQ(lastDay(), 200);
+    EXPECT_EQ(serviceBalance(kTickets), before + 1);
+}
+
+TEST_F(DailyQuestManagerTest, QuestEventsAdvanceUpToTheTargetAndSaveEachTime) {
+    setClock(dayAt(2026, 50, 12));
+    startManagers();
+    EventRecorder updates(Events::DailyQuestUpdate);
+
+    post(QuestKeys::CatTickled, 6);
+    EXPECT_EQ(quest(0).CurrentProgress, 5);
+    EXPECT_EQ(updates.count(), 6u);
+    EXPECT_EQ(log->count("Update Quest! Quest Data: Cat Tickled"), 6u);
+    EXPECT_EQ(savedFile(), R"([{"id":130,"progress":5,"isCompleted":false},{"id":131,"progress":0,"isCompleted":false},)"
+                           R"({"id":132,"progress":0,"isCompleted":false},{"id":133,"progress":0,"isCompleted":false},)"
+                           R"({"id":134,"progress":0,"isCompleted":false},{"id":135,"progress":0,"isCompleted":false},)"
+                           R"({"id":136,"progress":0,"isCompleted":false},{"id":137,"progress":0,"isCompleted":false}])");
+
+    // Keys no daily quest tracks, and payloads that are no text, change and write nothing.
+    const std::string file = savedFile();
+    for (const char* key : {QuestKeys::CatWakeUp, QuestKeys::GiftSent, QuestKeys::BuyBounsGift, "cat tickled"}) post(key);
+    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::int32_t{3}));
+    NotificationCenter::NotifyEvent(Events::QuestEvent);
+    EXPECT_EQ(updates.count(), 6u);
+    EXPECT_EQ(savedFile(), file);
+    for (const auto& q : daily().DailyQuestList()) {
+        if (q.id != 130) {
+            EXPECT_EQ(q.CurrentProgress, 0) << q.id;
+        }
+    }
+
+    // Eight claims' worth of "DailyCompelat" stop at 7/7.
+    post(QuestKeys::DailyCompelat, 8);
+    EXPECT_EQ(quest(7).CurrentProgress, 7);
+}
+
+TEST_F(DailyQuestManagerTest, ARestartOnTheSameDayRestoresProgressAndClaims) {
+    setClock(dayAt(2026, 50, 12));
+    startManagers();
+    post(QuestKeys::CatTickled, 5);
+    post(QuestKeys::PickedLoot, 3);
+    ASSERT_TRUE(daily().MarkClaimed(0));
+
+    restartGame();
+    setClock(dayAt(2026, 50, 13));
+    startManagers();
+    EXPECT_EQ(quest(0).CurrentProgress, 5);
+    EXPECT_TRUE(quest(0).isCompleted);
+    EXPECT_EQ(quest(3).CurrentProgress, 3);
+    EXPECT_FALSE(daily().MarkClaimed(0)) << "claimed once already";
+}
+
+TEST_F(DailyQuestManagerTest, ARefreshInARunningGameStartsTheQuestsOverInMemoryAndOnDisk) {
+    setClock(dayAt(2026, 50, 12));
+    startManagers();
+    post(QuestKeys::CatTickled, 5);
+    ASSERT_TRUE(daily().MarkClaimed(0));
+    EXPECT_FALSE(daily().MarkClaimed(0)) << "a second tap pays nothing";
+    EXPECT_FALSE(daily().MarkClaimed(3)) << "0/10 is not done";
+    const int resets = daily().ResetCount();
+
+    setClock(dayAt(2026, 51, 4, 1));
+    seconds(6);
+    EXPECT_EQ(daily().ResetCount(), resets + 1);
+    for (const auto& q : daily().DailyQuestList()) {
+        EXPECT_EQ(q.CurrentProgress, 0) << q.id;
+        EXPECT_FALSE(q.isCompleted) << q.id;
+    }
+    // The record form, read back as each quest's id and flag with progress 0.
+    auto saved = nlohmann::json::parse(savedFile());
+    ASSERT_EQ(saved.size(), 8u);
+    EXPECT_NE(savedFile().find(R"({"id":130,"Type":1,"Title":"戳戳喵喵5次","TrackingData":"Cat Tickled",)"
+                               R"("TargetProgress":5,"CurrentProgress":0,"isCompleted":false,"RewardList":null})"),
+              std::string::npos)
+        << savedFile();
+
+    // Today's quest can be earned and claimed again.
+    post(QuestKeys::CatTickled, 5);
+    EXPECT_TRUE(daily().MarkClaimed(0));
+}
+
+TEST_F(DailyQuestManagerTest, ADamagedFileIsReportedAndKeptUntilTheNextSave) {
+    setClock(dayAt(2026, 50, 12));
+    setLastDay(50);
+    std::string error;
+    ASSERT_TRUE(engine->files().writeText(DailyQuestManager::PlayerDailyQuestData, "[{\"id\":130,", error));
+    startManagers();
+    EXPECT_TRUE(log->containsError("PlayerDailyPrgressData"));
+    for (const auto& q : daily().DailyQuestList()) EXPECT_EQ(q.CurrentProgress, 0);
+    EXPECT_EQ(savedFile(), "[{\"id\":130,");
+
+    post(QuestKeys::CatTickled);
+    EXPECT_EQ(nlohmann::json::parse(savedFile())[0]["progress"], 1);
+}
+
+TEST_F(DailyQuestManagerTest, SavedEntriesFindTheirQuestsById) {
+    setClock(dayAt(2026, 50, 12));
+    setLastDay(50);
+    std::string error;
+    ASSERT_TRUE(engine->files().writeText(DailyQuestManager::PlayerDailyQuestData,
+                                          R"([{"id":133,"progress":4},{"id":999,"progress":2},)"
+                                          R"({"id":130,"progress":50,"isCompleted":true}])",
+                                          error));
+    startManagers();
+    EXPECT_EQ(quest(3).CurrentProgress, 4);
+    EXPECT_EQ(quest(0).CurrentProgress, 5) << "held to the target";
+    EXPECT_TRUE(quest(0).isCompleted);
+    EXPECT_EQ(quest(1).CurrentProgress, 0);
+    EXPECT_EQ(quest(1).id, 131);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
