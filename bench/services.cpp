@@ -3,6 +3,7 @@
 // raw baseline of the same number of writes measured right after it ("x_raw": how many
 // times slower the service path is).
 
+#include "Account/GameEconomy.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/MainThreadQueue.hpp"
 #include "Platform/Services/Authentication.hpp"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace Vellum::Platform;
+using Vellum::GameServiceSettings;
 using Clock = std::chrono::steady_clock;
 
 class ScratchDir {
@@ -86,7 +88,7 @@ private:
 struct SignedInHub {
     explicit SignedInHub(bool sync) {
         Log::setStderrEnabled(false);
-        ServiceHubSettings settings;
+        ServiceHubSettings settings = GameServiceSettings();
         settings.syncEveryCommit = sync;
         hub = std::make_unique<ServiceHub>(dir.path(), queue, settings);
         auto init = hub->core().initialize({"testers"});

@@ -1,3 +1,4 @@
+#include "Account/GameEconomy.hpp"
 #include "App/GameSession.hpp"
 
 #include "Platform/Clock.hpp"
@@ -23,7 +24,7 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     engine_ = std::make_unique<Platform::Engine>(std::move(engineOptions));
 
     auto& engine = *engine_;
-    Platform::ServiceHubSettings settings;
+    auto settings = GameServiceSettings();
     // A headless run never starts the system browser; it only records the addresses.
     settings.recordBrowserUrls = manualClock;
     auto& services = engine.provide(

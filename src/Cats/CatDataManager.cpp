@@ -8,6 +8,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/CloudSave.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"

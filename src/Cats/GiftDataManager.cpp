@@ -5,6 +5,7 @@
 #include "Platform/Assets.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Account/GameEconomy.hpp"
 #include "Account/AuthManager.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
@@ -31,7 +32,7 @@ protected:
         install();
     }
 
-    virtual Platform::ServiceHubSettings hubSettings() { return {}; }
+    virtual Platform::ServiceHubSettings hubSettings() { return GameServiceSettings(); }
 
     void install() {
         hub = &engine->provide(

@@ -302,7 +302,7 @@ TEST_F(SocialSignInTest, TheAccessTokenSignsInAndNeverReachesTheLog) {
 class CancelledSocialSignInTest : public AuthManagerFixture {
 protected:
     Platform::ServiceHubSettings hubSettings() override {
-        Platform::ServiceHubSettings settings;
+        Platform::ServiceHubSettings settings = GameServiceSettings();
         settings.socialLoginCancels = true;
         return settings;
     }

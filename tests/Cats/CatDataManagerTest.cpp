@@ -1,12 +1,13 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatsFixture.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/StateDump.hpp"
 
 #include <cmath>
 
 using namespace Vellum;
-using Vellum::Platform::kCatDefinitionId;
+using Vellum::kCatDefinitionId;
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(CatDataManagerTest, OwnedCatsLoadAcrossPagesInStoredOrder) {
 
 TEST_F(CatDataManagerTest, ALoadStartedBeforeTheCataloguesArriveWaitsForThem) {
     storeItem(kCatDefinitionId, "30", catRecord());
-    storeItem(Platform::kGiftDefinitionId, "100", {{"count", "2"}});
+    storeItem(kGiftDefinitionId, "100", {{"count", "2"}});
     restartGame();
     // The managers are made by the loads themselves, as a sign-in on a fresh start does.
     loadCats();

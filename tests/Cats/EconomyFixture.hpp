@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Account/GameEconomy.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/CloudSave.hpp"
@@ -82,7 +83,7 @@ protected:
 
 private:
     void startServices() {
-        Platform::ServiceHubSettings settings;
+        Platform::ServiceHubSettings settings = GameServiceSettings();
         settings.syncEveryCommit = false;
         hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread(), settings));
         engine->setFrameBarrier([h = hub] { h->waitForBackend(); });

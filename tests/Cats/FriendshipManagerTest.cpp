@@ -1,3 +1,4 @@
+#include "Account/GameEconomy.hpp"
 #include "Account/AccountDump.hpp"
 #include "Framework/ConnectionPrompt.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -40,7 +41,7 @@ protected:
     }
 
     void start() {
-        hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread()));
+        hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread(), GameServiceSettings()));
         engine->setFrameBarrier([h = hub] { h->waitForBackend(); });
         ASSERT_TRUE(await(hub->core().initialize({"testers"})));
         ASSERT_TRUE(await(hub->auth().signInAnonymously()));

@@ -1,11 +1,12 @@
 #include "Cats/CatsFixture.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/StateDump.hpp"
 
 #include <set>
 
 using namespace Vellum;
-using Vellum::Platform::kGiftDefinitionId;
+using Vellum::kGiftDefinitionId;
 
 namespace {
 

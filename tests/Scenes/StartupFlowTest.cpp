@@ -1,3 +1,4 @@
+#include "Account/GameEconomy.hpp"
 #include "Account/AuthManager.hpp"
 #include "Framework/Global.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
@@ -20,7 +21,7 @@ protected:
     }
 
     void installGame() {
-        auto& hub = engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread()));
+        auto& hub = engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread(), GameServiceSettings()));
         engine->setFrameBarrier([&hub] { hub.waitForBackend(); });
         Scenes::installGame(*engine);
     }

@@ -3,18 +3,12 @@
 #include "Platform/Services/ServiceTask.hpp"
 #include "Platform/Services/Subscription.hpp"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Vellum::Platform {
-
-// The five currencies of the economy, in the order balances are listed (by id).
-inline constexpr std::array<std::string_view, 5> kCurrencyIds = {
-    "ADVENTURETICKETS", "COOKIES", "GEMS", "GENERALFRAGMENTS", "SUMMONTICKETS"};
 
 struct PlayerBalance {
     std::string currencyId;
@@ -27,7 +21,7 @@ struct GetBalancesOptions {
 };
 
 struct BalancesPage {
-    std::vector<PlayerBalance> balances;  // ordered by currency id
+    std::vector<PlayerBalance> balances;  // every configured currency, ordered by id
     bool hasNext = false;
     int nextIndex = 0;
 };

@@ -11,10 +11,6 @@ namespace Vellum::Platform {
 
 using TextMap = std::map<std::string, std::string>;
 
-// Inventory definitions the economy knows.
-inline constexpr const char* kCatDefinitionId = "AVAILABLECAT";
-inline constexpr const char* kGiftDefinitionId = "AVAILABLEGIFT";
-
 struct InventoryItem {
     std::string playerItemId;  // unique per player
     std::string definitionId;

@@ -39,8 +39,8 @@ struct ServiceHub::Impl {
           backend(queue, faults, std::make_shared<Embedded::HubState>()),
           core(backend, dataDirectory, settings.syncEveryCommit),
           auth(backend, dataDirectory),
-          balances(backend, settings.maxBalance),
-          inventory(backend),
+          balances(backend, settings.economy.currencyIds, settings.maxBalance),
+          inventory(backend, settings.economy.inventoryDefinitionIds),
           cloudSave(backend),
           documents(backend),
           remoteConfig((settings.assetDirectory.empty() ? std::filesystem::path(VELLUM_DEFAULT_ASSET_DIR)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Vellum::Platform {
 
@@ -23,7 +25,16 @@ class Clipboard;
 class Browser;
 class ServiceFaults;
 
+// What the economy holds: the game's own currencies and inventory definitions. A balance
+// or an item of any other id is refused.
+struct EconomyDefinitions {
+    std::vector<std::string> currencyIds;
+    std::vector<std::string> inventoryDefinitionIds;
+};
+
 struct ServiceHubSettings {
+    // The game names its economy (the platform knows none of its identifiers).
+    EconomyDefinitions economy;
     // Holds RemoteConfig/remote_config.json; empty: the game's own assets folder. A file
     // "remote_config.json" in the data directory replaces the keys it holds.
     std::filesystem::path assetDirectory;

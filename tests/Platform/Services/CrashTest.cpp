@@ -20,7 +20,9 @@ constexpr std::uint32_t kKillAfter = 600;
 [[noreturn]] void incrementUntilKilled(const std::filesystem::path& dir, int reportFd) {
     Log::setStderrEnabled(false);
     MainThreadQueue queue;
-    ServiceHub hub(dir, queue);  // the durable default settings
+    ServiceHubSettings settings;  // the durable default settings
+    settings.economy = testEconomy();
+    ServiceHub hub(dir, queue, settings);
     auto init = hub.core().initialize({"testers"});
     while (!init.IsCompleted()) queue.drain();
     auto signIn = hub.auth().signInAnonymously();
@@ -75,7 +77,9 @@ TEST(ServicesCrashTest, AKilledWriterLosesNoReportedIncrementAndLeavesAnIntactDa
     {
         Log::setStderrEnabled(false);
         MainThreadQueue queue;
-        ServiceHub hub(dir.path(), queue);
+        ServiceHubSettings settings;
+        settings.economy = testEconomy();
+        ServiceHub hub(dir.path(), queue, settings);
         auto init = hub.core().initialize({"testers"});
         await(queue, init);
         ASSERT_TRUE(init.succeeded()) << init.errorMessage();

@@ -19,6 +19,14 @@ namespace Vellum::Platform::Testing {
 
 using TempDir = Vellum::Testing::TempDirectory;
 
+// The economy these tests configure (a game names its own; these are sample identifiers).
+inline constexpr const char* kCatDefinitionId = "AVAILABLECAT";
+inline constexpr const char* kGiftDefinitionId = "AVAILABLEGIFT";
+inline EconomyDefinitions testEconomy() {
+    return {{"COOKIES", "GEMS", "ADVENTURETICKETS", "SUMMONTICKETS", "GENERALFRAGMENTS"},
+            {kCatDefinitionId, kGiftDefinitionId}};
+}
+
 // Drains the queue once per "frame" until the task completes (or half a minute has passed);
 // returns the number of frames.
 template <class Task>
@@ -48,6 +56,7 @@ protected:
         hub.reset();
         queue.drain();
         settings.syncEveryCommit = false;
+        if (settings.economy.currencyIds.empty()) settings.economy = testEconomy();
         hub = std::make_unique<ServiceHub>(dir.path(), queue, std::move(settings));
         return *hub;
     }

@@ -12,8 +12,14 @@ namespace {
 
 constexpr int kMaxItemsPerFetch = 100;
 
-bool knownCurrency(const std::string& id) {
-    return std::find(kCurrencyIds.begin(), kCurrencyIds.end(), id) != kCurrencyIds.end();
+bool knownCurrency(const std::vector<std::string>& ids, const std::string& id) {
+    return std::binary_search(ids.begin(), ids.end(), id);
+}
+
+std::shared_ptr<const std::vector<std::string>> sortedUnique(std::vector<std::string> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return std::make_shared<const std::vector<std::string>>(std::move(ids));
 }
 
 std::int64_t readBalance(SqliteConnection& db, const std::string& playerId, const std::string& currencyId) {
@@ -24,32 +30,36 @@ std::int64_t readBalance(SqliteConnection& db, const std::string& playerId, cons
 
 }  // namespace
 
-EmbeddedBalances::EmbeddedBalances(Backend& backend, std::int64_t maxBalance)
-    : backend_(backend), maxBalance_(std::max<std::int64_t>(0, maxBalance)) {}
+EmbeddedBalances::EmbeddedBalances(Backend& backend, std::vector<std::string> currencyIds, std::int64_t maxBalance)
+    : backend_(backend),
+      currencyIds_(sortedUnique(std::move(currencyIds))),
+      maxBalance_(std::max<std::int64_t>(0, maxBalance)) {}
 
 ServiceTask<BalancesPage> EmbeddedBalances::getBalances(const GetBalancesOptions& options) {
     const int perFetch = options.itemsPerFetch;
     const int start = options.startIndex;
+    const auto currencies = currencyIds_;
     return backend_.call<BalancesPage>(
         CallKind::GetBalances, "Economy: get balances", Access::SignedIn, [=](WorkerContext& context) {
             if (perFetch < 1 || perFetch > kMaxItemsPerFetch) {
                 throw ServiceFailure(ServiceErrorCode::InvalidArgument, "items per fetch must be 1 to 100, not " +
                                                                             std::to_string(perFetch));
             }
-            if (start < 0 || start > static_cast<int>(kCurrencyIds.size())) {
+            const auto& ids = *currencies;
+            if (start < 0 || start > static_cast<int>(ids.size())) {
                 throw ServiceFailure(ServiceErrorCode::InvalidArgument, "no page starts at " + std::to_string(start));
             }
             auto& db = context.db();
             BalancesPage page;
-            const int end = std::min<int>(start + perFetch, static_cast<int>(kCurrencyIds.size()));
+            const int end = std::min<int>(start + perFetch, static_cast<int>(ids.size()));
             // One read transaction: the page is one consistent snapshot.
             Transaction transaction(db, Transaction::Mode::Read);
             for (int i = start; i < end; ++i) {
-                const std::string id(kCurrencyIds[static_cast<std::size_t>(i)]);
+                const std::string& id = ids[static_cast<std::size_t>(i)];
                 page.balances.push_back({id, readBalance(db, context.playerId(), id)});
             }
             transaction.commit();
-            page.hasNext = end < static_cast<int>(kCurrencyIds.size());
+            page.hasNext = end < static_cast<int>(ids.size());
             page.nextIndex = end;
             return page;
         });
@@ -66,13 +76,14 @@ ServiceTask<PlayerBalance> EmbeddedBalances::decrementBalance(const std::string&
 ServiceTask<PlayerBalance> EmbeddedBalances::change(const std::string& currencyId, std::int64_t amount,
                                                     bool increment) {
     const std::int64_t ceiling = maxBalance_;
+    const auto currencies = currencyIds_;
     std::weak_ptr<Listeners> listeners = listeners_;
     const std::string label = std::string("Economy: ") + (increment ? "increment" : "decrement") + " of " +
                               currencyId + " by " + std::to_string(amount);
     return backend_.call<PlayerBalance>(
         increment ? CallKind::IncrementBalance : CallKind::DecrementBalance, label, Access::SignedIn,
         [=](WorkerContext& context) {
-            if (!knownCurrency(currencyId)) {
+            if (!knownCurrency(*currencies, currencyId)) {
                 throw ServiceFailure(ServiceErrorCode::InvalidArgument, "unknown currency \"" + currencyId + "\"");
             }
             if (amount <= 0 || amount > std::numeric_limits<std::int32_t>::max()) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Vellum::Platform::Embedded {
 
@@ -12,7 +14,7 @@ class Backend;
 
 class EmbeddedBalances final : public EconomyBalances {
 public:
-    EmbeddedBalances(Backend& backend, std::int64_t maxBalance);
+    EmbeddedBalances(Backend& backend, std::vector<std::string> currencyIds, std::int64_t maxBalance);
 
     ServiceTask<BalancesPage> getBalances(const GetBalancesOptions& options = {}) override;
     ServiceTask<PlayerBalance> incrementBalance(const std::string& currencyId, std::int64_t amount) override;
@@ -28,6 +30,8 @@ private:
     ServiceTask<PlayerBalance> change(const std::string& currencyId, std::int64_t amount, bool increment);
 
     Backend& backend_;
+    // Sorted, and never changed: the worker reads it through its own reference.
+    std::shared_ptr<const std::vector<std::string>> currencyIds_;
     std::int64_t maxBalance_;
     std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
 };

@@ -17,8 +17,8 @@ constexpr int kMaxItemsPerFetch = 100;
 constexpr std::size_t kMaxItemIdLength = 64;
 constexpr std::size_t kMaxInstanceDataBytes = 16 * 1024;
 
-void requireDefinition(const std::string& id) {
-    if (id != kCatDefinitionId && id != kGiftDefinitionId) {
+void requireDefinition(const std::vector<std::string>& known, const std::string& id) {
+    if (std::find(known.begin(), known.end(), id) == known.end()) {
         throw ServiceFailure(ServiceErrorCode::InvalidArgument, "unknown inventory definition \"" + id + "\"");
     }
 }
@@ -101,10 +101,11 @@ ServiceTask<InventoryPage> EmbeddedInventory::fetch(std::vector<std::string> def
 
 ServiceTask<InventoryItem> EmbeddedInventory::addItem(const std::string& definitionId, const std::string& playerItemId,
                                                       const TextMap& instanceData) {
+    const auto known = definitionIds_;
     return backend_.call<InventoryItem>(
         CallKind::AddInventoryItem, "Economy: add inventory item " + playerItemId, Access::SignedIn,
         [=](WorkerContext& context) {
-            requireDefinition(definitionId);
+            requireDefinition(*known, definitionId);
             requireItemId(playerItemId);
             const std::string json = instanceJson(instanceData);
             auto& db = context.db();

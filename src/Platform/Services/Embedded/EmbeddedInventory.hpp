@@ -2,6 +2,10 @@
 
 #include "Platform/Services/EconomyInventory.hpp"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Vellum::Platform::Embedded {
 
 class Backend;
@@ -10,7 +14,8 @@ class Backend;
 // so paging stays stable while items are updated.
 class EmbeddedInventory final : public EconomyInventory {
 public:
-    explicit EmbeddedInventory(Backend& backend) : backend_(backend) {}
+    EmbeddedInventory(Backend& backend, std::vector<std::string> definitionIds)
+        : backend_(backend), definitionIds_(std::make_shared<const std::vector<std::string>>(std::move(definitionIds))) {}
 
     ServiceTask<InventoryPage> getItems(const GetInventoryOptions& options) override;
     ServiceTask<InventoryPage> getNextPage(const InventoryPage& page, int itemsPerFetch) override;
@@ -25,6 +30,8 @@ private:
                                      bool continuing, bool pageHasNext);
 
     Backend& backend_;
+    // Never changed: the worker reads it through its own reference.
+    std::shared_ptr<const std::vector<std::string>> definitionIds_;
 };
 
 }  // namespace Vellum::Platform::Embedded
