@@ -1,5 +1,7 @@
 #include "Account/AuthManager.hpp"
 
+#include "GameFlowSystem/MainFlowStates.hpp"
+
 #include "Framework/ServiceRetry.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
@@ -76,7 +78,12 @@ bool AuthManager::flowAtSignIn() const {
     auto* global = findGlobal(engine());
     if (!global) return true;
     auto* graph = global->gameFlow.graph.get();
-    return !graph || graph->CurrentStateName() == kSignInState;
+    if (!graph) return true;
+    // The sign-in step is the state carrying SignInStep, whatever the graph calls it.
+    for (auto* behaviour : graph->BehavioursOf(graph->CurrentStateName())) {
+        if (dynamic_cast<GameFlowSystem::SignInStep*>(behaviour)) return true;
+    }
+    return false;
 }
 
 void AuthManager::Start() { StartRoutine(startWhenFlowReachesSignIn()); }

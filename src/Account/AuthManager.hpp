@@ -21,7 +21,6 @@ struct SocialLoginResult;
 class AuthManager : public Vellum::Singleton<AuthManager> {
 public:
     // The state of the main flow in which the sign-in runs.
-    static constexpr const char* kSignInState = "SignIn";
     static constexpr const char* kTitleLoadingUI = "TitleLoadingUI";
 
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> signInButtonGroup;

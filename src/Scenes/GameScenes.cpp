@@ -2,10 +2,12 @@
 
 #include "Account/ParseAccountInfo.hpp"
 #include "GameFlowSystem/LoadSceneState.hpp"
+#include "GameFlowSystem/MainFlowStates.hpp"
 #include "GameFlowSystem/StartupStates.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
 #include "Quests/IconAnimationStates.hpp"
+#include "Scenes/HomeScene.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
@@ -24,11 +26,15 @@ void registerStateBehaviours(Platform::StateBehaviourRegistry& registry) {
     registry.add<LoadSceneState>("LoadSceneState");
     registry.add<SlideNoticeState>("SlideNoticeState");
     registry.add<PulseIconState>("PulseIconState");
+    registry.add<SignInStep>("SignInStep");
+    registry.add<HomeStep>("HomeStep");
+    registry.add<ScreenBranch>("ScreenBranch");
 }
 
 void registerGameScenes(Platform::Engine& engine) {
     auto& scenes = engine.scenes();
     scenes.registerScene("Startup", buildStartupScene);
+    scenes.registerScene("GamePlay", buildHomeScene);
     registerPlaceholderScenes(scenes);
 }
 

@@ -1,13 +1,12 @@
 #include "Scenes/PlaceholderScenes.hpp"
 
-#include "Account/AuthManager.hpp"
-#include "Account/PlayerDataManager.hpp"
-#include "GameFlowSystem/BottomNavigator.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/ScreenButtons.hpp"
+#include "Scenes/UiParts.hpp"
 
 #include <string>
 
@@ -17,41 +16,33 @@ using namespace Platform;
 
 namespace {
 
-// The home screen until it is built: the player's display name on the room's backdrop.
-void buildHome(Engine& engine) {
-    // The balances need a signed-in player, so their manager arrives with the home scene.
-    engine.createObject("PlayerManagers").addComponent<PlayerDataManager>();
+struct Placeholder {
+    const char* scene;
+    const char* title;
+};
 
-    auto& root = engine.createObject("GamePlay");
-    root.addComponent<GameFlowSystem::BottomNavigator>();
-    root.addComponent<Canvas>();
+constexpr Placeholder kPlaceholders[] = {
+    {"Collections", "喵喵收藏冊"}, {"Adventure", "探險"}, {"CatMarket", "喵喵市集"},
+    {"GemStore", "寶石商城"},      {"Gacha", "召喚"},     {"Arena", "競技場"},
+};
 
-    auto& backdrop = engine.createObject("Backdrop", &root);
-    backdrop.addComponent<RectTransform>().stretch();
-    auto& room = backdrop.addComponent<Image>();
-    room.color = {0.99f, 0.95f, 0.88f, 1};
-
-    auto& nameObject = engine.createObject("PlayerDisplayName", &root);
-    auto& rect = nameObject.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
-    rect.anchoredPosition = {0, -80};
-    rect.sizeDelta = {480, 70};
-    auto& name = nameObject.addComponent<Text>();
-    name.fontSize = 40;
-    name.text = AuthManager::IsInitialized() ? AuthManager::Instance().DisplayName : std::string();
+void buildPlaceholder(Engine& engine, const Placeholder& screen) {
+    auto& root = engine.createObject(screen.scene);
+    root.addComponent<Canvas>().referenceResolution = {540, 960};
+    Ui::filling(engine, "Backdrop", root).addComponent<Image>().color = Ui::kCream;
+    SceneObject& card = Ui::element(engine, "Card", root, {0.5f, 0.5f}, {0, 40}, {460, 360});
+    card.addComponent<Image>().spritePath = Ui::uiArt("panel_frame.png");
+    Ui::label(engine, "Title", card, {0.5f, 0.5f}, {0, 60}, {400, 70}, screen.title, 44);
+    Ui::label(engine, "Notice", card, {0.5f, 0.5f}, {0, -40}, {380, 60}, "敬請期待！", 30);
+    addBackButton(engine, root);
 }
 
 }  // namespace
 
 void registerPlaceholderScenes(SceneManager& scenes) {
-    if (!scenes.isRegistered("GamePlay")) scenes.registerScene("GamePlay", buildHome);
-    for (const char* name : {"Collections", "Adventure", "CatMarket", "GemStore", "Gacha", "Arena"}) {
-        if (scenes.isRegistered(name)) continue;
-        scenes.registerScene(name, [name = std::string(name)](Engine& engine) {
-            auto& root = engine.createObject(name);
-            root.addComponent<GameFlowSystem::BottomNavigator>();
-            engine.createObject("Title", &root).addComponent<Text>().text = name;
-        });
+    for (const Placeholder& screen : kPlaceholders) {
+        if (scenes.isRegistered(screen.scene)) continue;
+        scenes.registerScene(screen.scene, [screen](Engine& engine) { buildPlaceholder(engine, screen); });
     }
 }
 

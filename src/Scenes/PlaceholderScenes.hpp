@@ -6,10 +6,9 @@ class SceneManager;
 
 namespace Vellum::Scenes {
 
-// Stand-ins for the screens not built yet: "GamePlay" (the display name on a
-// backdrop, "PlayerDisplayName") and the branch screens
-// ("Collections", "Adventure", "CatMarket", "GemStore", "Gacha", "Arena"), each one
-// object named after its scene, with a BottomNavigator for the buttons.
+// Stand-ins for the branch screens not built yet ("Collections", "Adventure",
+// "CatMarket", "GemStore", "Gacha", "Arena"): a titled card on the room's cream with a
+// "BackButton" that returns home. A screen registered under the same name first wins.
 void registerPlaceholderScenes(Platform::SceneManager& scenes);
 
 }  // namespace Vellum::Scenes

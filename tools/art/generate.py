@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 
 import cat_pictures  # noqa: E402
 import cats  # noqa: E402
+import home_art  # noqa: E402
 import items  # noqa: E402
 import scenes  # noqa: E402
 import skeleton  # noqa: E402
@@ -123,7 +124,6 @@ def build(assets):
     pictures[f"{UI}/title_logo.png"] = scenes.title_logo()
     for i in range(len(scenes.NOTICES)):
         pictures[f"Resources_moved/EasterEggs/notice_{i}.png"] = scenes.notice(i)
-    pictures["Resources_moved/Home/room.png"] = scenes.home_room()
     for i in range(len(scenes.STORY)):
         pictures[f"Resources_moved/Backstory/story_{i + 1}.png"] = scenes.story_panel(i)
 
@@ -143,6 +143,7 @@ def build(assets):
     for nav, (colour, kind) in scenes.NAV.items():
         pictures[f"{UI}/nav_{nav}.png"] = items.square_button(scenes.nav_symbol(kind), colour)
     summon_art.add_pictures(pictures)
+    home_art.add(pictures)
     return pictures, files
 
 

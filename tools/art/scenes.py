@@ -261,29 +261,6 @@ def stone_part(name):
     return document((x, y, w, h), w, h, body)
 
 
-def home_room():
-    defs = linear_gradient("wall", "#ffe9d6", "#ffd9c2")
-    out = ['<rect width="540" height="960" fill="url(#wall)"/>',
-           '<path d="M0,620 H540 V960 H0 Z" fill="#e8b98a"/>',
-           ''.join(f'<path d="M0,{y} H540" stroke="#d9a677" stroke-width="4"/>' for y in (690, 770, 860)),
-           f'<rect x="0" y="600" width="540" height="26" fill="#f5d0a8" stroke="{OUTLINE}" stroke-width="5"/>',
-           # window with sky
-           f'<rect x="150" y="130" width="240" height="220" rx="24" {s("#bfe8ff", 8)}/>',
-           f'<path d="M270,130 V350 M150,240 H390" {line_style(width=8)}/>',
-           f'<path d="M130,120 Q150,260 120,370 L96,370 L96,120 Z" {s("#ff9ec4", 6)}/>',
-           f'<path d="M410,120 Q390,260 420,370 L444,370 L444,120 Z" {s("#ff9ec4", 6)}/>',
-           # shelf with a plant and a clock
-           f'<rect x="30" y="440" width="130" height="16" rx="6" {s("#c98a5a", 5)}/>',
-           f'<path d="M60,440 L70,396 H110 L120,440 Z" {s("#ffb38a", 5)}/><path d="M90,396 q-30,-40 -10,-60 q20,20 10,60 q20,-50 40,-40 q0,30 -40,40" {s("#8fd46f", 5)}/>',
-           f'<circle cx="440" cy="460" r="44" {s("#fffaf0", 6)}/><path d="M440,460 V432 M440,460 L460,470" {line_style(width=6)}/>',
-           # a round rug where the cat sits
-           f'<ellipse cx="270" cy="800" rx="230" ry="70" {s("#c8b4ff", 6)}/>',
-           f'<ellipse cx="270" cy="800" rx="170" ry="48" fill="none" stroke="#e6dcff" stroke-width="10" stroke-dasharray="20 14"/>',
-           # picture frame with a paw
-           f'<rect x="420" y="190" width="90" height="110" rx="12" {s("#ffe27a", 6)}/>' + paw(465, 252, 0.7, "#ff9ec4")]
-    return document((0, 0, 540, 960), 540, 960, "".join(out), defs)
-
-
 STORY = [
     ("很久很久以前，喵王國住著許多貓咪……", "kingdom"),
     ("有一天，一顆神秘的召喚石從天而降！", "stone"),

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Component.hpp"
+#include "Platform/ObjectRef.hpp"
+
+#include <cstdint>
+
+namespace Vellum {
+class EventArgs;
+}
+namespace Vellum::Platform {
+class Text;
+class Image;
+}  // namespace Vellum::Platform
+
+// The home screen's currency bar: the cookie and gem counters and the profile picture.
+// Collected loot is credited from here, in one economy call 0.12 s after the last piece,
+// at the cookie multiplier of the selected cat's tier and level.
+class PlayerDataUIController : public Vellum::Platform::Component {
+public:
+    static constexpr const char* cookieBalanceID = "COOKIES";
+    static constexpr const char* gemBalanceID = "GEMS";
+    static constexpr float kStuffingDelay = 0.12f;
+
+    Vellum::Platform::Ref<Vellum::Platform::Text> cookieCounter;
+    Vellum::Platform::Ref<Vellum::Platform::Text> gemCounter;
+    Vellum::Platform::Ref<Vellum::Platform::Image> playerDataUIPFPImage;
+
+    void updateCurrency();
+    void changePFP(std::int32_t value);
+
+    void updateCurrencyHandle(Vellum::EventArgs& args);
+    void incrementCookies(Vellum::EventArgs& args);
+    void changePFPNotifyHandler(Vellum::EventArgs& args);
+
+    // Loot collected and not yet credited.
+    std::int32_t pendingPieces() const { return stuffedCookies; }
+    bool creditPending() const { return stuffingCookies; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    // Sends the pending pieces now; false (keeping them) while no multiplier is known.
+    bool creditPieces();
+    void resetStuffing();
+
+    std::int32_t stuffedCookies = 0;
+    bool stuffingCookies = false;
+    bool stuffingFlag = false;
+    float stuffingDelay = kStuffingDelay;
+    bool listening_ = false;
+    bool waitingForCatLogged_ = false;
+};

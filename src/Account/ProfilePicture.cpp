@@ -1,0 +1,44 @@
+#include "Account/ProfilePicture.hpp"
+
+#include "Cats/CatDataManager.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Render/TextureCache.hpp"
+#include "Platform/UI/Image.hpp"
+
+namespace Vellum::ProfilePicture {
+
+using namespace Platform;
+
+const CatModel* catForPicture(std::int32_t pfpID) {
+    if (!CatDataManager::IsInitialized()) return nullptr;
+    auto& cats = CatDataManager::Instance();
+    if (cats.AvailableCats().empty()) return cats.getCatDatabaseByID(kNoCatPictureID);
+    return cats.getAvailableCatByID(pfpID);
+}
+
+std::string portraitPath(const std::string& catName, bool starred) {
+    return std::string(kPortraitFolder) + catName + (starred ? "★" : "") + ".png";
+}
+
+std::string profilePortraitPath(const CatModel& cat) {
+    return portraitPath(cat.name, cat.starLevel >= kStarPortraitLevel);
+}
+
+void loadPicture(Image& image, const std::string& path, std::function<void(bool)> done) {
+    TextureCache* cache = textureCache();
+    if (!cache) return;
+    Ref<Image> target(&image);
+    cache->loadSpriteAsync(path, [target, path, done = std::move(done)](SpriteLoadResult result) {
+        // A view gone before its picture arrived drops the picture.
+        Image* image = target.get();
+        if (!image) return;
+        if (result.success) {
+            image->sprite = result.sprite;
+        } else {
+            Log::error("Cannot load the picture " + path + ": " + result.error);
+        }
+        if (done) done(result.success);
+    });
+}
+
+}  // namespace Vellum::ProfilePicture
