@@ -132,10 +132,7 @@ void PlayerDataUIController::changePFP(std::int32_t value) {
     if (!image) return;
     const CatModel* cat = ProfilePicture::catForPicture(value);
     if (!cat) return;  // a number no owned cat carries leaves the picture as it is
-    Ref<Image> target(image);
-    ProfilePicture::loadPicture(*image, ProfilePicture::profilePortraitPath(*cat), [target](bool loaded) {
-        if (loaded && target) target->color = {1, 1, 1, 1};  // shown once there is a picture
-    });
+    ProfilePicture::loadPicture(*image, ProfilePicture::profilePortraitPath(*cat));
 }
 
 void PlayerDataUIController::changePFPNotifyHandler(EventArgs&) {

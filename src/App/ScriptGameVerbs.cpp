@@ -3,6 +3,7 @@
 #include "Account/BalanceType.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
+#include "Cats/CatDisplay.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -88,7 +89,12 @@ std::string ownCat(Engine& engine, const ScriptLine& line) {
     }
     cats.saveToInventory(cat);
     if (!cats.CurrentCat) {
-        cats.updateSelectedCat(cat);
+        // The home screen shows the new cat at once when it is up.
+        if (CatDisplay::IsInitialized()) {
+            CatDisplay::Instance().changeCat(cat);
+        } else {
+            cats.updateSelectedCat(cat);
+        }
     }
     return {};
 }

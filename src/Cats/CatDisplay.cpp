@@ -78,6 +78,7 @@ void CatDisplay::_generateCatRenderer(const SkeletonDataLoadResult& asyncOperati
 
     if (auto* shadow = catShadow.get()) {
         SceneObject& copy = engine().instantiate(*shadow, &renderer);
+        copy.transform().setLocalPosition({0, 0.04f, 0});  // just under the paws
         copy.SetActive(true);
     }
 

@@ -28,11 +28,12 @@ void CatDisplayInput::Awake() {
 
 void CatDisplayInput::Update() {
     auto* collider = colliderBox2D.get();
-    if (!collider || touchCount() == 0) return;
+    if (!collider || Input::touchCount() == 0) return;
     Camera* camera = Camera::main();
     if (!camera) return;
-    const Touch touch = GetTouch(0);
-    const Vec3 world = camera->ScreenToWorldPoint({mousePosition().x, mousePosition().y, 0});
+    const Touch touch = Input::GetTouch(0);
+    const Vec2 pointer = Input::mousePosition();
+    const Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
     if (!collider->OverlapPoint(world.xy())) return;
 
     if (_tickleToRubDelay <= 0 && touch.phase == TouchPhase::Moved && !isRubbing) StartRubbing();

@@ -75,8 +75,8 @@ void buildWorld(Engine& engine) {
     display.catRenderer = &placeholder;
 
     SceneObject* shadowHolder = &displayObject;
-    if (auto* shadow = worldPicture(engine, "Cat Shadow", shadowHolder, kShadowPicture,
-                                    CatDisplay::kRendererPosition + Vec3{0, 0.05f, 0}, 0.55f, -1)) {
+    if (auto* shadow = worldPicture(engine, "Cat Shadow", shadowHolder, kShadowPicture, {0, 0, 0},
+                                    0.8f / CatDisplay::kRendererScale.y, -1)) {
         shadow->sceneObject().SetActive(false);  // a template: each renderer gets a copy
         display.catShadow = &shadow->sceneObject();
     }
@@ -107,7 +107,7 @@ PlayerDataUIController& buildCurrencyBar(Engine& engine, SceneObject& homeView) 
     Button& profile = Ui::pictureButton(engine, "ProfileButton", bar, {0, 1}, {62, -64}, {92, 92}, "");
     auto* portrait = profile.sceneObject().getComponent<Image>();
     portrait->preserveAspect = true;
-    portrait->color = {1, 1, 1, 0};  // clear until the picture has loaded
+    portrait->spritePath = Ui::uiArt("portrait_default.png");  // until a cat's portrait loads
     controller.playerDataUIPFPImage = portrait;
     Ui::picture(engine, "PortraitFrame", profile.sceneObject(), {0.5f, 0.5f}, {0, 0}, {108, 108},
                 Ui::uiArt("portrait_frame.png"))
@@ -167,9 +167,7 @@ void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem
 // The column on the right where the home screen's other buttons go (gifts,
 // friendship, quests, settings, mailbox), each added with addHomeSideButton.
 SceneObject& buildSideButtons(Engine& engine, SceneObject& homeView) {
-    SceneObject& column = Ui::element(engine, kHomeSideButtons, homeView, {1, 1}, {-56, -420}, {100, 530});
-    column.addComponent<Image>().spritePath = Ui::uiArt("side_column.png");
-    return column;
+    return Ui::element(engine, kHomeSideButtons, homeView, {1, 1}, {-56, -420}, {100, 530});
 }
 
 }  // namespace

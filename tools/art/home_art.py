@@ -2,7 +2,7 @@
 the side-column and navigation backings, the lock of a closed screen and the loot sparkle."""
 
 from items import paw
-from svgkit import OUTLINE, darken, document, lighten, line_style, linear_gradient, sparkle, star, style as s
+from svgkit import OUTLINE, darken, document, line_style, linear_gradient, sparkle, star, style as s
 
 HOME = "Resources_moved/Home"
 UI = "Resources_moved/UI"
@@ -72,6 +72,11 @@ def portrait_backing():
     return document((0, 0, 120, 120), 120, 120, '<circle cx="60" cy="60" r="54" fill="#ffe9d6"/>')
 
 
+def portrait_default():
+    """The profile picture before a cat's portrait is known: a paw on cream."""
+    return document((0, 0, 120, 120), 120, 120, '<circle cx="60" cy="60" r="54" fill="#ffe9d6"/>' + paw(60, 66, 0.9, "#ffb38a"))
+
+
 def nav_bar():
     """The bottom navigation's backing: a rounded cream shelf."""
     w, h = 540, 150
@@ -79,14 +84,6 @@ def nav_bar():
                     f'<rect x="-20" y="10" width="{w + 40}" height="{h + 20}" rx="48" fill="{darken("#fff3e0", 0.3)}"/>'
                     f'<rect x="-20" y="4" width="{w + 40}" height="{h + 20}" rx="48" {s("#fff8ee", width=7)}/>'
                     f'<path d="M40,18 H{w - 40}" stroke="#ffffff" stroke-width="8" stroke-linecap="round" opacity="0.8"/>')
-
-
-def side_column():
-    """The side buttons' backing: a soft rounded strip."""
-    w, h = 108, 520
-    return document((0, 0, w, h), w, h,
-                    f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="44" fill="#fff8ee" opacity="0.75" '
-                    f'stroke="{lighten(OUTLINE, 0.55)}" stroke-width="4"/>')
 
 
 def lock():
@@ -115,7 +112,7 @@ def add(pictures):
     pictures[f"{UI}/counter_pill.png"] = counter_pill()
     pictures[f"{UI}/portrait_frame.png"] = portrait_frame()
     pictures[f"{UI}/portrait_backing.png"] = portrait_backing()
+    pictures[f"{UI}/portrait_default.png"] = portrait_default()
     pictures[f"{UI}/nav_bar.png"] = nav_bar()
-    pictures[f"{UI}/side_column.png"] = side_column()
     pictures[f"{UI}/lock.png"] = lock()
     pictures[f"{UI}/badge.png"] = badge()
