@@ -104,8 +104,18 @@ Routine AuthManager::startWhenFlowReachesSignIn() {
 
 void AuthManager::autoSignIn() { StartRoutine(handleAnonymousSignIn(true)); }
 
+void AuthManager::setSignInBusy(bool busy) {
+    signingIn_ = busy;
+    setActive(loadingIndicator, busy);
+    if (!signInButtonGroup) return;
+    // The buttons stay in view but dimmed and deaf while the sign-in runs.
+    for (Button* button : buttonsBelow(*signInButtonGroup)) button->interactable = !busy;
+}
+
 void AuthManager::OnClickSignIn(int loginType) {
-    setActive(loadingIndicator, true);
+    if (signingIn_) return;  // a second tap while one sign-in runs starts nothing
+    if (loginType < 1 || loginType > 3) return;
+    setSignInBusy(true);
     switch (loginType) {
         case 1:
             StartRoutine(handleAnonymousSignIn(true));
@@ -162,6 +172,7 @@ void AuthManager::validateSignIn(bool isSuccess) {
         return;
     }
     logSignedInUser();
+    setSignInBusy(false);
     setActive(signInButtonGroup, false);  // signed in: the buttons have done their part
     StartRoutine(checkPlayerStatus());
 }
@@ -175,14 +186,14 @@ void AuthManager::logSignedInUser() {
 
 // A sign-in that went wrong leaves the buttons up, so the player can try again.
 void AuthManager::signInFailed() {
-    setActive(loadingIndicator, false);
+    setSignInBusy(false);
     setActive(signInButtonGroup, true);
 }
 
 void AuthManager::handleGamesPlatformSignIn() {
     auto* hub = services();
     if (!hub) {
-        setActive(loadingIndicator, false);
+        setSignInBusy(false);
         return;
     }
     Ref<AuthManager> self(this);
@@ -191,7 +202,7 @@ void AuthManager::handleGamesPlatformSignIn() {
             if (self) self->validateGamesPlatformSignIn(status);
         });
     } catch (const std::exception& e) {
-        setActive(loadingIndicator, false);
+        setSignInBusy(false);
         Log::error(std::string("Games platform sign-in could not start: ") + e.what());
     }
 }
@@ -200,6 +211,7 @@ void AuthManager::validateGamesPlatformSignIn(PlatformSignInStatus status) {
     Log::info("Validating sign in status");
     if (status == PlatformSignInStatus::Success) {
         logSignedInUser();
+        setSignInBusy(false);
         setActive(signInButtonGroup, false);
         StartRoutine(signInThenCheckStatus());
         return;
@@ -232,7 +244,7 @@ Routine AuthManager::signInThenCheckStatus() {
 void AuthManager::handleSocialSignIn() {
     auto* hub = services();
     if (!hub) {
-        setActive(loadingIndicator, false);
+        setSignInBusy(false);
         return;
     }
     Ref<AuthManager> self(this);
@@ -241,7 +253,7 @@ void AuthManager::handleSocialSignIn() {
             if (self) self->onSocialLogin(result);
         });
     } catch (const std::exception& e) {
-        setActive(loadingIndicator, false);
+        setSignInBusy(false);
         Log::error(std::string("Social network log-in could not start: ") + e.what());
     }
 }
@@ -255,7 +267,7 @@ void AuthManager::onSocialLogin(const SocialLoginResult& result) {
         StartRoutine(signInWithSocialToken(std::move(token)));
         return;
     }
-    setActive(loadingIndicator, false);
+    setSignInBusy(false);
     if (!result.error.empty()) Log::error("Social network login failed: " + result.error);
     Log::info("The player cancelled the social network login");
     Log::error("User cancelled login");
@@ -321,17 +333,15 @@ Routine AuthManager::checkPlayerStatus() {
         co_await firstTimeSetup();
     };
 
-    if (savedKeys.empty()) {
-        co_await runNewPlayerSetup();
-        co_return;
+    std::map<std::string, std::string> values;
+    if (!savedKeys.empty()) {
+        auto loadStatus = [hub] {
+            return hub->cloudSave().load({kTutorialKey, kDisplayNameKey, kAcceptedToSKey, kPlayerNoteKey});
+        };
+        const std::string statusWhat = "Loading the player's status";
+        const auto valuesTask = co_await RetryRequest(statusWhat, loadStatus);
+        values = valuesTask.result();
     }
-
-    auto loadStatus = [hub] {
-        return hub->cloudSave().load({kTutorialKey, kDisplayNameKey, kAcceptedToSKey, kPlayerNoteKey});
-    };
-    const std::string statusWhat = "Loading the player's status";
-    const auto valuesTask = co_await RetryRequest(statusWhat, loadStatus);
-    const std::map<std::string, std::string> values = valuesTask.result();
     raiseProgress(0.3f);
 
     // The device's own copy wins over the cloud's.
@@ -355,14 +365,12 @@ Routine AuthManager::checkPlayerStatus() {
     } else if (auto* accepted = cloud(kAcceptedToSKey)) {
         isAcceptedToS = *accepted == "true";
     }
+    // A player who left on the name panel has no name yet: they are asked again.
+    isNameSet = !DisplayName.empty();
 
-    if (!isAcceptedToS) {
-        co_await runNewPlayerSetup();
-        co_return;
-    }
-
-    // A load that keeps failing ends early; the player is asked before it runs again,
-    // and what it already loaded stays.
+    // Whoever signed in, and whichever way the check goes below, their cats and gifts
+    // are loaded before the home screen. A load that keeps failing ends early; the
+    // player is asked before it runs again, and what it already loaded stays.
     for (;;) {
         co_await Vellum::CatDataManager::Instance().checkPlayerInventory();
         if (!Vellum::CatDataManager::Instance().InventoryLoadFailed()) break;
@@ -374,6 +382,11 @@ Routine AuthManager::checkPlayerStatus() {
         if (!Vellum::GiftDataManager::Instance().InventoryLoadFailed()) break;
         const std::string what = "Loading the player's gifts";
         co_await WaitForRetryTap(what);
+    }
+
+    if (savedKeys.empty() || !isAcceptedToS) {
+        co_await runNewPlayerSetup();
+        co_return;
     }
     raiseProgress(0.5f);
     co_await kLongPause;
@@ -396,6 +409,7 @@ Routine AuthManager::checkPlayerStatus() {
         if (completed != tutorial->end() && completed->second == "true") {
             isFirstTimePlay = false;
             if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+            co_await askNameIfMissing();
             finishFlow();
             co_return;
         }
@@ -404,6 +418,7 @@ Routine AuthManager::checkPlayerStatus() {
         raiseProgress(0.2f);
         co_await kShortPause;
         if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
+        co_await askNameIfMissing();
         finishFlow();
         co_return;
     }
@@ -415,6 +430,27 @@ Routine AuthManager::checkPlayerStatus() {
     co_await kShortPause;
     if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
     co_await firstTimeSetup();
+}
+
+// A returning player whose name was never chosen picks one before going on.
+Routine AuthManager::askNameIfMissing() {
+    if (isNameSet) co_return;
+    co_await askName();
+}
+
+Routine AuthManager::askName() {
+    Log::info("Showing Change Name panel");
+    if (!isNameSet) {
+        if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
+        setActive(ChooseNamePanel, true);
+        auto named = [this] { return isNameSet; };
+        co_await WaitUntil(named);
+    }
+    auto& prefs = engine().preferences();
+    prefs.SetString(kDisplayNameKey, DisplayName);
+    prefs.Save();
+    saveToCloud(kDisplayNameKey, DisplayName);
+    setActive(ChooseNamePanel, false);
 }
 
 // Damaged tutorial data: the player is taken through the tutorial again from its start.
@@ -439,19 +475,7 @@ Routine AuthManager::firstTimeSetup() {
     }
     setActive(TOSPanel, false);
 
-    Log::info("Showing Change Name panel");
-    if (!isNameSet) {
-        if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
-        setActive(ChooseNamePanel, true);
-        auto named = [this] { return isNameSet; };
-        co_await WaitUntil(named);
-    }
-
-    auto& prefs = engine().preferences();
-    prefs.SetString(kDisplayNameKey, DisplayName);
-    prefs.Save();
-    saveToCloud(kDisplayNameKey, DisplayName);
-    setActive(ChooseNamePanel, false);
+    co_await askName();
     Log::info("All done! Finish this state.");
     co_await NextFrame{};
     finishFlow();
@@ -480,7 +504,10 @@ void AuthManager::ValidateName(const std::string& value) {
     if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
 }
 
-void AuthManager::SetNameDone() { isNameSet = true; }
+void AuthManager::SetNameDone() {
+    if (DisplayName.empty()) return;  // an empty name is never taken (the button is disabled for it)
+    isNameSet = true;
+}
 
 void AuthManager::changeDisplayName(const std::string& value) {
     DisplayName = value;

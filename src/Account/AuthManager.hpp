@@ -69,6 +69,9 @@ private:
     void validateGamesPlatformSignIn(Vellum::Platform::PlatformSignInStatus status);
     void logSignedInUser();
     void signInFailed();
+    void setSignInBusy(bool busy);
+    Vellum::Platform::Routine askNameIfMissing();
+    Vellum::Platform::Routine askName();
     void authenticateLocalUser();
     void markNewPlayer();
     void raiseProgress(float amount);
@@ -80,5 +83,6 @@ private:
     Vellum::Platform::ServiceHub* services() const;
     bool flowAtSignIn() const;
 
+    bool signingIn_ = false;
     std::shared_ptr<bool> statusCheckRunning_ = std::make_shared<bool>(false);
 };

@@ -48,7 +48,7 @@ ConnectionPrompt& build(Engine& engine) {
     auto& label = element(engine, "Label", button, {0, 0}, {220, 76}).addComponent<Text>();
     label.text = "重試";
     label.fontSize = 30;
-    label.color = {1, 1, 1, 1};
+    label.color = {0.24f, 0.15f, 0.1f, 1};  // dark ink: white on the peach button is hard to read
     Ref<ConnectionPrompt> self(&prompt);
     retry.onClick.AddListener([self] {
         if (self) self->Retry();

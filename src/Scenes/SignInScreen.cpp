@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kUiArt = "Assets/Resources_moved/UI/";
 constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
+// Button captions: dark enough to read on the peach and blue buttons when pressed too.
+constexpr Color kButtonInk{0.24f, 0.15f, 0.1f, 1};
 constexpr Color kCream{0.99f, 0.95f, 0.88f, 1};
 
 constexpr const char* kTermsText =
@@ -26,7 +28,7 @@ constexpr const char* kTermsText =
     "一、本遊戲僅供個人娛樂使用，請勿用於任何商業用途。\n"
     "二、你的遊戲進度（貓咪、禮物、貨幣與任務）會保存在雲端，以便下次登入時繼續。\n"
     "三、我們不會要求你提供真實姓名；顯示名稱可以隨時更改。\n"
-    "四、請友善對待每一隻貓咪，也請尊重其他玩家。\n"
+    "四、請溫柔對待每一隻貓咪，牠們會記得你的心意。\n"
     "按下「我同意」即表示你已閱讀並接受以上條款。";
 
 std::string art(const char* file) { return std::string(kUiArt) + file; }
@@ -55,13 +57,15 @@ Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position
 }
 
 Button& button(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* picture,
-               std::string caption, Color captionColor = {1, 1, 1, 1}) {
+               std::string caption, Color captionColor = kButtonInk) {
     SceneObject& object = element(engine, name, parent, position, {320, 84});
     auto& image = object.addComponent<Image>();
     image.spritePath = art(picture);
     auto& b = object.addComponent<Button>();
     b.targetGraphic = &image;
-    label(engine, "Label", object, {0, 0}, {300, 84}, std::move(caption), 30, captionColor);
+    auto& text = label(engine, "Label", object, {0, 0}, {300, 84}, std::move(caption), 30, captionColor);
+    text.wrap = false;
+    text.fit = TextFit::Shrink;
     return b;
 }
 
@@ -110,11 +114,11 @@ void buildSignInScreen(Engine& engine) {
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(1);
         });
-    button(engine, kGamesPlatformSignInButton, group, {0, -160}, "button_secondary.png", "遊戲平台登入", kInk)
+    button(engine, kGamesPlatformSignInButton, group, {0, -160}, "button_secondary.png", "遊戲平台登入")
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(2);
         });
-    button(engine, kSocialSignInButton, group, {0, -260}, "button_secondary.png", "社群帳號登入", kInk)
+    button(engine, kSocialSignInButton, group, {0, -260}, "button_secondary.png", "社群帳號登入")
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(3);
         });
@@ -146,10 +150,20 @@ void buildSignInScreen(Engine& engine) {
     auto& input = field.addComponent<InputField>();
     auto& fieldText = label(engine, "Text", field, {0, 0}, {330, 70}, "", 30);
     fieldText.alignment = TextAnchor::MiddleLeft;
-    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {330, 70}, "輸入名字…", 30, {0.6f, 0.55f, 0.5f, 1});
+    fieldText.wrap = false;
+    fieldText.fit = TextFit::CutStart;  // a long name shows its latest characters
+    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {330, 70}, "輸入名字…", 30, {0.42f, 0.36f, 0.32f, 1});
     placeholder.alignment = TextAnchor::MiddleLeft;
     input.textComponent = &fieldText;
     input.placeholder = &placeholder;
+    input.refuseMissingGlyphs = true;
+    auto& hint = label(engine, kNameHint, nameFrame, {0, -38}, {400, 36}, "名字不能使用表情符號或特殊符號", 22,
+                       {0.62f, 0.16f, 0.12f, 1});
+    hint.sceneObject().SetActive(false);
+    Ref<SceneObject> hintObject(&hint.sceneObject());
+    input.onCharactersRefused.AddListener([hintObject](const std::string&) {
+        if (hintObject) hintObject->SetActive(true);
+    });
     input.onValueChanged.AddListener([manager](const std::string& value) {
         if (manager) manager->ValidateName(value);
     });

@@ -17,6 +17,7 @@ inline constexpr const char* kNameInputField = "NameInputField";
 inline constexpr const char* kConfirmNameButton = "ConfirmNameButton";
 inline constexpr const char* kSignInButtonGroup = "SignInButtonGroup";
 inline constexpr const char* kSignInLoadingIndicator = "SignInLoadingIndicator";
+inline constexpr const char* kNameHint = "NameHint";
 
 // The sign-in screen of "Startup": the sign-in manager (its own persistent object)
 // and the screen's canvas with the three sign-in buttons, the busy indicator, the

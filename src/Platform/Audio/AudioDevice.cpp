@@ -181,6 +181,15 @@ bool AudioDevice::ownerPlaying(std::uint64_t owner, bool includeOneShots) const 
     return false;
 }
 
+int AudioDevice::voicesPlaying(std::string_view group) const {
+    int playing = 0;
+    for (int i = 0; i < kChannels; ++i) {
+        const Voice& v = voices_[static_cast<std::size_t>(i)];
+        if (v.owner != 0 && v.group == group && channelPlaying(i, v.owner)) ++playing;
+    }
+    return playing;
+}
+
 void AudioDevice::setOwnerVolume(std::uint64_t owner, float volume) {
     for (int i = 0; i < kChannels; ++i) {
         Voice& v = voices_[static_cast<std::size_t>(i)];

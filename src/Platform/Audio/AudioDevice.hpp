@@ -46,6 +46,8 @@ public:
     void stopOwner(std::uint64_t owner);
     bool ownerPlaying(std::uint64_t owner, bool includeOneShots) const;
     bool channelPlaying(int channel, std::uint64_t owner) const;
+    // How many voices of a mixer group play now (tests, diagnostics).
+    int voicesPlaying(std::string_view group) const;
     void setOwnerVolume(std::uint64_t owner, float volume);
     void pauseOwner(std::uint64_t owner, bool paused);
     // The volume a channel plays at now, 0 to 1 (tests, diagnostics).

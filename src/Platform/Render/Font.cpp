@@ -53,6 +53,14 @@ bool FontLibrary::hasGlyph(char32_t codePoint) {
     return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(codePoint)) != 0;
 }
 
+int FontLibrary::lineWidth(const std::string& utf8, int pixelSize) {
+    TTF_Font* font = face(pixelSize);
+    int w = 0;
+    int h = 0;
+    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
 std::shared_ptr<Texture> FontLibrary::render(const std::string& utf8, int pixelSize, int wrapWidth, Align align) {
     if (utf8.empty()) return nullptr;
     TTF_Font* font = face(pixelSize);

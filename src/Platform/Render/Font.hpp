@@ -31,6 +31,8 @@ public:
     std::shared_ptr<Texture> render(const std::string& utf8, int pixelSize, int wrapWidth, Align align);
     // Whether the font has a glyph for a code point.
     bool hasGlyph(char32_t codePoint);
+    // The width in pixels of one line of text (0 without the font).
+    int lineWidth(const std::string& utf8, int pixelSize);
 
     int renderCount() const { return renders_; }
 

@@ -33,6 +33,9 @@ public:
     SceneObject* raycast(Vec2 screenPoint) const;
     bool pointerDown() const { return pressed_; }
     bool isDragging() const { return data_.dragging; }
+    // The element a held pointer went down on (the one a release would click), null
+    // when nothing is held or the pointer is dragging.
+    SceneObject* heldObject() const { return pressed_ && !data_.dragging ? data_.pointerPress.get() : nullptr; }
 
 private:
     void processPointer(InputSystem& input);

@@ -2,6 +2,7 @@
 
 #include "Platform/Engine.hpp"
 #include "Platform/Input/InputSystem.hpp"
+#include "Platform/Render/Font.hpp"
 #include "Platform/UI/EventSystem.hpp"
 
 #include <SDL.h>
@@ -19,6 +20,59 @@ std::string utf8DropLast(const std::string& text) {
     std::size_t i = text.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
     return text.substr(0, i);
+}
+
+std::u32string utf8CodePoints(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool valid = (len == 1 && c < 0x80) || (len > 1 && i + len <= text.size());
+        for (std::size_t k = 1; valid && k < len; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(valid ? cp : U'\uFFFD');
+        i += valid ? len : 1;
+    }
+    return out;
+}
+
+std::string utf8FromCodePoint(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+std::string InputField::drawable(const std::string& typed) {
+    if (!refuseMissingGlyphs) return typed;
+    FontLibrary* fonts = fontLibrary();
+    if (!fonts || !fonts->available()) return typed;
+    std::string kept;
+    std::string refused;
+    for (char32_t cp : utf8CodePoints(typed)) {
+        // Joiners and variation selectors come with emoji; they draw nothing on their own.
+        const bool companion = cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F);
+        (!companion && fonts->hasGlyph(cp) ? kept : refused) += utf8FromCodePoint(cp);
+    }
+    if (!refused.empty()) onCharactersRefused.Invoke(refused);
+    return kept;
 }
 
 std::string InputField::limited(const std::string& value) const {
@@ -84,7 +138,9 @@ void InputField::Update() {
     InputSystem* input = inputSystem();
     if (!input) return;
     composition_ = input->composition();
-    for (const std::string& typed : input->typedText()) {
+    for (const std::string& typedText : input->typedText()) {
+        const std::string typed = drawable(typedText);
+        if (typed.empty()) continue;
         setText(replaceOnInput_ ? typed : text_ + typed);
         replaceOnInput_ = false;
     }

@@ -21,6 +21,10 @@ public:
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
     int characterLimit = 0;  // in characters; 0 for no limit
+    // Typed characters the game's font cannot draw (emoji...) are left out, and
+    // `onCharactersRefused` reports them, so the screen can say why.
+    bool refuseMissingGlyphs = false;
+    UIEvent<const std::string&> onCharactersRefused;
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
 
@@ -46,6 +50,7 @@ protected:
 
 private:
     std::string limited(const std::string& value) const;
+    std::string drawable(const std::string& typed);
     std::string text_;
     std::string composition_;
     bool focused_ = false;
@@ -55,5 +60,8 @@ private:
 // UTF-8 helpers: the number of code points, and `text` without its last code point.
 std::size_t utf8Length(const std::string& text);
 std::string utf8DropLast(const std::string& text);
+// The code points of UTF-8 text (an invalid byte counts as U+FFFD).
+std::u32string utf8CodePoints(const std::string& text);
+std::string utf8FromCodePoint(char32_t codePoint);
 
 }  // namespace Vellum::Platform

@@ -2,7 +2,9 @@
 
 #include "Platform/Render/Font.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Vellum::Platform {
 
@@ -25,6 +27,52 @@ std::string stripMarkup(const std::string& text) {
     return out;
 }
 
+namespace {
+
+constexpr const char* kEllipsis = "…";
+
+// Byte offsets where each code point of `text` starts, and the end.
+std::vector<std::size_t> codePointStarts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+}  // namespace
+
+FittedLine fitLine(const std::string& text, int pixelSize, int minPixelSize, int boxWidth, TextFit fit,
+                   const std::function<int(const std::string&, int)>& lineWidth) {
+    FittedLine line{text, pixelSize};
+    if (fit == TextFit::None || boxWidth <= 0 || lineWidth(text, pixelSize) <= boxWidth) return line;
+    if (fit == TextFit::Shrink) {
+        const int smallest = std::max(1, minPixelSize);
+        while (line.pixelSize > smallest && lineWidth(text, line.pixelSize) > boxWidth) --line.pixelSize;
+        if (lineWidth(text, line.pixelSize) <= boxWidth) return line;
+    }
+    // The most code points that fit with the ellipsis, found by halving.
+    const auto starts = codePointStarts(text);
+    const std::size_t count = starts.size() - 1;
+    auto cut = [&](std::size_t keep) {
+        return fit == TextFit::CutStart ? kEllipsis + text.substr(starts[count - keep])
+                                        : text.substr(0, starts[keep]) + kEllipsis;
+    };
+    std::size_t low = 0;
+    std::size_t high = count;
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (lineWidth(cut(mid), line.pixelSize) <= boxWidth) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    line.text = cut(low);
+    return line;
+}
+
 void Text::drawUI(UiDrawContext& context) {
     const UiFrame& frame = context.frame;
     if (!frame.valid) return;
@@ -36,16 +84,26 @@ void Text::drawUI(UiDrawContext& context) {
     if (!fonts) return;
     int pixelSize = static_cast<int>(std::lround(fontSize * frame.unitsToPixels * context.pixelScale));
     if (pixelSize < 1) return;
-    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(frame.rect.w * context.pixelScale))) : 0;
+    const int boxWidth = std::max(1, static_cast<int>(std::lround(frame.rect.w * context.pixelScale)));
+    int wrapWidth = wrap ? boxWidth : 0;
     int column = static_cast<int>(alignment) % 3;
+    const TextFit fitting = wrap ? TextFit::None : fit;
     if (cache_.renders == 0 || content != cache_.text || pixelSize != cache_.pixelSize || wrapWidth != cache_.wrap ||
-        column != cache_.align) {
+        column != cache_.align || boxWidth != cache_.boxWidth || static_cast<int>(fitting) != cache_.fit) {
         auto align = column == 0 ? FontLibrary::Align::Left : column == 1 ? FontLibrary::Align::Center : FontLibrary::Align::Right;
-        cache_.texture = fonts->render(content, pixelSize, wrapWidth, align);
+        const int smallest = minFontSize > 0 ? static_cast<int>(std::lround(minFontSize * frame.unitsToPixels *
+                                                                            context.pixelScale))
+                                             : pixelSize / 2;
+        auto measure = [fonts](const std::string& line, int size) { return fonts->lineWidth(line, size); };
+        FittedLine fitted = fitLine(content, pixelSize, smallest, boxWidth, fitting, measure);
+        cache_.texture = fonts->render(fitted.text, fitted.pixelSize, wrapWidth, align);
         cache_.text = content;
+        cache_.shown = fitted.text;
         cache_.pixelSize = pixelSize;
         cache_.wrap = wrapWidth;
         cache_.align = column;
+        cache_.boxWidth = boxWidth;
+        cache_.fit = static_cast<int>(fitting);
         ++cache_.renders;
     }
     const std::shared_ptr<Texture>& picture = cache_.texture;

@@ -1,6 +1,8 @@
 #include "UiFixture.hpp"
 
+#include "Platform/Audio/AudioDevice.hpp"
 #include "Platform/Input/Camera.hpp"
+#include "Platform/Render/Font.hpp"
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/ScrollRect.hpp"
@@ -59,6 +61,46 @@ TEST_F(EventSystemTest, DisabledButtonIsDrawnGreyed) {
     frames();
     EXPECT_NE(pixelAt(), enabled);
     EXPECT_EQ(enabled, 0xFFFFFFFFu);
+}
+
+TEST_F(EventSystemTest, AButtonLooksPressedWhileHeldAndGreyedWhenDisabled) {
+    int clicks = 0;
+    Button& b = button("Button", {0, 0}, clicks);
+    frames();
+    Vec2 c = centreOf(b.sceneObject());
+    auto pixelAt = [&] { return presentation.device->pixel(static_cast<int>(c.x), 960 - static_cast<int>(c.y)); };
+    const std::uint32_t normal = pixelAt();
+    presentation.input->injectTouch({0, c, {0, 0}, TouchPhase::Began});
+    frames();
+    EXPECT_TRUE(b.IsPressed());
+    const std::uint32_t pressed = pixelAt();
+    EXPECT_NE(pressed, normal);
+    presentation.input->injectTouch({0, c, {0, 0}, TouchPhase::Ended});
+    frames();
+    EXPECT_FALSE(b.IsPressed());
+    EXPECT_EQ(pixelAt(), normal);
+    EXPECT_EQ(clicks, 1);
+    b.interactable = false;
+    frames();
+    EXPECT_NE(pixelAt(), normal);
+    EXPECT_NE(pixelAt(), pressed);
+}
+
+TEST_F(EventSystemTest, AClickPlaysTheClickSoundThroughTheSfxGroupOnlyWhenTheButtonReacts) {
+    auto& device = AudioDevice::of(*engine);
+    if (!device.available()) GTEST_SKIP() << "no sound device, not even the dummy one";
+    int clicks = 0;
+    Button& b = button("Button", {0, 0}, clicks);
+    EXPECT_EQ(b.clickSound, "Assets/Resources/SoundEffect/ButtonClick.wav");
+    frames();
+    b.interactable = false;
+    tapAt(centreOf(b.sceneObject()));
+    EXPECT_EQ(device.voicesPlaying("sfx"), 0);
+    b.interactable = true;
+    tapAt(centreOf(b.sceneObject()));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(device.voicesPlaying("sfx"), 1);
+    EXPECT_FALSE(log->containsError("Cannot load the sound"));
 }
 
 TEST_F(EventSystemTest, CanvasGroupsDecideWhetherAPanelSwallowsClicks) {
@@ -190,6 +232,28 @@ TEST_F(EventSystemTest, InputFieldTakesUtf8TextAndReportsChangesAndTheEnd) {
     EXPECT_EQ(ends, (std::vector<std::string>{"小咪"}));
     EXPECT_FALSE(field.isFocused());
     EXPECT_EQ(utf8Length("小咪a"), 3u);
+}
+
+TEST_F(EventSystemTest, AFieldThatRefusesWhatTheFontCannotDrawLeavesEmojiOutAndSaysSo) {
+    ASSERT_TRUE(fontLibrary()->available());
+    auto& o = element("Field", {0, 0}, {300, 60});
+    o.addComponent<Image>();
+    auto& field = o.addComponent<InputField>();
+    field.refuseMissingGlyphs = true;
+    std::vector<std::string> refused;
+    field.onCharactersRefused.AddListener([&](const std::string& r) { refused.push_back(r); });
+    frames();
+    tapAt(centreOf(o));
+    ASSERT_TRUE(field.isFocused());
+    presentation.input->textTyped("小貓😺");
+    frames();
+    presentation.input->textTyped("\xE2\x9D\xA4\xEF\xB8\x8F");  // a heart with its emoji variation selector
+    frames();
+    presentation.input->textTyped("咪 A");
+    frames();
+    EXPECT_EQ(field.text(), "小貓咪 A");
+    EXPECT_EQ(refused.size(), 2u);
+    if (!refused.empty()) EXPECT_EQ(refused[0], "😺");
 }
 
 TEST_F(EventSystemTest, PagerSnapsToTheNextPageAfterAFlick) {

@@ -90,6 +90,52 @@ TEST_F(TextTest, LongTextWrapsAtTheBoxWidth) {
     EXPECT_GT(text.renderedTexture()->height(), 40);
 }
 
+TEST_F(TextTest, ALineWiderThanItsBoxIsShrunkOrCutWithAnEllipsis) {
+    const std::string name(std::string("很長的名字") + "很長的名字" + "很長的名字" + "很長的名字");
+    struct Case {
+        TextFit fit;
+        std::string text;
+        int minFontSize;
+        const char* shownStartsWith;  // empty: the text is shown whole
+        const char* shownEndsWith;
+    };
+    const Case cases[] = {
+        {TextFit::None, name, 0, "", ""},
+        {TextFit::Shrink, "很長的名字很長的名字", 10, "", ""},  // shrinking is enough
+        {TextFit::Shrink, name + name + name, 20, "很長", "…"},  // then the end is cut
+        {TextFit::CutEnd, name, 0, "很長", "…"},
+        {TextFit::CutStart, name + "尾", 0, "…", "尾"},
+    };
+    for (const auto& c : cases) {
+        auto& o = element("Label", {0, 0}, {200, 60});
+        auto& text = o.addComponent<Text>();
+        text.wrap = false;
+        text.fontSize = 30;
+        text.fit = c.fit;
+        text.minFontSize = c.minFontSize;
+        text.text = c.text;
+        frames();
+        ASSERT_NE(text.renderedTexture(), nullptr);
+        const std::string& shown = text.shownText();
+        if (std::string(c.shownStartsWith).empty()) {
+            EXPECT_EQ(shown, c.text) << static_cast<int>(c.fit);
+        } else {
+            EXPECT_EQ(shown.rfind(c.shownStartsWith, 0), 0u) << shown;
+            EXPECT_TRUE(shown.size() >= std::strlen(c.shownEndsWith) &&
+                        shown.compare(shown.size() - std::strlen(c.shownEndsWith), std::string::npos,
+                                      c.shownEndsWith) == 0)
+                << shown;
+        }
+        if (c.fit == TextFit::None) {
+            EXPECT_GT(text.renderedTexture()->width(), 200);
+        } else {
+            EXPECT_LE(text.renderedTexture()->width(), 200) << shown;
+        }
+        engine->destroy(o);
+        frames();
+    }
+}
+
 TEST_F(TextTest, AMissingFontIsOneErrorNamingItsPackage) {
     FontLibrary fonts((dataDir->path() / "no-such-font.ttc").string());
     EXPECT_FALSE(fonts.available());
