@@ -1,6 +1,8 @@
 #include "Framework/ConnectionPrompt.hpp"
 #include "AuthManagerFixture.hpp"
 #include "Cats/CatDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Platform/Services/EconomyInventory.hpp"
 #include "Platform/Services/SocialSdk.hpp"
 
 #include <cmath>
@@ -62,17 +64,21 @@ TEST_F(AuthManagerTest, SavedTutorialStateDecidesFirstTimePlayAndThePhase) {
         const char* error;   // an error line expected, or null
     };
     const std::vector<Case> cases = {
-        {"terms accepted, no tutorial entry", {{"isAcceptedToS", "true"}}, true, "", false, nullptr},
-        {"tutorial in progress",
-         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase 2_3"}}}}, true, "Phase 2_3", false,
+        {"terms accepted, no tutorial entry", {{"isAcceptedToS", "true"}, {"displayName", "阿橘"}}, true, "", false,
          nullptr},
+        {"tutorial in progress",
+         {{"isAcceptedToS", "true"}, {"displayName", "阿橘"}, {"tutorial", TextMap{{"progress", "Phase 2_3"}}}}, true,
+         "Phase 2_3", false, nullptr},
         {"tutorial completed",
-         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}},
+         {{"isAcceptedToS", "true"},
+          {"displayName", "阿橘"},
+          {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}},
          false, "", false, nullptr},
         {"tutorial entry without progress",
-         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"isCompleted", "true"}}}}, true, "", false,
-         "has no \"progress\""},
-        {"tutorial entry that is not JSON", {{"isAcceptedToS", "true"}, {"tutorial", "{progress"}}, true, "", false,
+         {{"isAcceptedToS", "true"}, {"displayName", "阿橘"}, {"tutorial", TextMap{{"isCompleted", "true"}}}}, true, "",
+         false, "has no \"progress\""},
+        {"tutorial entry that is not JSON",
+         {{"isAcceptedToS", "true"}, {"displayName", "阿橘"}, {"tutorial", "{progress"}}, true, "", false,
          "not a JSON object"},
         {"terms never accepted", {{"displayName", "阿橘"}}, true, "", true, nullptr},
     };
@@ -132,7 +138,7 @@ TEST_F(AuthManagerTest, TheDeviceCopyWinsOverTheCloud) {
 }
 
 TEST_F(AuthManagerTest, TheTitleOverlayShowsTheCaptionAndStepsOfAReturningPlayer) {
-    seedPlayer({{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase 1_2"}}}});
+    seedPlayer({{"isAcceptedToS", "true"}, {"displayName", "阿橘"}, {"tutorial", TextMap{{"progress", "Phase 1_2"}}}});
     startGame();
     std::vector<float> seen;
     std::string caption;
@@ -274,7 +280,9 @@ TEST_F(AuthManagerTest, AfterASignOutANewPlayerOwnsNothingAndTheFirstPlayersData
 }
 
 TEST_F(AuthManagerTest, AFailingCatLoadAsksThePlayerBeforeTheFlowGoesOn) {
-    seedPlayer({{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}});
+    seedPlayer({{"isAcceptedToS", "true"},
+                {"displayName", "阿橘"},
+                {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}});
     hub->faults().failNext(Platform::CallKind::GetInventory, 4, "offline");
     startGame();
     ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
@@ -283,6 +291,127 @@ TEST_F(AuthManagerTest, AFailingCatLoadAsksThePlayerBeforeTheFlowGoesOn) {
     ASSERT_TRUE(click(ConnectionPrompt::kRetryButtonName));
     ASSERT_TRUE(untilSignedIn(1200));
     EXPECT_FALSE(auth().isFirstTimePlay);
+}
+
+TEST_F(AuthManagerTest, APlayerWithoutANameIsShownTheNamePanelAgainWhateverElseIsSaved) {
+    struct Case {
+        const char* what;
+        std::map<std::string, CloudValue> cloud;
+        bool firstTime;
+    };
+    const std::vector<Case> cases = {
+        {"terms accepted, no tutorial entry", {{"isAcceptedToS", "true"}}, true},
+        {"an empty name saved", {{"isAcceptedToS", "true"}, {"displayName", ""}}, true},
+        {"tutorial completed, no name",
+         {{"isAcceptedToS", "true"}, {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto previous = std::make_unique<TempDirectory>();
+        std::swap(dataDir, previous);
+        restartEngine();
+        previous.reset();
+        install();
+        seedPlayer(c.cloud);
+        startGame();
+        ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }, 900));
+        EXPECT_FALSE(shown(Scenes::kTOSPanel));
+        EXPECT_FALSE(click(Scenes::kConfirmNameButton));  // nothing typed yet
+        typeName("阿橘");
+        ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+        ASSERT_TRUE(untilSignedIn());
+        EXPECT_EQ(auth().isFirstTimePlay, c.firstTime);
+        EXPECT_EQ(engine->preferences().GetString("displayName"), "阿橘");
+        EXPECT_EQ(cloudValues({"displayName"})["displayName"], "阿橘");
+    }
+}
+
+TEST_F(AuthManagerTest, QuittingOnTheNamePanelShowsItAgainOnTheNextStart) {
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kAnonymousSignInButton); }));
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }));
+    restartEngine();  // the player quits here
+    install();
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }, 900));
+    EXPECT_FALSE(shown(Scenes::kTOSPanel));
+    EXPECT_EQ(flowState(), "SignIn");
+    EXPECT_FALSE(engine->preferences().HasKey("displayName") && engine->preferences().GetString("displayName").empty());
+}
+
+TEST_F(AuthManagerTest, AReturningPlayerSentThroughTheSetUpHasTheirCatsAndGiftsLoaded) {
+    ASSERT_TRUE(await(hub->core().initialize({"testers"})));
+    ASSERT_TRUE(await(hub->auth().signInAnonymously()));
+    ASSERT_TRUE(await(hub->cloudSave().save({{"displayName", "阿橘"}})));  // terms never accepted
+    ASSERT_TRUE(await(hub->inventory().addItem(Platform::kCatDefinitionId, "30",
+                                               {{"experimentPoints", "40"},
+                                                {"level", "7"},
+                                                {"levelUpgradeRequiredAmount", "150"},
+                                                {"starLevel", "3"},
+                                                {"starFragments", "0"},
+                                                {"starUpgradeRequiredAmount", "10"},
+                                                {"friendshipLevel", "1"},
+                                                {"friendshipPoints", "0"},
+                                                {"attackPoints", "8"},
+                                                {"isWeaponEquipped", "False"}})));
+    ASSERT_TRUE(await(hub->inventory().addItem(Platform::kGiftDefinitionId, "100", {{"count", "4"}})));
+    hub->auth().signOut(false);
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }, 900));
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kChooseNamePanel); }));
+    typeName("阿橘");
+    ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+    ASSERT_TRUE(untilSignedIn());
+    const CatModel* cat = CatDataManager::Instance().getAvailableCatByID(30);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->level, 7);
+    EXPECT_EQ(cat->starLevel, 3);
+    ASSERT_TRUE(GiftDataManager::Instance().isGiftExistedInInventory(100));
+    EXPECT_EQ(GiftDataManager::Instance().getGiftDatabaseByID(100)->count, 4);
+}
+
+TEST_F(AuthManagerTest, AFailedAnonymousOrCachedSignInBringsTheButtonsBack) {
+    // A tap on 訪客登入 that the service refuses.
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kAnonymousSignInButton); }));
+    hub->faults().failNext(Platform::CallKind::SignIn, 1, "offline");
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return log->containsError("Anonymous sign-in failed: offline"); }));
+    EXPECT_FALSE(shown(Scenes::kSignInLoadingIndicator));
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));  // back and working
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+
+    // The next start's cached sign-in, refused: the buttons show instead.
+    restartEngine();
+    install();
+    log->clear();
+    ASSERT_TRUE(await(hub->core().initialize({"testers"})));
+    hub->faults().failNext(Platform::CallKind::SignIn, 1, "offline");
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return log->contains("Attempt to auto-login with cached user"); }));
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kAnonymousSignInButton); }));
+    EXPECT_TRUE(log->containsError("Anonymous sign-in failed: offline"));
+    EXPECT_FALSE(shown(Scenes::kSignInLoadingIndicator));
+    EXPECT_TRUE(click(Scenes::kAnonymousSignInButton));
+}
+
+TEST_F(AuthManagerTest, TheSignInButtonsLookBusyWhileASignInRunsAndTheIndicatorEndsWithIt) {
+    startGame();
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kAnonymousSignInButton); }));
+    hub->faults().setLatency(Platform::CallKind::SignIn, 20);
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    frames(2);
+    EXPECT_TRUE(shown(Scenes::kSignInLoadingIndicator));
+    for (const char* name : {Scenes::kAnonymousSignInButton, Scenes::kGamesPlatformSignInButton,
+                             Scenes::kSocialSignInButton}) {
+        EXPECT_FALSE(click(name)) << name << " still takes taps";
+    }
+    ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }));
+    EXPECT_FALSE(shown(Scenes::kSignInLoadingIndicator));
 }
 
 class SocialSignInTest : public AuthManagerFixture {};
