@@ -2,6 +2,7 @@
 #include "AuthManagerFixture.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
 #include "Platform/Services/SocialSdk.hpp"
 
@@ -346,7 +347,7 @@ TEST_F(AuthManagerTest, AReturningPlayerSentThroughTheSetUpHasTheirCatsAndGiftsL
     ASSERT_TRUE(await(hub->core().initialize({"testers"})));
     ASSERT_TRUE(await(hub->auth().signInAnonymously()));
     ASSERT_TRUE(await(hub->cloudSave().save({{"displayName", "阿橘"}})));  // terms never accepted
-    ASSERT_TRUE(await(hub->inventory().addItem(Platform::kCatDefinitionId, "30",
+    ASSERT_TRUE(await(hub->inventory().addItem(Vellum::kCatDefinitionId, "30",
                                                {{"experimentPoints", "40"},
                                                 {"level", "7"},
                                                 {"levelUpgradeRequiredAmount", "150"},
@@ -357,7 +358,7 @@ TEST_F(AuthManagerTest, AReturningPlayerSentThroughTheSetUpHasTheirCatsAndGiftsL
                                                 {"friendshipPoints", "0"},
                                                 {"attackPoints", "8"},
                                                 {"isWeaponEquipped", "False"}})));
-    ASSERT_TRUE(await(hub->inventory().addItem(Platform::kGiftDefinitionId, "100", {{"count", "4"}})));
+    ASSERT_TRUE(await(hub->inventory().addItem(Vellum::kGiftDefinitionId, "100", {{"count", "4"}})));
     hub->auth().signOut(false);
     startGame();
     ASSERT_TRUE(stepUntil([&] { return shown(Scenes::kTOSPanel); }, 900));
