@@ -17,6 +17,8 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/QuestScreens.hpp"
+#include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/UiParts.hpp"
 
@@ -188,8 +190,10 @@ void buildHomeScene(Engine& engine) {
     SceneObject& homeView = Ui::filling(engine, "HomeView", playScene);
 
     buildCurrencyBar(engine, homeView);
-    buildSideButtons(engine, homeView);
+    SceneObject& sideButtons = buildSideButtons(engine, homeView);
     buildBottomNavigation(engine, homeView, navigator);
+    // The home screen's reward panel ("RewardControl"): daily quest claims show on it.
+    buildQuestScreens(engine, sideButtons, buildRewardPanel(engine));
 }
 
 }  // namespace Vellum::Scenes

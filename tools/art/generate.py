@@ -28,6 +28,7 @@ import home_art  # noqa: E402
 import items  # noqa: E402
 import scenes  # noqa: E402
 import skeleton  # noqa: E402
+import quests_art  # noqa: E402
 import summon_art  # noqa: E402
 from svgkit import document  # noqa: E402
 
@@ -144,6 +145,7 @@ def build(assets):
         pictures[f"{UI}/nav_{nav}.png"] = items.square_button(scenes.nav_symbol(kind), colour)
     summon_art.add_pictures(pictures)
     home_art.add(pictures)
+    quests_art.add_pictures(pictures)
     return pictures, files
 
 

@@ -1,0 +1,252 @@
+#include "Quests/DailyQuestViewController.hpp"
+
+#include "Account/PlayerDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Platform/UI/Toggle.hpp"
+#include "Quests/DailyQuestManager.hpp"
+#include "Shop/ButtonExtension.hpp"
+#include "Summon/RewardController.hpp"
+
+#include <map>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+constexpr std::int32_t kYarnBall = 100;
+constexpr const char* kDone = "done";
+
+RewardModel reward(RewardType type, const char* name, std::int32_t count) {
+    RewardModel r;
+    r.rewardType = type;
+    r.name = name;
+    r.count = count;
+    return r;
+}
+
+SceneObject* child(SceneObject& parent, std::size_t index) {
+    const auto& children = parent.children();
+    return index < children.size() ? children[index] : nullptr;
+}
+
+template <class T>
+T* childComponent(SceneObject& parent, std::initializer_list<std::size_t> path) {
+    SceneObject* at = &parent;
+    for (std::size_t index : path) {
+        at = child(*at, index);
+        if (!at) return nullptr;
+    }
+    return at->getComponent<T>();
+}
+
+// A quest's share done, 0 for a quest without a target.
+float fillOf(const QuestModel& quest) {
+    if (quest.TargetProgress <= 0) return 0;
+    return static_cast<float>(quest.CurrentProgress) / static_cast<float>(quest.TargetProgress);
+}
+
+}  // namespace
+
+DailyQuestViewController::DailyQuestViewController() {
+    complementReward = {
+        reward(RewardType::balance, "喵餅乾", 10000), reward(RewardType::balance, "水晶", 10),
+        reward(RewardType::item, "毛線球", 1),        reward(RewardType::balance, "喵餅乾", 10000),
+        reward(RewardType::balance, "喵餅乾", 10000), reward(RewardType::balance, "水晶", 10),
+        reward(RewardType::balance, "水晶", 10),
+    };
+}
+
+std::vector<RewardModel> DailyQuestViewController::AllDailyRewardList() {
+    return {reward(RewardType::balance, "喵餅乾", 20000), reward(RewardType::item, "毛線球", 2),
+            reward(RewardType::item, "書籍", 1), reward(RewardType::balance, "水晶", 20),
+            reward(RewardType::balance, "通用碎片", 2)};
+}
+
+FlowGraph* DailyQuestViewController::AllIconAnim() const {
+    return AllDailyIcon ? AllDailyIcon->sceneObject().getComponent<FlowGraph>() : nullptr;
+}
+
+Button* DailyQuestViewController::AllIconButton() const {
+    return AllDailyIcon ? AllDailyIcon->sceneObject().getComponent<Button>() : nullptr;
+}
+
+void DailyQuestViewController::grant(const RewardModel& reward) {
+    static const std::map<std::string, BalanceType> kBalances = {
+        {"喵餅乾", BalanceType::cookie},
+        {"水晶", BalanceType::gem},
+        {"探索券", BalanceType::adventureTicket},
+        {"召喚券", BalanceType::summonTicket},
+        {"通用碎片", BalanceType::generalFragment},
+    };
+    if (auto it = kBalances.find(reward.name); it != kBalances.end()) {
+        PlayerDataManager::Instance().IncrementBalance(it->second, reward.count);
+    } else if (reward.name == "毛線球") {
+        GiftDataManager::Instance().IncrementGift(kYarnBall, reward.count);
+    }
+    // Any other name (the book) is shown without a grant.
+}
+
+void DailyQuestViewController::Update() {
+    AllDailyQuestCount();
+    // A new game day while the list is up: draw it again from the fresh quests.
+    if (built_ && DailyQuestManager::Instance().ResetCount() != builtForReset_) {
+        DestroyDailyQuestList();
+        DailyQuestBuilder();
+    }
+}
+
+void DailyQuestViewController::AllDailyQuestCount() {
+    const auto& list = DailyQuestManager::Instance().DailyQuestList();
+    if (list.size() <= DailyQuestManager::kAllQuestsPosition) return;
+    const QuestModel& all = list[DailyQuestManager::kAllQuestsPosition];
+    const float fill = fillOf(all);
+    if (AllDailyIcon) AllDailyIcon->color = all.isCompleted ? grayscale : Color{1, 1, 1, 1};
+    if (AllDailyQuestProgress) AllDailyQuestProgress->fillAmount = fill;
+    if (AllDailyQuestProgresseText) {
+        AllDailyQuestProgresseText->text =
+            std::to_string(all.CurrentProgress) + " / " + std::to_string(all.TargetProgress);
+    }
+    // Only a full bar that was not claimed yet makes the icon usable.
+    const bool ready = fill >= 1 && !all.isCompleted;
+    if (auto* graph = AllIconAnim(); graph && graph->GetBool(kDone) != ready) graph->SetBool(kDone, ready);
+    if (auto* button = AllIconButton()) button->interactable = ready;
+    if (PackagePanel && all.isCompleted && PackagePanel->activeSelf()) PackagePanel->SetActive(false);
+}
+
+void DailyQuestViewController::DailyQuestBuilder() {
+    Log::info("Builder Daily Quest List");
+    if (!view || !rowTemplate) return;
+    auto& manager = DailyQuestManager::Instance();
+    const auto& list = manager.DailyQuestList();
+    const int rows = std::min(static_cast<int>(list.size()) - 1, static_cast<int>(complementReward.size()));
+    for (int position = 0; position < rows; ++position) {
+        const QuestModel& quest = list[static_cast<std::size_t>(position)];
+        const RewardModel& prize = complementReward[static_cast<std::size_t>(position)];
+        SceneObject& row = engine().instantiate(*rowTemplate, view.get());
+        row.setName("DailyQuest" + std::to_string(quest.id));
+        row.SetActive(true);
+        if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition.y = -rowSpacing * position;
+
+        if (auto* icon = childComponent<Image>(row, {0})) {
+            if (prize.name == "喵餅乾") {
+                icon->spritePath = kCookieIcon;
+            } else if (prize.name == "水晶") {
+                icon->spritePath = kGemIcon;
+            } else if (prize.rewardType == RewardType::item) {
+                icon->spritePath = "Assets/Resources_moved/禮物/" + prize.name + ".png";
+            }
+        }
+        if (auto* count = childComponent<Text>(row, {0, 0})) count->text = std::to_string(prize.count);
+        if (auto* title = childComponent<Text>(row, {1})) title->text = quest.Title;
+        if (auto* bar = childComponent<Image>(row, {2, 0})) bar->fillAmount = fillOf(quest);
+        if (auto* numbers = childComponent<Text>(row, {2, 1})) {
+            numbers->text = std::to_string(quest.CurrentProgress) + "/" + std::to_string(quest.TargetProgress);
+        }
+        SceneObject* buttonObject = child(row, 3);
+        SceneObject* stamp = child(row, 4);
+        if (!buttonObject) continue;
+        buttonObject->setName("DailyQuestClaim" + std::to_string(quest.id));
+        auto* button = buttonObject->getComponent<Button>();
+        auto* buttonImage = buttonObject->getComponent<Image>();
+        auto* caption = childComponent<Text>(*buttonObject, {0});
+        if (stamp) stamp->SetActive(false);
+        if (quest.isCompleted) {
+            buttonObject->SetActive(false);
+            if (stamp) stamp->SetActive(true);
+            auto* icon = childComponent<Image>(row, {0});
+            auto* bar = childComponent<Image>(row, {2, 0});
+            if (icon && caption && bar) MarkCompletedQuest(*icon, *caption, *bar);
+        } else if (quest.CurrentProgress >= quest.TargetProgress) {
+            if (caption) caption->text = "完成";
+            if (buttonImage) buttonImage->spritePath = kDoneButton;
+            if (button) ButtonExtension::GetBtnIndex(*button, position, *this, &DailyQuestViewController::GiveRewardItem);
+        } else {
+            if (caption) caption->text = "前往";
+            if (buttonImage) buttonImage->spritePath = kGuideButton;
+            if (button) {
+                ButtonExtension::GetBtnIndex(*button, quest.TrackingData, *this, &DailyQuestViewController::QuestGuide);
+            }
+        }
+    }
+    built_ = true;
+    builtForReset_ = manager.ResetCount();
+}
+
+void DailyQuestViewController::DestroyDailyQuestList() {
+    built_ = false;
+    if (!view) return;
+    for (SceneObject* row : std::vector<SceneObject*>(view->children())) {
+        engine().destroy(*row);
+    }
+}
+
+void DailyQuestViewController::MarkCompletedQuest(Image& RawrdIcon, Text& btnText, Image& progressImage) {
+    btnText.text.clear();
+    RawrdIcon.color = grayscale;
+    progressImage.color = grayscale;
+}
+
+void DailyQuestViewController::markRowClaimed(SceneObject& row) {
+    SceneObject* buttonObject = child(row, 3);
+    if (buttonObject) buttonObject->SetActive(false);
+    if (SceneObject* stamp = child(row, 4)) stamp->SetActive(true);
+    auto* icon = childComponent<Image>(row, {0});
+    auto* bar = childComponent<Image>(row, {2, 0});
+    auto* caption = buttonObject ? childComponent<Text>(*buttonObject, {0}) : nullptr;
+    if (icon && caption && bar) MarkCompletedQuest(*icon, *caption, *bar);
+}
+
+void DailyQuestViewController::GiveRewardItem(int index) {
+    if (index < 0 || index >= static_cast<int>(complementReward.size())) return;
+    const RewardModel& prize = complementReward[static_cast<std::size_t>(index)];
+    // The claim is recorded first: a second tap, or a quest not done, pays nothing.
+    if (!DailyQuestManager::Instance().MarkClaimed(index)) {
+        Log::info("Daily quest " + std::to_string(index) + " cannot be claimed now");
+        return;
+    }
+    Log::info("Reward：" + prize.name + " and count：" + std::to_string(prize.count));
+    grant(prize);
+    if (rewardController) rewardController->ShowRewards({prize}, nullptr);
+    if (view) {
+        const auto& quest = DailyQuestManager::Instance().DailyQuestList()[static_cast<std::size_t>(index)];
+        if (SceneObject* row = view->findChild("DailyQuest" + std::to_string(quest.id))) markRowClaimed(*row);
+    }
+    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::DailyCompelat)));
+}
+
+void DailyQuestViewController::GetDailyReward() {
+    if (auto* graph = AllIconAnim()) graph->SetBool(kDone, false);
+    if (auto* button = AllIconButton()) button->interactable = false;
+    AllDailyReward();
+}
+
+void DailyQuestViewController::AllDailyReward() {
+    auto& manager = DailyQuestManager::Instance();
+    if (!manager.MarkClaimed(DailyQuestManager::kAllQuestsPosition)) {
+        Log::info("The all-quests reward cannot be claimed now");
+        return;
+    }
+    const auto rewards = AllDailyRewardList();
+    for (const auto& prize : rewards) grant(prize);
+    if (rewardController) rewardController->ShowRewards(rewards, nullptr);
+    if (AllDailyIcon) AllDailyIcon->color = grayscale;
+    if (PackagePanel) PackagePanel->SetActive(false);
+    NotificationCenter::NotifyEvent(Events::DailyQuestUpdate);
+}
+
+void DailyQuestViewController::QuestGuide(std::string trackingEvent) { Log::info(trackingEvent); }
+
+void textcolor::Update() {
+    auto* toggle = sceneObject().getComponent<Toggle>();
+    if (!text || !toggle) return;
+    text->color = toggle->isOn() ? Color{0.67f, 0.41f, 0.16f, 1} : Color{1, 0.93f, 0.86f, 1};
+}

@@ -1,0 +1,74 @@
+#include "Scenes/QuestScreens.hpp"
+
+#include "Platform/Engine.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Platform/UI/Toggle.hpp"
+#include "Quests/DailyQuestViewController.hpp"
+#include "Scenes/ScreenButtons.hpp"
+#include "Scenes/SummonWidgets.hpp"
+
+namespace Vellum::Scenes {
+
+using namespace Platform;
+using namespace SummonWidgets;
+
+namespace {
+
+constexpr int kQuestCanvasOrder = 300;  // above the home screen, below the reward panel
+constexpr const char* kHomeArt = "Assets/Resources_moved/UI/";
+
+std::string homeArt(const char* file) { return std::string(kHomeArt) + file; }
+
+}  // namespace
+
+QuestScreenRoots buildQuestScreenPanels(Engine& engine, SceneObject& canvasRoot, RewardController& rewards) {
+    QuestScreenRoots roots;
+    roots.questWindow = &buildQuestWindow(engine, canvasRoot, rewards);
+    roots.settingsPanel = &buildSettingsPanel(engine, canvasRoot);
+    roots.mailboxPanel = &buildMailboxPanel(engine, canvasRoot);
+    return roots;
+}
+
+void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardController& rewards) {
+    SceneObject& screens = engine.createObject("QuestScreens");
+    auto& canvas = screens.addComponent<Canvas>();
+    canvas.sortingOrder = kQuestCanvasOrder;
+    canvas.referenceResolution = {540, 960};
+    QuestScreenRoots roots = buildQuestScreenPanels(engine, screens, rewards);
+
+    // "Quest" carries the button (the tutorial opens and closes it by that name); its
+    // picture "QuestButton" is what the player taps.
+    Button& quest = addHomeSideButton(engine, homeSideButtons, kQuestGate, homeArt("home_quest.png"), "任務");
+    SceneObject& questPicture = filling(engine, kQuestButton, quest.sceneObject());
+    questPicture.addComponent<Image>().spritePath = homeArt("home_quest.png");
+    if (auto* own = quest.sceneObject().getComponent<Image>()) own->color = {1, 1, 1, 0};
+    quest.targetGraphic = questPicture.getComponent<Image>();
+
+    Ref<SceneObject> window(roots.questWindow);
+    quest.onClick.AddListener([window] {
+        if (!window) return;
+        window->SetActive(true);
+        if (auto* tab = window->findChild("Frame/" + std::string(kDailyQuestTab))) tab->getComponent<Toggle>()->setIsOn(true);
+        if (auto* page = window->findChild("Frame/" + std::string(kDailyQuestPanel))) {
+            page->SetActive(true);
+            auto* view = page->getComponent<DailyQuestViewController>();
+            view->DestroyDailyQuestList();
+            view->DailyQuestBuilder();
+        }
+    });
+
+    Ref<SceneObject> settings(roots.settingsPanel);
+    addHomeSideButton(engine, homeSideButtons, kSettingsButton, homeArt("home_settings.png"), "設定").onClick.AddListener([settings] {
+        if (settings) settings->SetActive(true);
+    });
+    Ref<SceneObject> mailbox(roots.mailboxPanel);
+    addHomeSideButton(engine, homeSideButtons, kMailboxButton, homeArt("home_mailbox.png"), "信箱").onClick.AddListener([mailbox] {
+        if (mailbox) mailbox->SetActive(true);
+    });
+}
+
+}  // namespace Vellum::Scenes

@@ -1,0 +1,157 @@
+#include "Account/PlayerDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Cats/GiftModel.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Quests/DailyQuestViewController.hpp"
+#include "Quests/QuestsFixture.hpp"
+#include "Scenes/GameScenes.hpp"
+#include "Scenes/QuestScreens.hpp"
+#include "Scenes/RewardPanel.hpp"
+#include "Summon/RewardController.hpp"
+
+namespace Vellum::Testing {
+namespace {
+
+// The quest window on a signed-in player's home, with the balances and gifts managers.
+class DailyQuestViewTest : public QuestsFixture {
+protected:
+    void SetUp() override {
+        QuestsFixture::SetUp();
+        setClock(dayAt(2026, 300, 12));
+        auto& managers = engine->createObject("Managers");
+        managers.addComponent<PlayerDataManager>();
+        managers.addComponent<GiftDataManager>();
+        startManagers();
+        ASSERT_TRUE(stepUntil([] { return !GiftDataManager::Instance().GiftDatabase().empty(); }));
+        Scenes::installGame(*engine);  // the flow-graph behaviours the icon's graph uses
+        auto& canvas = engine->createObject("Canvas");
+        canvas.addComponent<Platform::Canvas>();
+        rewards = &Scenes::buildRewardPanel(*engine);
+        window = &Scenes::buildQuestWindow(*engine, canvas, *rewards);
+        window->SetActive(true);
+        frames(1);
+        view = window->findChild("Frame/DailyQuestPanel")->getComponent<DailyQuestViewController>();
+        view->DailyQuestBuilder();
+        frames(1);
+    }
+
+    Platform::SceneObject* claimButton(int id) { return engine->find("DailyQuestClaim" + std::to_string(id)); }
+    std::string caption(int id) {
+        auto* button = claimButton(id);
+        return button ? button->findChild("Label")->getComponent<Platform::Text>()->text : "(hidden)";
+    }
+    void press(int id) {
+        auto* button = claimButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        button->getComponent<Platform::Button>()->onClick.Invoke();
+        frames(1);
+    }
+    void reopen() {
+        view->DestroyDailyQuestList();
+        frames(1);
+        view->DailyQuestBuilder();
+        frames(1);
+    }
+    std::int32_t yarnBalls() {
+        auto* gift = GiftDataManager::Instance().getGiftDatabaseByID(100);
+        return gift ? gift->count : -1;
+    }
+
+    RewardController* rewards = nullptr;
+    Platform::SceneObject* window = nullptr;
+    DailyQuestViewController* view = nullptr;
+};
+
+TEST_F(DailyQuestViewTest, AFinishedQuestPaysOnceAndAnUnfinishedOneOnlyGuides) {
+    post(QuestKeys::CatTickled, 5);
+    post(QuestKeys::PickedLoot, 3);
+    reopen();
+    EXPECT_EQ(caption(130), "完成");
+    EXPECT_EQ(caption(133), "前往");
+    const auto cookies = serviceBalance("COOKIES");
+
+    press(133);  // 3/10: only the tracking key is logged
+    EXPECT_TRUE(log->contains("Picked Loot"));
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies);
+    EXPECT_FALSE(quest(3).isCompleted);
+
+    press(130);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
+    EXPECT_TRUE(rewards->isOpen());
+    ASSERT_EQ(rewards->shownCards().size(), 1u);
+    EXPECT_EQ(rewards->shownCards()[0].name, "喵餅乾");
+    EXPECT_TRUE(quest(0).isCompleted);
+    EXPECT_EQ(quest(7).CurrentProgress, 1);
+    EXPECT_EQ(claimButton(130), nullptr) << "the button is hidden, the stamp shows";
+    EXPECT_NE(engine->find("DailyQuest130")->findChild("Claimed"), nullptr);
+
+    // A second call for the same row (a double tap) pays nothing more.
+    view->GiveRewardItem(0);
+    frames(1);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
+    EXPECT_EQ(quest(7).CurrentProgress, 1);
+    // Nor does a call for a quest not done.
+    view->GiveRewardItem(3);
+    EXPECT_EQ(quest(7).CurrentProgress, 1);
+}
+
+TEST_F(DailyQuestViewTest, TheAllQuestsRewardIsUsableOnlyAtSevenOfSevenAndPaysOnce) {
+    auto* icon = engine->find(Scenes::kAllDailyQuestsClaimButton)->getComponent<Platform::Button>();
+    EXPECT_FALSE(icon->interactable);
+    const auto cookies = serviceBalance("COOKIES");
+    const auto gems = serviceBalance("GEMS");
+    const auto fragments = serviceBalance("GENERALFRAGMENTS");
+
+    // Before 7/7 the reward cannot be had, even by a direct call.
+    view->GetDailyReward();
+    frames(1);
+    EXPECT_EQ(serviceBalance("GEMS"), gems);
+
+    for (const char* key : {QuestKeys::CatTickled, QuestKeys::PurchasedGift, QuestKeys::SendGift, QuestKeys::PickedLoot,
+                            QuestKeys::CatSleeping, QuestKeys::StartAdventure, QuestKeys::Gacha}) {
+        post(key, 10);
+    }
+    reopen();
+    for (int id = 130; id <= 136; ++id) press(id);
+    frames(1);
+    EXPECT_EQ(quest(7).CurrentProgress, 7);
+    EXPECT_TRUE(icon->interactable);
+    EXPECT_TRUE(view->AllIconAnim()->GetBool("done"));
+    const auto yarn = yarnBalls();
+
+    icon->onClick.Invoke();
+    frames(2);
+    icon->onClick.Invoke();  // a second tap on the spent icon
+    frames(2);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies + 4 * 10000 - 10000 + 20000);  // three cookie rows and the bonus
+    EXPECT_EQ(serviceBalance("GEMS"), gems + 3 * 10 + 20);
+    EXPECT_EQ(serviceBalance("GENERALFRAGMENTS"), fragments + 2);
+    EXPECT_EQ(yarnBalls(), yarn + 2);
+    EXPECT_TRUE(quest(7).isCompleted);
+    EXPECT_FALSE(icon->interactable);
+    EXPECT_FALSE(view->AllIconAnim()->GetBool("done"));
+    EXPECT_FALSE(engine->find("PackagePanel"));
+}
+
+TEST_F(DailyQuestViewTest, ANewDayWhileTheListIsUpDrawsItAgainClaimable) {
+    post(QuestKeys::CatTickled, 5);
+    reopen();
+    press(130);
+    ASSERT_EQ(claimButton(130), nullptr);
+
+    setClock(dayAt(2026, 301, 4, 1));
+    seconds(6);
+    ASSERT_NE(claimButton(130), nullptr);
+    EXPECT_EQ(caption(130), "前往");
+    post(QuestKeys::CatTickled, 5);
+    reopen();
+    const auto cookies = serviceBalance("COOKIES");
+    press(130);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
