@@ -110,7 +110,7 @@ void buildAllQuestsArea(Engine& engine, SceneObject& page, DailyQuestViewControl
     auto& numbers = *bar.findChild("Numbers")->getComponent<Text>();
     SceneObject& package = element(engine, "PackagePanel", area, {40, -38}, {340, 40});
     auto& contents = label(engine, "Contents", package, {0, 0}, {340, 40},
-                           "獎勵：喵餅乾×20000、毛線球×2、書籍×1\n　　　水晶×20、通用碎片×2", 15, kMuted);
+                           "獎勵：喵餅乾×20000、毛線球×2、書籍×1、\n水晶×20、通用碎片×2", 15, kMuted);
     contents.alignment = TextAnchor::MiddleLeft;
     view.AllDailyIcon = &icon;
     view.AllDailyQuestProgress = bar.findChild("Fill")->getComponent<Image>();
