@@ -1,5 +1,7 @@
 #include "Account/MailboxManager.hpp"
+#include "Account/SettingViewController.hpp"
 #include "Account/SettingsManager.hpp"
+#include "Platform/Services/Browser.hpp"
 #include "Cats/EconomyFixture.hpp"
 #include "Platform/Audio/AudioDevice.hpp"
 #include "Platform/Preferences.hpp"
@@ -102,6 +104,24 @@ TEST_F(MailboxManagerTest, AMailWithoutADateStopsTheReadKeepingWhatCameBefore) {
     configure(R"({"MAIL_ALL": {"list": [1]}})");
     EXPECT_TRUE(readMailbox().MailList().empty());
     EXPECT_TRUE(log->containsError("mailList"));
+}
+
+using SettingViewTest = EngineFixture;
+
+TEST_F(SettingViewTest, LinksOpenEncodedAndOnlyOverHttp) {
+    Platform::ServiceHubSettings settings;
+    settings.recordBrowserUrls = true;
+    settings.syncEveryCommit = false;
+    auto* hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread(), settings));
+    EXPECT_EQ(SettingViewController::EncodeUrl("https://vellum.example/隱 私?a=1&b=%20"),
+              "https://vellum.example/%E9%9A%B1%20%E7%A7%81?a=1&b=%20");
+    auto& view = engine->createObject("Settings").addComponent<SettingViewController>();
+    EXPECT_TRUE(view.openURL("https://vellum.example/服務條款"));
+    EXPECT_FALSE(view.openURL("file:///etc/passwd"));
+    EXPECT_FALSE(view.openURL("javascript:alert(1)"));
+    auto opened = hub->browser().openedUrls();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://vellum.example/%E6%9C%8D%E5%8B%99%E6%A2%9D%E6%AC%BE");
 }
 
 }  // namespace

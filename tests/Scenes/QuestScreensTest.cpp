@@ -6,6 +6,8 @@
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Quests/DailyQuestViewController.hpp"
+#include "Quests/QuestManager.hpp"
+#include "Platform/UI/Image.hpp"
 #include "Quests/QuestsFixture.hpp"
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/QuestScreens.hpp"
@@ -151,6 +153,37 @@ TEST_F(DailyQuestViewTest, ANewDayWhileTheListIsUpDrawsItAgainClaimable) {
     const auto cookies = serviceBalance("COOKIES");
     press(130);
     EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
+}
+
+using StoryQuestViewTest = EngineFixture;
+
+TEST_F(StoryQuestViewTest, RowsNamedByIdShowTheGemsAnEmptyBarAndADisabledClaim) {
+    auto& manager = QuestManager::Instance();
+    frames(2);
+    ASSERT_TRUE(manager.parseStoryQuests(
+        R"({"data":[{"id":11,"questName":"a","trackingData":"Gacha","targetProgress":3,"triggerCat":"小滴","storyContent":"s","gemCounts":50},)"
+        R"({"id":12,"questName":"b","trackingData":"Gacha","targetProgress":0,"triggerCat":"小滴","storyContent":"s","gemCounts":5},)"
+        R"({"id":13,"questName":"c","trackingData":"Gacha","targetProgress":1,"triggerCat":"小滴","storyContent":"s","gemCounts":7}]})"));
+    Scenes::installGame(*engine);
+    auto& canvas = engine->createObject("Canvas");
+    canvas.addComponent<Platform::Canvas>();
+    auto& window = Scenes::buildQuestWindow(*engine, canvas, Scenes::buildRewardPanel(*engine));
+    window.SetActive(true);
+    window.findChild("Frame/StoryQuestPanel")->SetActive(true);
+    frames(2);
+    auto* list = engine->find("StoryQuestList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->children().size(), 3u);
+    auto* row = list->findChild("11");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->child(0)->child(0)->getComponent<Platform::Text>()->text, "50");
+    EXPECT_EQ(row->child(2)->child(1)->getComponent<Platform::Text>()->text, "0/3");
+    EXPECT_FALSE(row->child(3)->getComponent<Platform::Button>()->interactable);
+    auto* zero = list->findChild("12");
+    ASSERT_NE(zero, nullptr);
+    const float fill = zero->child(2)->child(0)->getComponent<Platform::Image>()->fillAmount;
+    EXPECT_EQ(fill, 0.0f) << "a quest without a target shows an empty bar";
+    EXPECT_TRUE(log->contains("MainQuestCount:3"));
 }
 
 }  // namespace

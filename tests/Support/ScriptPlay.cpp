@@ -12,7 +12,7 @@ namespace Vellum::Testing {
 
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
-                    std::string& failure) {
+                    std::string& failure, const std::string& clock) {
     std::ifstream in(sourceDir() / "Scenes" / "scripts" / scriptName);
     if (!in) {
         failure = "no script " + scriptName;
@@ -39,6 +39,7 @@ int playSceneScript(const std::filesystem::path& dataDir, const std::string& scr
     options.dataDirectory = dataDir.string();
     options.seed = 7;
     options.seedGiven = true;
+    options.clock = clock;
     App::GameSession session(options, /*manualClock=*/true);
     std::string error;
     auto presentation = Platform::installPresentation(session.engine(), Platform::PresentationOptions{}, error);

@@ -11,10 +11,10 @@ namespace Vellum::Testing {
 // Plays tests/Scenes/scripts/<scriptName> as `vellum --headless --script` would, on
 // `dataDir` (seed 7), with every quoted-or-plain word listed in `renames` (a file the
 // script writes, like "home-state.json") pointed into `outDir`. Returns the runner's
-// status; `failure` says why it failed.
+// status; `failure` says why it failed. `clock` is the `--clock` option (empty: none).
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
-                    std::string& failure);
+                    std::string& failure, const std::string& clock = {});
 
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 
