@@ -39,6 +39,7 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
     canvas.sortingOrder = kQuestCanvasOrder;
     canvas.referenceResolution = {540, 960};
     QuestScreenRoots roots = buildQuestScreenPanels(engine, screens, rewards);
+    buildTriggerTaskNotices(engine, screens);
 
     // "Quest" carries the button (the tutorial opens and closes it by that name); its
     // picture "QuestButton" is what the player taps.

@@ -1,5 +1,6 @@
 #pragma once
 
+class EasterEggs;
 class RewardController;
 
 namespace Vellum::Platform {
@@ -48,5 +49,7 @@ Platform::SceneObject& buildQuestWindow(Platform::Engine& engine, Platform::Scen
                                         RewardController& rewards);
 Platform::SceneObject& buildSettingsPanel(Platform::Engine& engine, Platform::SceneObject& canvasRoot);
 Platform::SceneObject& buildMailboxPanel(Platform::Engine& engine, Platform::SceneObject& canvasRoot);
+// The trigger tasks' notice (hidden until a milestone) and story panel, with their counters.
+EasterEggs& buildTriggerTaskNotices(Platform::Engine& engine, Platform::SceneObject& canvasRoot);
 
 }  // namespace Vellum::Scenes
