@@ -7,6 +7,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
 #include "Quests/IconAnimationStates.hpp"
+#include "Scenes/GachaScreen.hpp"
 #include "Scenes/HomeScene.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
@@ -35,6 +36,7 @@ void registerGameScenes(Platform::Engine& engine) {
     auto& scenes = engine.scenes();
     scenes.registerScene("Startup", buildStartupScene);
     scenes.registerScene("GamePlay", buildHomeScene);
+    scenes.registerScene("Gacha", buildGachaScreen);
     registerPlaceholderScenes(scenes);
 }
 

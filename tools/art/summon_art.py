@@ -110,3 +110,4 @@ def add_pictures(pictures):
     pictures[f"{UI}/heart_badge.png"] = heart_badge()
     pictures[f"{UI}/badge_odds.png"] = badge("機率", "#8fd3ff")
     pictures[f"{UI}/badge_turn_table.png"] = badge("轉盤", "#ffb38a")
+    pictures[f"{UI}/badge_help.png"] = badge("?", "#ffd34e")

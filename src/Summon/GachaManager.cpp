@@ -1,0 +1,311 @@
+#include "Summon/GachaManager.hpp"
+
+#include "Account/PlayerDataManager.hpp"
+#include "Cats/CatDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/Assets.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/ServiceTask.hpp"
+#include "Platform/StateDump.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Summon/GachaDisplay.hpp"
+#include "Summon/GachaDraw.hpp"
+#include "Summon/GachaRewardNames.hpp"
+#include "Summon/GachaTable.hpp"
+#include "Summon/PickUpManager.hpp"
+#include "Summon/RewardController.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+constexpr const char* kGachaCountDump = "gachaCount";
+constexpr const char* kFeaturedDump = "featured";
+
+}  // namespace
+
+GachaManager::GachaManager() { tierToFragmentMap = {{"S", 15}, {"A", 10}, {"B", 5}, {"C", 3}, {"D", 2}}; }
+
+void GachaManager::Awake() {
+    registerDumps();
+    _parseGachaDatabase();
+}
+
+void GachaManager::_parseGachaDatabase() {
+    tableState_ = TableState::Loading;
+    Ref<GachaManager> self(this);
+    engine().assets().loadTextAsync(kGachaDatabasePath, [self](TextAssetResult result) {
+        if (self) self->_parseJson(result);
+    });
+}
+
+void GachaManager::refuseTable(const std::string& why) {
+    Log::error("Summon: " + why + "; the summon buttons stay closed and nothing is charged");
+    tableState_ = TableState::Unusable;
+    updateButtons();
+}
+
+void GachaManager::_parseJson(const TextAssetResult& result) {
+    if (!result.success) {
+        refuseTable("cannot load the summon table (" + result.error + ")");
+        return;
+    }
+    _currentAvailableGacha.clear();
+    Log::info("Loaded Raw Json:" + result.text);
+    const int month = localClock().month;
+    try {
+        auto entry = Summon::parseGachaMonth(result.text, month);
+        if (!entry) {
+            refuseTable("the summon table has no entry for month " + std::to_string(month));
+            return;
+        }
+        _currentBaseCost = entry->baseCost;
+        _currentCostType = entry->costType;
+        _currentAvailableGacha = std::move(entry->rewards);
+    } catch (const std::exception& error) {
+        refuseTable(std::string("the summon table is damaged: ") + error.what());
+        return;
+    }
+    if (_currentBaseCost <= 0) {
+        refuseTable("the summon's base cost is " + std::to_string(_currentBaseCost));
+        return;
+    }
+    if (_currentAvailableGacha.empty()) {
+        refuseTable("month " + std::to_string(month) + " of the summon table lists no rewards");
+        return;
+    }
+    const std::int64_t weights =
+        std::accumulate(_currentAvailableGacha.begin(), _currentAvailableGacha.end(), std::int64_t{0},
+                        [](std::int64_t sum, const GachaModel& reward) { return sum + reward.probability; });
+    if (weights < 100) {
+        Log::error("Summon: the weights of month " + std::to_string(month) + " add up to " + std::to_string(weights) +
+                   ", below 100; some draws will give nothing");
+    }
+    tableState_ = TableState::Ready;
+    updateButtons();
+}
+
+void GachaManager::Start() { StartRoutine(firstFrameSetup()); }
+
+Routine GachaManager::firstFrameSetup() {
+    auto settled = [this] { return tableState_ != TableState::Loading; };
+    co_await WaitUntil(settled);
+    if (tableState_ == TableState::Ready) {
+        if (buttonUI) buttonUI->assignButtonData(_currentCostType, _currentBaseCost);
+        if (bulletinBoard) {
+            bulletinBoard->localClock = localClock;
+            auto entry = [this](std::size_t i) {
+                return i < _currentAvailableGacha.size() ? &_currentAvailableGacha[i] : nullptr;
+            };
+            bulletinBoard->assignData(Summon::periodEnd(localClock()), entry(0), entry(1), entry(2), gachaCount);
+        }
+    }
+    currencyUpdate();
+    if (!listening_) {
+        NotificationCenter::AttachListener(Events::CurrencyUpdate,
+                                           EventCallback::Bind<&GachaManager::currencyUpdateEventHandler>(this));
+        listening_ = true;
+    }
+}
+
+void GachaManager::OnDestroy() {
+    if (listening_) {
+        NotificationCenter::DetachListener(Events::CurrencyUpdate,
+                                           EventCallback::Bind<&GachaManager::currencyUpdateEventHandler>(this));
+        listening_ = false;
+    }
+    if (dumpsRegistered_) {
+        if (auto* dump = engine().facility<StateDump>()) {
+            dump->remove(kGachaCountDump);
+            dump->remove(kFeaturedDump);
+        }
+        dumpsRegistered_ = false;
+    }
+}
+
+void GachaManager::updateButtons() {
+    const bool open = tableState_ == TableState::Ready && !charging_;
+    for (auto& button : summonButtons) {
+        if (button) button->interactable = open;
+    }
+}
+
+void GachaManager::currencyUpdate() {
+    if (!PlayerDataManager::IsInitialized()) return;
+    auto& player = PlayerDataManager::Instance();
+    if (summonTicketsText) summonTicketsText->text = std::to_string(player.SummonTickets());
+    if (gemsText) gemsText->text = std::to_string(player.Gems());
+}
+
+void GachaManager::currencyUpdateEventHandler(EventArgs&) { currencyUpdate(); }
+
+void GachaManager::OnGachaButtonPressed(int times) {
+    if (tableState_ != TableState::Ready) {
+        Log::error("Summon refused: the summon table is not ready; nothing is charged");
+        return;
+    }
+    if (charging_) {
+        Log::info("Summon under way: the press is ignored");
+        return;
+    }
+    if (!PlayerDataManager::IsInitialized()) {
+        Log::error("Summon refused: no balances to pay with");
+        return;
+    }
+    const std::int64_t cost = static_cast<std::int64_t>(times) * _currentBaseCost;
+    auto& player = PlayerDataManager::Instance();
+    const std::int32_t shownCost =
+        static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
+    if (_currentCostType == BalanceType::gem && player.Gems() < cost) {
+        if (rewardController) rewardController->ShowInsufficientGemPanel(shownCost);
+        return;
+    }
+    if (_currentCostType == BalanceType::summonTicket && player.SummonTickets() < cost) {
+        if (rewardController) rewardController->ShowInsufficientSummonTicketPanel(shownCost);
+        return;
+    }
+    if (times != 10 && times != 1) {
+        Log::info("Huh?");
+        return;
+    }
+    charging_ = true;
+    updateButtons();
+    StartRoutine(chargeAndSummon(times, shownCost));
+}
+
+Routine GachaManager::chargeAndSummon(int times, std::int32_t cost) {
+    // The draws wait for the service to take the price: a refused charge gives nothing.
+    auto charge = PlayerDataManager::Instance().DecrementBalance(_currentCostType, cost);
+    auto paid = co_await charge;
+    if (paid.succeeded()) {
+        startGacha(times);
+    } else {
+        Log::error("Summon: the charge of " + std::to_string(cost) + " was refused (" + paid.errorMessage() +
+                   "); nothing was drawn");
+        if (paid.errorCode() == ServiceErrorCode::InsufficientBalance && rewardController) {
+            if (_currentCostType == BalanceType::gem) {
+                rewardController->ShowInsufficientGemPanel(cost);
+            } else {
+                rewardController->ShowInsufficientSummonTicketPanel(cost);
+            }
+        }
+    }
+    charging_ = false;
+    updateButtons();
+}
+
+void GachaManager::startGacha(int times) {
+    if (_currentAvailableGacha.empty()) {
+        Log::error("Summon: no rewards to draw from");
+        return;
+    }
+    std::vector<GachaModel> won;
+    for (int pass = 0; pass < times; ++pass) {
+        if (!gaveGrandPrice) {
+            ++gachaCount;
+            if (gachaCount == kGuaranteeDraws) {
+                won.push_back(_currentAvailableGacha[0]);
+                gachaCount = 0;
+                gaveGrandPrice = true;
+            }
+        }
+        won.push_back(generateRewards());
+    }
+    gaveGrandPrice = false;
+    giveReward(won);
+}
+
+GachaModel GachaManager::generateRewards() {
+    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::Gacha)));
+    // Every draw takes a fresh value from the engine's random source, seeded once for the run.
+    const float value = engine().random().range(Summon::kDrawMin, Summon::kDrawMax);
+    const int picked = Summon::pickReward(_currentAvailableGacha, value);
+    if (picked < 0) return GachaModel{};
+    if (picked == 0) gaveGrandPrice = true;
+    return _currentAvailableGacha[static_cast<std::size_t>(picked)];
+}
+
+void GachaManager::giveReward(const std::vector<GachaModel>& won) {
+    // Each reward is granted and then listed; one that cannot be granted is neither, and
+    // never keeps the rewards after it from the player.
+    std::vector<RewardModel> shown;
+    for (const GachaModel& reward : won) {
+        RewardModel card;
+        card.rewardType = reward.type;
+        card.count = reward.counts;
+        if (reward.isEmpty()) {
+            Log::error("Summon: a draw fell past every weight and gave nothing");
+            continue;
+        }
+        switch (reward.type) {
+            case RewardType::item: {
+                const GiftModel* gift = Summon::catalogueGift(reward.id);
+                if (!gift) {
+                    Log::error("Summon: the reward names gift \"" + reward.id + "\", which the catalogue lacks; skipped");
+                    continue;
+                }
+                card.name = gift->name;
+                GiftDataManager::Instance().IncrementGift(gift->id, reward.counts);
+                break;
+            }
+            case RewardType::cat: {
+                auto* cats = CatDataManager::IsInitialized() ? &CatDataManager::Instance() : nullptr;
+                CatModel* cat = cats ? cats->getCatDatabaseByID(Summon::wholeId(reward.id)) : nullptr;
+                if (!cat) {
+                    Log::error("Summon: the reward names cat \"" + reward.id + "\", which the catalogue lacks; skipped");
+                    continue;
+                }
+                if (cats->isCatAvailable(cat->id)) {
+                    auto fragments = tierToFragmentMap.find(cat->tier);
+                    if (fragments == tierToFragmentMap.end()) {
+                        Log::error("Summon: cat " + cat->name + " has tier \"" + cat->tier +
+                                   "\", which gives no star fragments; skipped");
+                        continue;
+                    }
+                    CatModel* held = cats->getAvailableCatByID(cat->id);
+                    held->starFragments += fragments->second;
+                    cats->saveToInventory(held);
+                } else {
+                    cats->saveToInventory(cat);
+                }
+                card.name = cat->name;
+                break;
+            }
+            case RewardType::balance: {
+                card.name = Summon::currencyDisplayName(reward.id);
+                if (!PlayerDataManager::IsInitialized()) break;
+                auto& player = PlayerDataManager::Instance();
+                if (reward.id == "cookie") player.IncrementBalance(BalanceType::cookie, reward.counts);
+                else if (reward.id == "gem") player.IncrementBalance(BalanceType::gem, reward.counts);
+                else if (reward.id == "adventureTicket") player.IncrementBalance(BalanceType::adventureTicket, reward.counts);
+                else Log::info("Summon: the currency \"" + reward.id + "\" is not one a summon gives");
+                break;
+            }
+            default: continue;
+        }
+        shown.push_back(std::move(card));
+    }
+    if (rewardController) rewardController->ShowRewards(shown, nullptr);
+}
+
+void GachaManager::registerDumps() {
+    auto& dump = stateDump(engine());
+    Ref<GachaManager> self(this);
+    dump.add(kGachaCountDump, [self] { return self ? std::to_string(self->gachaCount) : std::string("null"); });
+    dump.add(kFeaturedDump, [self] {
+        if (!self || !self->bulletinBoard) return std::string("null");
+        const PickUpManager& board = *self->bulletinBoard;
+        return nlohmann::json{{"id", board.featuredCatId()}, {"chances", board.shownChances()}}.dump();
+    });
+    dumpsRegistered_ = true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Account/BalanceType.hpp"
+#include "Platform/Component.hpp"
+#include "Platform/ObjectRef.hpp"
+#include "Platform/Routine.hpp"
+#include "Summon/GachaModel.hpp"
+#include "Summon/SummonCalendar.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Vellum {
+class EventArgs;
+}
+namespace Vellum::Platform {
+class Button;
+class Text;
+struct TextAssetResult;
+}  // namespace Vellum::Platform
+
+class GachaDisplay;
+class PickUpManager;
+class RewardController;
+
+// The summon: the current month's entry of the summon table, the price check and charge,
+// weighted draws with a guarantee counter, and the grant of what was won (gifts, cats or
+// star fragments for a cat already held, currencies). The reward panel shows the result.
+class GachaManager : public Vellum::Platform::Component {
+public:
+    static constexpr const char* kGachaDatabasePath = "Assets/Resources_moved/召喚/gacha_database.json";
+    static constexpr std::int32_t kGuaranteeDraws = 100;
+
+    // The table's state: loading, ready to summon, or unusable (a summon is refused).
+    enum class TableState { Loading, Ready, Unusable };
+
+    GachaManager();
+
+    std::vector<GachaModel> _currentAvailableGacha;
+    std::int32_t _currentBaseCost = -1;
+    BalanceType _currentCostType = BalanceType::summonTicket;
+    std::int32_t gachaCount = 0;
+    bool gaveGrandPrice = false;
+    std::map<std::string, std::int32_t> tierToFragmentMap;
+
+    // Scene references.
+    Vellum::Platform::Ref<GachaDisplay> buttonUI;
+    Vellum::Platform::Ref<PickUpManager> bulletinBoard;
+    Vellum::Platform::Ref<RewardController> rewardController;
+    Vellum::Platform::Ref<Vellum::Platform::Text> summonTicketsText;
+    Vellum::Platform::Ref<Vellum::Platform::Text> gemsText;
+    // The buttons that start a summon: closed while the table cannot be used or a charge is under way.
+    std::vector<Vellum::Platform::Ref<Vellum::Platform::Button>> summonButtons;
+    // Held for the scene; no logic reads them.
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> SecondConfirmPanel;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> GachaImage;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> CostInfo;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> CostInfoPrice;
+
+    // The player's local time (the month picks the table's entry; the period ends with it).
+    std::function<Vellum::Summon::LocalMoment()> localClock = Vellum::Summon::systemLocalNow;
+
+    // Bound to the one-draw button with 1 and the ten-draw button with 10.
+    void OnGachaButtonPressed(int times);
+
+    TableState tableState() const { return tableState_; }
+    // True from an accepted press until its rewards were granted (or its charge refused).
+    bool summoning() const { return charging_; }
+
+    void _parseGachaDatabase();
+    void _parseJson(const Vellum::Platform::TextAssetResult& result);
+    void startGacha(int times);
+    GachaModel generateRewards();
+    void giveReward(const std::vector<GachaModel>& won);
+    void currencyUpdate();
+    void currencyUpdateEventHandler(Vellum::EventArgs& args);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Vellum::Platform::Routine firstFrameSetup();
+    Vellum::Platform::Routine chargeAndSummon(int times, std::int32_t cost);
+    void refuseTable(const std::string& why);
+    void updateButtons();
+    void registerDumps();
+
+    TableState tableState_ = TableState::Loading;
+    bool charging_ = false;
+    bool listening_ = false;
+    bool dumpsRegistered_ = false;
+};

@@ -1,0 +1,95 @@
+#include "Summon/GachaOddsView.hpp"
+
+#include "Cats/CatDataManager.hpp"
+#include "Cats/GiftModel.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Summon/GachaDraw.hpp"
+#include "Summon/GachaRewardNames.hpp"
+#include "Summon/PickUpManager.hpp"
+#include "Summon/SpriteSlot.hpp"
+
+#include <cstdio>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+std::string percent(double chance) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", chance * 100.0);
+    return text;
+}
+
+std::string pictureOf(const GachaModel& reward) {
+    switch (reward.type) {
+        case RewardType::cat:
+            if (const CatModel* cat = Summon::catalogueCat(reward.id)) {
+                return "Assets/Resources_moved/頭貼/" + cat->name + ".png";
+            }
+            return {};
+        case RewardType::item:
+            if (const GiftModel* gift = Summon::catalogueGift(reward.id)) {
+                return "Assets/Resources_moved/禮物/" + gift->name + ".png";
+            }
+            return {};
+        case RewardType::balance:
+            if (Summon::currencyDisplayName(reward.id).empty()) return {};
+            return "Assets/Resources_moved/寶石商城/點擊購買-資源不足/" + reward.id + ".png";
+        default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<GachaOddsView::Line> GachaOddsView::lines(const std::vector<GachaModel>& rewards) {
+    const std::vector<double> chances = Summon::drawChances(rewards);
+    std::vector<Line> result;
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        const GachaModel& reward = rewards[i];
+        std::string label = PickUpManager::rewardLabel(reward);
+        if (label.empty()) label = "（無效的獎勵）";
+        if (reward.type != RewardType::cat) label += " x" + std::to_string(reward.counts);
+        result.push_back({std::move(label), percent(chances[i]), pictureOf(reward)});
+    }
+    if (chances.back() > 0) result.push_back({"（沒有獎勵）", percent(chances.back()), {}});
+    return result;
+}
+
+std::string GachaOddsView::guaranteeRule(const std::vector<GachaModel>& rewards) {
+    std::string grand = rewards.empty() ? std::string("大獎") : PickUpManager::rewardLabel(rewards[0]);
+    if (grand.empty()) grand = "大獎";
+    return "保底：每抽一次保底進度加 1，累計滿 100 次時，該次另外必得「" + grand +
+           "」，進度歸零。一次召喚中抽到大獎後，本次其餘的抽取不再累計進度。"
+           "保底進度不會保存，離開召喚畫面後從 0 重新計算。";
+}
+
+void GachaOddsView::Open(const std::vector<GachaModel>& rewards) {
+    for (auto& row : rows_) {
+        if (row) engine().destroy(*row);
+    }
+    rows_.clear();
+    if (panel) panel->SetActive(true);
+    if (ruleText) ruleText->text = guaranteeRule(rewards);
+    if (!rowTemplate || !rowContainer) return;
+    const auto shown = lines(rewards);
+    const float top = (static_cast<float>(shown.size()) - 1) * rowHeight / 2;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SceneObject& row = engine().instantiate(*rowTemplate, rowContainer.get());
+        row.SetActive(true);
+        if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition = {0, top - i * rowHeight};
+        if (auto* image = row.child(0) ? row.child(0)->getComponent<Image>() : nullptr) {
+            Summon::loadSpriteInto(image, shown[i].picture);
+        }
+        if (auto* label = row.child(1) ? row.child(1)->getComponent<Text>() : nullptr) label->text = shown[i].label;
+        if (auto* chance = row.child(2) ? row.child(2)->getComponent<Text>() : nullptr) chance->text = shown[i].chance;
+        rows_.emplace_back(&row);
+    }
+}
+
+void GachaOddsView::Close() {
+    if (panel) panel->SetActive(false);
+}

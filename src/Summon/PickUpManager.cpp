@@ -1,0 +1,112 @@
+#include "Summon/PickUpManager.hpp"
+
+#include "Cats/CatDataManager.hpp"
+#include "Cats/GiftModel.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Summon/GachaRewardNames.hpp"
+#include "Summon/SpriteSlot.hpp"
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+using Vellum::Summon::loadSpriteInto;
+
+namespace {
+
+std::string percent(std::int32_t chance) { return std::to_string(chance) + "%"; }
+
+}  // namespace
+
+std::string PickUpManager::rewardLabel(const GachaModel& reward) {
+    switch (reward.type) {
+        case RewardType::cat:
+            if (const CatModel* cat = Summon::catalogueCat(reward.id)) return cat->tier + "級" + cat->name;
+            return {};
+        case RewardType::item:
+            if (const GiftModel* gift = Summon::catalogueGift(reward.id)) return gift->name;
+            return {};
+        case RewardType::balance: return Summon::currencyDisplayName(reward.id);
+        default: return {};
+    }
+}
+
+bool PickUpManager::fillCatRow(const GachaModel& reward, Image* image, Text* name) {
+    const CatModel* cat = reward.type == RewardType::cat ? Summon::catalogueCat(reward.id) : nullptr;
+    if (!cat) {
+        Log::error("Summon board: reward \"" + reward.id + "\" is not a cat of the catalogue; its row keeps the template");
+        return false;
+    }
+    loadSpriteInto(image, "Assets/Resources_moved/頭貼/" + cat->name + ".png");
+    if (name) name->text = cat->tier + "級" + cat->name;
+    return true;
+}
+
+void PickUpManager::assignData(const Summon::LocalMoment& gachaEndTime, const GachaModel* firstReward,
+                               const GachaModel* secondReward, const GachaModel* thirdReward,
+                               std::int32_t totalGachaCounts) {
+    _gachaEndTime = gachaEndTime;
+    shownChances_.clear();
+
+    if (firstReward) {
+        if (fillCatRow(*firstReward, firstRewardImage.get(), firstRewardName.get())) {
+            const CatModel* cat = Summon::catalogueCat(firstReward->id);
+            featuredCatId_ = cat->id;
+            loadSpriteInto(CatImage.get(), "Cat/" + cat->name + ".png");
+            loadSpriteInto(CatTierImage.get(), "喵喵收藏冊/喵喵介紹/" + cat->tier + "_icon");
+            if (CatName) CatName->text = cat->name;
+        }
+        if (firstRewardProbability) firstRewardProbability->text = percent(firstReward->probability);
+        shownChances_.push_back(firstReward->probability);
+    }
+    if (secondReward) {
+        fillCatRow(*secondReward, secondRewardImage.get(), secondRewardName.get());
+        if (secondRewardProbability) secondRewardProbability->text = percent(secondReward->probability);
+        shownChances_.push_back(secondReward->probability);
+    }
+    if (thirdReward) {
+        std::string picture;
+        const std::string label = rewardLabel(*thirdReward);
+        switch (thirdReward->type) {
+            case RewardType::item:
+                if (!label.empty()) picture = "Assets/Resources_moved/禮物/" + label + ".png";
+                break;
+            case RewardType::cat:
+                if (const CatModel* cat = Summon::catalogueCat(thirdReward->id)) {
+                    picture = "Assets/Resources_moved/頭貼/" + cat->name + ".png";
+                }
+                break;
+            case RewardType::balance:
+                picture = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/" + thirdReward->id + ".png";
+                break;
+            default: break;
+        }
+        if (thirdRewardName) thirdRewardName->text = label;
+        loadSpriteInto(thirdRewardImage.get(), picture);
+        if (thirdRewardProbability) thirdRewardProbability->text = percent(thirdReward->probability);
+        shownChances_.push_back(thirdReward->probability);
+    }
+    if (totalGachaCount) totalGachaCount->text = "(４)保底進度：" + std::to_string(totalGachaCounts) + "/100";
+
+    timer_.stop();
+    timer_ = StartRoutine(timerUpdate());
+}
+
+Routine PickUpManager::timerUpdate() {
+    // The digits show at once, then follow every half hour.
+    updateCountTimer(Summon::countdownTo(localClock(), _gachaEndTime));
+    for (;;) {
+        co_await WaitForSecondsRealtime{kTimerIntervalSeconds};
+        updateCountTimer(Summon::countdownTo(localClock(), _gachaEndTime));
+    }
+}
+
+void PickUpManager::updateCountTimer(const Summon::Countdown& _deltaTime) {
+    const std::int64_t days = _deltaTime.days < 0 ? 0 : _deltaTime.days;
+    const int hours = _deltaTime.hours < 0 ? 0 : _deltaTime.hours;
+    if (d_TensDigits) d_TensDigits->text = std::to_string(days / 10);
+    if (d_UnitsDigits) d_UnitsDigits->text = std::to_string(days % 10);
+    if (h_TensDigits) h_TensDigits->text = std::to_string(hours / 10);
+    if (h_UnitsDigits) h_UnitsDigits->text = std::to_string(hours % 10);
+}
