@@ -1,6 +1,5 @@
 #include "Scenes/GachaScreen.hpp"
 
-#include "GameFlowSystem/BottomNavigator.hpp"
 #include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
@@ -10,6 +9,7 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/RewardPanel.hpp"
+#include "Scenes/ScreenButtons.hpp"
 #include "Scenes/SummonWidgets.hpp"
 #include "Summon/GachaDisplay.hpp"
 #include "Summon/GachaManager.hpp"
@@ -203,7 +203,6 @@ TurnTablePlay& buildTurnTable(Engine& engine, SceneObject& root) {
 void buildGachaScreen(Engine& engine) {
     SceneObject& root = engine.createObject("Gacha");
     root.addComponent<Canvas>();
-    auto& navigator = root.addComponent<GameFlowSystem::BottomNavigator>();
 
     SceneObject& screen = filling(engine, "GachaScreen", root);
     auto& backdrop = screen.addComponent<Image>();
@@ -212,8 +211,6 @@ void buildGachaScreen(Engine& engine) {
 
     // Top bar: back, title, balances.
     SceneObject& top = element(engine, "TopBar", screen, {0, 420}, {520, 80});
-    Button& back = button(engine, kGachaBackButton, top, {-214, 0}, "arrow_left.png", "", kCaption, {76, 76});
-    back.onClick.AddListener(navigator, [](GameFlowSystem::BottomNavigator& n) { n.SceneFinish(); });
     label(engine, "Title", top, {-98, 0}, {140, 50}, "喵喵召喚", 30, {1, 1, 1, 1});
     Text& tickets = balanceChip(engine, "SummonTicketBalance", top, {62, 0}, "summonTicket");
     Text& gems = balanceChip(engine, "GemBalance", top, {194, 0}, "gem");
@@ -239,6 +236,8 @@ void buildGachaScreen(Engine& engine) {
     display.tenTimesCostImage = tenImage;
     display.tenTimesCostText = tenText;
     label(engine, "Hint", screen, {0, -446}, {500, 30}, "十連召喚遇上保底時，可額外多得一個大獎", 18, {1, 1, 1, 1});
+
+    addBackButton(engine, screen);
 
     GachaOddsView& oddsView = buildOddsPanel(engine, root);
     TurnTablePlay& table = buildTurnTable(engine, root);

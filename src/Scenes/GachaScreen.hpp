@@ -18,7 +18,6 @@ inline constexpr const char* kTurnTableCloseButton = "TurnTableCloseButton";
 inline constexpr const char* kTurnTableAboutButton = "TurnTableAboutButton";
 inline constexpr const char* kTurnTableAboutPanel = "TurnTableAboutPanel";
 inline constexpr const char* kTurnTableAboutCloseButton = "TurnTableAboutCloseButton";
-inline constexpr const char* kGachaBackButton = "BackButton";
 
 // The summon screen ("Gacha"): the balances, the month's featured board, the one and ten
 // draw buttons with their prices, the odds panel, the turn table, the reward panel and a

@@ -9,6 +9,7 @@
 #include "Platform/Log.hpp"
 #include "Platform/Services/ServiceTask.hpp"
 #include "Platform/StateDump.hpp"
+#include "Platform/WallClock.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Summon/GachaDisplay.hpp"
@@ -17,6 +18,7 @@
 #include "Summon/GachaTable.hpp"
 #include "Summon/PickUpManager.hpp"
 #include "Summon/RewardController.hpp"
+#include "Summon/SummonCalendar.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -62,7 +64,7 @@ void GachaManager::_parseJson(const TextAssetResult& result) {
     }
     _currentAvailableGacha.clear();
     Log::info("Loaded Raw Json:" + result.text);
-    const int month = localClock().month;
+    const int month = wallClock(engine()).now().month;
     try {
         auto entry = Summon::parseGachaMonth(result.text, month);
         if (!entry) {
@@ -103,11 +105,10 @@ Routine GachaManager::firstFrameSetup() {
     if (tableState_ == TableState::Ready) {
         if (buttonUI) buttonUI->assignButtonData(_currentCostType, _currentBaseCost);
         if (bulletinBoard) {
-            bulletinBoard->localClock = localClock;
             auto entry = [this](std::size_t i) {
                 return i < _currentAvailableGacha.size() ? &_currentAvailableGacha[i] : nullptr;
             };
-            bulletinBoard->assignData(Summon::periodEnd(localClock()), entry(0), entry(1), entry(2), gachaCount);
+            bulletinBoard->assignData(Summon::periodEnd(wallClock(engine()).now()), entry(0), entry(1), entry(2), gachaCount);
         }
     }
     currencyUpdate();
@@ -222,6 +223,7 @@ void GachaManager::startGacha(int times) {
         won.push_back(generateRewards());
     }
     gaveGrandPrice = false;
+    lastSummon_ = won;
     giveReward(won);
 }
 

@@ -5,10 +5,8 @@
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
 #include "Summon/GachaModel.hpp"
-#include "Summon/SummonCalendar.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,15 +58,14 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> CostInfo;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> CostInfoPrice;
 
-    // The player's local time (the month picks the table's entry; the period ends with it).
-    std::function<Vellum::Summon::LocalMoment()> localClock = Vellum::Summon::systemLocalNow;
-
     // Bound to the one-draw button with 1 and the ten-draw button with 10.
     void OnGachaButtonPressed(int times);
 
     TableState tableState() const { return tableState_; }
     // True from an accepted press until its rewards were granted (or its charge refused).
     bool summoning() const { return charging_; }
+    // What the last summon drew, in order (the guarantee's prize where it fell).
+    const std::vector<GachaModel>& lastSummon() const { return lastSummon_; }
 
     void _parseGachaDatabase();
     void _parseJson(const Vellum::Platform::TextAssetResult& result);
@@ -91,6 +88,7 @@ private:
     void registerDumps();
 
     TableState tableState_ = TableState::Loading;
+    std::vector<GachaModel> lastSummon_;
     bool charging_ = false;
     bool listening_ = false;
     bool dumpsRegistered_ = false;

@@ -4,6 +4,7 @@
 #include "Cats/GiftModel.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/WallClock.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Summon/GachaRewardNames.hpp"
@@ -43,10 +44,11 @@ bool PickUpManager::fillCatRow(const GachaModel& reward, Image* image, Text* nam
     return true;
 }
 
-void PickUpManager::assignData(const Summon::LocalMoment& gachaEndTime, const GachaModel* firstReward,
+void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const GachaModel* firstReward,
                                const GachaModel* secondReward, const GachaModel* thirdReward,
                                std::int32_t totalGachaCounts) {
     _gachaEndTime = gachaEndTime;
+    featuredCatId_ = -1;
     shownChances_.clear();
 
     if (firstReward) {
@@ -95,10 +97,10 @@ void PickUpManager::assignData(const Summon::LocalMoment& gachaEndTime, const Ga
 
 Routine PickUpManager::timerUpdate() {
     // The digits show at once, then follow every half hour.
-    updateCountTimer(Summon::countdownTo(localClock(), _gachaEndTime));
+    updateCountTimer(Summon::countdownTo(wallClock(engine()).now(), _gachaEndTime));
     for (;;) {
         co_await WaitForSecondsRealtime{kTimerIntervalSeconds};
-        updateCountTimer(Summon::countdownTo(localClock(), _gachaEndTime));
+        updateCountTimer(Summon::countdownTo(wallClock(engine()).now(), _gachaEndTime));
     }
 }
 

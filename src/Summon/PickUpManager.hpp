@@ -7,7 +7,6 @@
 #include "Summon/SummonCalendar.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,8 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Text> h_TensDigits;
     Vellum::Platform::Ref<Vellum::Platform::Text> h_UnitsDigits;
 
-    // The player's local time; the summon screen sets it to its own clock.
-    std::function<Vellum::Summon::LocalMoment()> localClock = Vellum::Summon::systemLocalNow;
-
     // Fills the board once. A missing reward (a table of fewer than three) leaves its row as it is.
-    void assignData(const Vellum::Summon::LocalMoment& gachaEndTime, const GachaModel* firstReward,
+    void assignData(const Vellum::Platform::LocalDateTime& gachaEndTime, const GachaModel* firstReward,
                     const GachaModel* secondReward, const GachaModel* thirdReward, std::int32_t totalGachaCounts);
     void updateCountTimer(const Vellum::Summon::Countdown& _deltaTime);
 
@@ -60,7 +56,7 @@ private:
     // Fills one cat row; false (and the template left) when the reward is not a known cat.
     bool fillCatRow(const GachaModel& reward, Vellum::Platform::Image* image, Vellum::Platform::Text* name);
 
-    Vellum::Summon::LocalMoment _gachaEndTime;
+    Vellum::Platform::LocalDateTime _gachaEndTime;
     std::int32_t featuredCatId_ = -1;
     std::vector<std::int32_t> shownChances_;
     Vellum::Platform::RoutineHandle timer_;

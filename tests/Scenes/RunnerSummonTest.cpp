@@ -1,0 +1,99 @@
+#include "Platform/Log.hpp"
+#include "Support/GlobalStateReset.hpp"
+#include "Support/ScriptPlay.hpp"
+#include "Support/TestPaths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace Vellum::Testing {
+namespace {
+
+nlohmann::json readAsset(const char* path) {
+    std::ifstream in(assetDir() / path);
+    return nlohmann::json::parse(in);
+}
+
+// Catalogue ids by name, from a catalogue asset's list of records.
+std::map<std::string, int> idsByName(const nlohmann::json& records) {
+    std::map<std::string, int> ids;
+    for (const auto& record : records) ids[record["name"].get<std::string>()] = std::stoi(record["id"].dump());
+    return ids;
+}
+
+bool listed(const nlohmann::json& objects, const char* name) {
+    for (const auto& object : objects) {
+        if (object == name) return true;
+    }
+    return false;
+}
+
+// tests/Scenes/scripts/summon.txt: a December ten-draw paid to the last ticket, then one short.
+TEST(RunnerSummon, ATenDrawChargesExactlyItsPriceGrantsWhatItShowsAndOneShortChargesNothing) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    std::string failure;
+    ASSERT_EQ(playSceneScript(dir.path() / "data", "summon.txt", dir.path(),
+                              {"summon-before.json", "summon-after.json", "summon-short.json", "summon-screen.png",
+                               "summon-odds.png", "summon-rewards.png", "summon-short.png"},
+                              failure),
+              0)
+        << failure;
+
+    // The script stands on 23 December: the table's December entry sets the price.
+    const nlohmann::json table = readAsset("Resources_moved/召喚/gacha_database.json");
+    nlohmann::json december;
+    for (const auto& entry : table["data"]) {
+        for (const auto& month : entry["availableMonths"]) {
+            if (month == 12 && december.is_null()) december = entry;
+        }
+    }
+    ASSERT_FALSE(december.is_null());
+    const std::string currency = december["costType"] == "gem" ? "GEMS" : "SUMMONTICKETS";
+    const int tenDraws = 10 * december["baseCost"].get<int>();
+
+    auto before = readJsonFile(dir.path() / "summon-before.json");
+    auto after = readJsonFile(dir.path() / "summon-after.json");
+    auto shortOfOne = readJsonFile(dir.path() / "summon-short.json");
+    EXPECT_EQ(before["screen"], "Gacha");
+    EXPECT_EQ(before["serviceBalances"][currency], tenDraws);
+    EXPECT_EQ(before["featured"]["chances"].size(), 3u);
+
+    const auto& rewards = after["rewards"];
+    EXPECT_TRUE(rewards.size() == 10 || rewards.size() == 11) << rewards.dump();
+    EXPECT_EQ(after["serviceBalances"][currency], 0);
+    EXPECT_EQ(after["gachaCount"], 10);
+
+    const auto cats = idsByName(readAsset("Resources_moved/Rigging_Animations/Cats/cats_database.json")["collections"]);
+    const auto gifts = idsByName(readAsset("Resources_moved/禮物/gift_database.json")["data"]);
+    std::map<std::string, int> giftsWon;
+    for (const auto& reward : rewards) {
+        const std::string name = reward["name"];
+        if (reward["type"] == "cat") {
+            ASSERT_TRUE(cats.count(name)) << name;
+            bool owned = false;
+            for (const auto& id : after["ownedCats"]) owned = owned || id == cats.at(name);
+            EXPECT_TRUE(owned) << name;
+        } else if (reward["type"] == "item") {
+            ASSERT_TRUE(gifts.count(name)) << name;
+            giftsWon[std::to_string(gifts.at(name))] += reward["count"].get<int>();
+        }
+    }
+    for (const auto& [id, count] : giftsWon) EXPECT_EQ(after["gifts"][id], count) << "gift " << id;
+
+    // One short of the next ten-draw: the month's shortfall panel, and nothing charged.
+    EXPECT_TRUE(listed(shortOfOne["objects"], currency == "GEMS" ? "GemInsufficientPanel" : "SummonTicketInsufficientPanel"));
+    EXPECT_FALSE(listed(shortOfOne["objects"], "RewardPanel"));
+    EXPECT_EQ(shortOfOne["serviceBalances"][currency], tenDraws - 1);
+    EXPECT_EQ(shortOfOne["serviceBalances"]["GEMS"], after["serviceBalances"]["GEMS"]);
+    EXPECT_EQ(shortOfOne["serviceBalances"]["SUMMONTICKETS"].get<int>(), currency == "GEMS" ? after["serviceBalances"]["SUMMONTICKETS"].get<int>() : tenDraws - 1);
+    EXPECT_EQ(shortOfOne["gachaCount"], 10);
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(true);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
