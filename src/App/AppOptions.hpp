@@ -16,6 +16,8 @@ struct AppOptions {
     std::string window = "540x960";  // the logical screen, WxH
     std::string screenshot;          // save a frame as PNG
     std::string scene;               // start on this scene instead of "Startup"
+    int fpsCap = 0;                  // window: frames per second at most (0: the game's target)
+    bool version = false;            // print the version and exit
     std::string clock;               // start the local wall clock here ("2026-12-23T03:59:00"); empty: the system's
 };
 

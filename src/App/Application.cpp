@@ -17,7 +17,7 @@ namespace {
 
 void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_flag("--headless", options.headless, "Run without a window or sound");
-    cli.add_option("--frames", options.frames, "Headless: run this many frames at 60 per second, then quit")
+    cli.add_option("--frames", options.frames, "Run this many frames, then quit (headless: at 60 per second)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", options.dataDirectory, "The player's data directory (default: XDG data home)");
     cli.add_option("--seed", options.seed, "Seed of the random source");
@@ -25,6 +25,10 @@ void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--window", options.window, "Logical screen size, WxH")->capture_default_str();
     cli.add_option("--screenshot", options.screenshot, "Save a frame as PNG");
     cli.add_option("--scene", options.scene, "Start on this scene instead of \"Startup\"");
+    cli.add_option("--fps", options.fpsCap,
+                   "Window: at most this many frames per second (default: the game's target, 300)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--version", options.version, "Print the version and exit");
     cli.add_option("--clock", options.clock,
                    "Start the local clock at this time (2026-12-23T03:59:00); it then runs with game time")
         ->check([](const std::string& text) {
@@ -45,6 +49,10 @@ int runApplication(int argc, char** argv) {
         return cli.exit(e);
     }
     options.seedGiven = cli.count("--seed") > 0;
+    if (options.version) {
+        std::printf("vellum %s\n", VELLUM_VERSION);
+        return 0;
+    }
 
     if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty()) {
         return runWithScreen(options);

@@ -1,5 +1,6 @@
 #include "App/WindowRunner.hpp"
 
+#include "App/FramePacer.hpp"
 #include "App/GameSession.hpp"
 #include "App/ScriptRunner.hpp"
 #include "Platform/Engine.hpp"
@@ -9,35 +10,12 @@
 #include "Scenes/DemoScene.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <thread>
 
 namespace Vellum::App {
 
 using namespace Vellum::Platform;
-
-namespace {
-
-// Keeps a windowed run near its target frame rate (60 when the game sets none).
-class FramePacer {
-public:
-    void wait(const Engine& engine) {
-        int fps = engine.time().targetFrameRate();
-        if (fps <= 0 || fps > 240) fps = 60;
-        auto period = std::chrono::duration<double>(1.0 / fps);
-        auto now = std::chrono::steady_clock::now();
-        if (last_.time_since_epoch().count() != 0) {
-            auto due = last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-            if (due > now) std::this_thread::sleep_until(due);
-        }
-        last_ = std::chrono::steady_clock::now();
-    }
-
-private:
-    std::chrono::steady_clock::time_point last_{};
-};
-
-}  // namespace
 
 int runWithScreen(const AppOptions& options) {
     Log::setStderrEnabled(true);
@@ -61,10 +39,14 @@ int runWithScreen(const AppOptions& options) {
     if (!started) return 1;
 
     int status = 0;
-    FramePacer pacer;
+    FramePacer pacer(options.fpsCap);
+    const auto runStart = std::chrono::steady_clock::now();
     if (!options.script.empty()) {
         ScriptRunner runner(engine);
-        if (!options.headless) runner.setFramePacer([&] { pacer.wait(engine); });
+        // A script steps a fixed 60th of a second a frame: in a window it plays at 60 frames
+        // per second, so that its game time keeps to real time.
+        FramePacer scriptPacer(static_cast<int>(std::lround(1.0f / ScriptRunner::kStep)));
+        if (!options.headless) runner.setFramePacer([&] { scriptPacer.wait(engine.time().targetFrameRate()); });
         status = runner.runFile(options.script);
         if (status != 0) std::fprintf(stderr, "%s\n", runner.failure().c_str());
     } else {
@@ -73,7 +55,7 @@ int runWithScreen(const AppOptions& options) {
                 engine.step(GameSession::kFixedStep);
             } else {
                 engine.step();
-                pacer.wait(engine);
+                pacer.wait(engine.time().targetFrameRate());
             }
             if (engine.quitRequested()) break;
         }
@@ -87,6 +69,14 @@ int runWithScreen(const AppOptions& options) {
         }
     }
     Log::info("Run ended after " + std::to_string(engine.time().frameCount()) + " frames.");
+    if (!options.headless) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "Window run: %.2f s, %.1f frames per second (target %d)", seconds,
+                      seconds > 0 ? static_cast<double>(engine.time().frameCount()) / seconds : 0.0,
+                      FramePacer::rate(engine.time().targetFrameRate(), options.fpsCap));
+        Log::info(line);
+    }
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "GameFlowSystem/LoadingManager.hpp"
 
 #include "GameFlowSystem/UILoading.hpp"
+#include "Platform/Log.hpp"
 
 namespace Vellum::GameFlowSystem {
 
@@ -34,8 +35,10 @@ Platform::Routine LoadingManager::OpenUI(std::string name) {
 Platform::Routine LoadingManager::CloseUI() {
     auto* overlay = current.get();
     if (!overlay) co_return;
+    const std::string name = overlay->name();
     co_await overlay->Close();
     current.reset();
+    Platform::Log::info("Loading overlay \"" + name + "\" closed");
 }
 
 }  // namespace Vellum::GameFlowSystem

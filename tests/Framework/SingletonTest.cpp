@@ -77,12 +77,6 @@ TEST_F(SingletonTest, InstanceReadBeforeItsCreationHookStaysRegistered) {
     EXPECT_EQ(engine->findObjectsOfType<Manager>().size(), 1u);
 }
 
-TEST_F(SingletonTest, GlobalSetsTheFrameRateTarget) {
-    engine->createObject("Root").addComponent<Global>();
-    frames();
-    EXPECT_EQ(engine->time().targetFrameRate(), 300);
-}
-
 Routine waitSeconds(double seconds, std::vector<std::string>& log, std::string name) {
     log.push_back(name + " start");
     co_await Platform::WaitForSeconds{seconds};

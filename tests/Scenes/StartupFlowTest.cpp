@@ -13,7 +13,7 @@ using namespace Vellum;
 
 namespace {
 
-class StartupFlowTest : public Testing::EngineFixture {
+class StartupFlowTestBase : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -35,6 +35,8 @@ protected:
         return true;
     }
 };
+
+class StartupFlowTest : public StartupFlowTestBase {};
 
 TEST_F(StartupFlowTest, ANewPlayerSignsInOnTheScreenAndReachesTheHomeScene) {
     ASSERT_TRUE(engine->scenes().loadScene("Startup"));
@@ -105,6 +107,32 @@ TEST_F(StartupFlowTest, TheNextStartSignsInWithTheCachedTokenWithoutAnyPanel) {
     EXPECT_EQ(AuthManager::Instance().DisplayName, "阿橘");
     for (const auto& line : log->lines()) {
         EXPECT_NE(line.level, Platform::Log::Level::Error) << line.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class LoadingFadeTest : public StartupFlowTestBase {};
+
+// The start-up scene's "DefaultLoadingUI" fades by a fixed step a frame, so its fades last
+// 50 frames whatever the frame rate: a sixth of a second at the game's 300, not five.
+TEST_F(LoadingFadeTest, TheDefaultLoadingOverlayFadesIn50FramesAtEitherRate) {
+    ASSERT_TRUE(engine->scenes().loadScene("Startup"));
+    frames();
+    auto& loading = Global::Instance().loadingManager;
+    ASSERT_TRUE(loading.IsUIValid("DefaultLoadingUI"));
+    for (float step : {1.0f / 300.0f, 1.0f / 60.0f}) {
+        SCOPED_TRACE(step);
+        auto framesToFinish = [&](Platform::Routine routine) {
+            auto handle = Global::Instance().StartRoutine(std::move(routine));
+            int count = 0;
+            for (; !handle.isDone() && count < 1000; ++count) engine->stepFrames(1, step);
+            return count;
+        };
+        EXPECT_EQ(framesToFinish(loading.OpenUI("DefaultLoadingUI")), 50);
+        EXPECT_EQ(framesToFinish(loading.CloseUI()), 50);
     }
 }
 

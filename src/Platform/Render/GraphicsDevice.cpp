@@ -1,5 +1,6 @@
 #include "Platform/Render/GraphicsDevice.hpp"
 
+#include "Platform/Log.hpp"
 #include "Platform/Render/DrawList.hpp"
 
 #include <SDL.h>
@@ -18,9 +19,11 @@ struct GraphicsDevice::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* target = nullptr;  // offscreen only
     bool software = false;
+    bool vsync = false;
     bool videoInitialised = false;
     std::shared_ptr<char> life = std::make_shared<char>(0);
     std::vector<SDL_Vertex> scratch;
+    GraphicsDevice::FrameStats stats;
 
     ~Impl() {
         life.reset();  // textures stop using their uploads: the renderer frees them
@@ -98,7 +101,11 @@ std::unique_ptr<GraphicsDevice> GraphicsDevice::createWindow(int width, int heig
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        Log::info(std::string("Window renderer: ") + info.name + (impl->vsync ? ", presented with vsync" : ", no vsync"));
+    }
     SDL_RenderSetLogicalSize(impl->renderer, width, height);
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     return std::unique_ptr<GraphicsDevice>(new GraphicsDevice(std::move(impl)));
@@ -175,30 +182,71 @@ bool asQuadCopy(const DrawItem& item, const SDL_FPoint* p, int textureW, int tex
 }
 }  // namespace
 
+const GraphicsDevice::FrameStats& GraphicsDevice::lastFrame() const { return impl_->stats; }
+
+bool GraphicsDevice::letterboxed() const {
+    if (!impl_->window) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return true;
+    const float scale = std::min(static_cast<float>(outW) / impl_->width, static_cast<float>(outH) / impl_->height);
+    return std::fabs(outW - impl_->width * scale) >= 1.f || std::fabs(outH - impl_->height * scale) >= 1.f;
+}
+
 void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Color background) {
     SDL_Renderer* r = impl_->renderer;
+    const float w = static_cast<float>(impl_->width);
     const float h = static_cast<float>(impl_->height);
-    if (impl_->window) {
-        // Black bars around the letterboxed screen, then the screen itself.
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_Rect screen{0, 0, impl_->width, impl_->height};
-        SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
-        SDL_RenderFillRect(r, &screen);
-    } else {
-        SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
-        SDL_RenderClear(r);
-    }
     const float k = camera.pixelsPerUnit();
-
     auto toScreen = [&](DrawSpace space, Vec2 p) -> SDL_FPoint {
         if (space == DrawSpace::World) p = camera.worldToScreen(p);
         return {p.x, h - p.y};
     };
+    auto rectOf = [&](const DrawItem& item) {
+        const float scale = item.space == DrawSpace::World ? k : 1.f;
+        SDL_FPoint c = toScreen(item.space, item.center);
+        return SDL_FRect{c.x - item.size.x * scale * 0.5f, c.y - item.size.y * scale * 0.5f, item.size.x * scale,
+                         item.size.y * scale};
+    };
+    auto coversScreen = [&](const DrawItem& item) {
+        if (item.kind == DrawItem::Kind::Mesh || item.clipped || item.angle != 0) return false;
+        const SDL_FRect rect = rectOf(item);
+        return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= w && rect.y + rect.h >= h;
+    };
+    auto hidesScreen = [&](const DrawItem& item) {
+        if (item.tint.a < 1.f || !coversScreen(item)) return false;
+        return item.kind == DrawItem::Kind::Fill || (item.texture && item.texture->opaque());
+    };
+
+    // Start at the last item that hides the whole screen: nothing under it would show.
+    const auto& items = list.items();
+    std::size_t first = items.size();
+    while (first > 0 && !hidesScreen(items[first - 1])) --first;
+    const bool covered = first > 0;
+    if (covered) --first;
+
+    FrameStats stats;
+    const bool bars = letterboxed();
+    if (bars) {
+        // Black bars around the letterboxed screen (a clear is the only way to reach them).
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        ++stats.screenLayers;
+    }
+    if (!covered) {
+        SDL_SetRenderDrawColor(r, channel(background.r), channel(background.g), channel(background.b), 255);
+        if (bars) {
+            SDL_Rect screen{0, 0, impl_->width, impl_->height};
+            SDL_RenderFillRect(r, &screen);
+        } else {
+            SDL_RenderClear(r);
+        }
+        ++stats.screenLayers;
+    }
 
     bool clipping = false;
     RectF currentClip;
-    for (const DrawItem& item : list.items()) {
+    for (std::size_t index = first; index < items.size(); ++index) {
+        const DrawItem& item = items[index];
         if (item.clipped != clipping || (item.clipped && !(item.clip == currentClip))) {
             clipping = item.clipped;
             currentClip = item.clip;
@@ -213,11 +261,11 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
         }
         if (clipping && (item.clip.w <= 0 || item.clip.h <= 0)) continue;
         const float scale = item.space == DrawSpace::World ? k : 1.f;
+        ++stats.itemsDrawn;
+        if (coversScreen(item)) ++stats.screenLayers;
         switch (item.kind) {
             case DrawItem::Kind::Fill: {
-                SDL_FPoint c = toScreen(item.space, item.center);
-                SDL_FRect rect{c.x - item.size.x * scale * 0.5f, c.y - item.size.y * scale * 0.5f,
-                               item.size.x * scale, item.size.y * scale};
+                const SDL_FRect rect = rectOf(item);
                 SDL_SetRenderDrawColor(r, channel(item.tint.r), channel(item.tint.g), channel(item.tint.b),
                                        channel(item.tint.a));
                 SDL_RenderFillRectF(r, &rect);
@@ -229,6 +277,9 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
                 if (!texture) break;
                 SDL_SetTextureColorMod(texture, channel(item.tint.r), channel(item.tint.g), channel(item.tint.b));
                 SDL_SetTextureAlphaMod(texture, channel(item.tint.a));
+                // An opaque picture needs no blending: a plain copy is much cheaper on the software renderer.
+                const bool solid = item.texture->opaque() && item.tint.a >= 1.f;
+                SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_FPoint c = toScreen(item.space, item.center);
                 SDL_FRect dest{c.x - item.size.x * scale * 0.5f, c.y - item.size.y * scale * 0.5f, item.size.x * scale,
                                item.size.y * scale};
@@ -251,6 +302,7 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
                 if (texture) {
                     SDL_SetTextureColorMod(texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(texture, 255);
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 }
                 if (texture && item.vertices.size() == 4) {
                     SDL_FPoint corners[4];
@@ -295,6 +347,7 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
         }
     }
     if (clipping) SDL_RenderSetClipRect(r, nullptr);
+    impl_->stats = stats;
     SDL_RenderPresent(r);
 }
 

@@ -40,8 +40,18 @@ public:
     SDL_Window* window() const;
     SDL_Renderer* renderer() const;
 
+    // What the last frame drew: the layers that covered the whole screen (a clear, the
+    // background, a full-screen picture or fill) and the items drawn.
+    struct FrameStats {
+        int screenLayers = 0;
+        std::size_t itemsDrawn = 0;
+    };
+
     // Draws a sorted draw list; world items go through `camera`. A window shows the frame.
+    // An opaque item that hides the whole screen is drawn in place of the background and of
+    // every item under it, so no pixel is filled twice by whole-screen layers.
     void render(const DrawList& list, const CameraView& camera, Color background);
+    const FrameStats& lastFrame() const;
     // Saves the last frame drawn as PNG; false with `error` set on failure.
     bool savePng(const std::filesystem::path& file, std::string& error);
     // The colour of a pixel of the last frame (offscreen devices; 0 elsewhere), 0xRRGGBBAA, origin top left.
@@ -52,6 +62,8 @@ public:
 
 private:
     explicit GraphicsDevice(std::unique_ptr<Impl> impl);
+    // A window whose shape differs from the screen's shows black bars beside it.
+    bool letterboxed() const;
     std::unique_ptr<Impl> impl_;
 };
 

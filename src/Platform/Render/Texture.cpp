@@ -7,8 +7,34 @@
 
 namespace Vellum::Platform {
 
+namespace {
+
+// RGBA32 keeps the bytes in the order R, G, B, A whatever the machine's byte order.
+bool allOpaque(SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    SDL_LockSurface(surface);
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+}  // namespace
+
 Texture::Texture(SDL_Surface* surface, std::string name)
-    : surface_(surface), width_(surface ? surface->w : 0), height_(surface ? surface->h : 0), name_(std::move(name)) {}
+    : surface_(surface),
+      width_(surface ? surface->w : 0),
+      height_(surface ? surface->h : 0),
+      opaque_(allOpaque(surface)),
+      name_(std::move(name)) {}
 
 Texture::~Texture() {
     for (auto& upload : uploads_) {

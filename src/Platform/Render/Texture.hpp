@@ -32,6 +32,8 @@ public:
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     SDL_Surface* surface() const { return surface_; }
+    // Every pixel fully opaque: drawn untinted, it hides whatever lies under it.
+    bool opaque() const { return opaque_; }
 
     // The upload of this texture on `renderer`; `deviceLife` expires when the device is destroyed.
     SDL_Texture* uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife) const;
@@ -47,6 +49,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
     std::string name_;
     mutable std::vector<Upload> uploads_;
 };

@@ -167,6 +167,42 @@ TEST_F(RenderTest, FillImagesShowOnlyTheirFilledPart) {
     EXPECT_EQ(at(270, 480), 0x000000FFu);
 }
 
+// A full-screen UI picture under a canvas, as a screen's backdrop is.
+Image& screenPicture(Engine& engine, const char* name, std::uint32_t rgba, int order) {
+    auto& canvasObject = engine.createObject(std::string(name) + "Canvas");
+    canvasObject.addComponent<Canvas>().sortingOrder = order;
+    auto& o = engine.createObject(name, &canvasObject);
+    o.addComponent<RectTransform>().stretch();
+    auto& image = o.addComponent<Image>();
+    image.sprite = Sprite::whole(solid(rgba, 20, 20));
+    return image;
+}
+
+TEST_F(RenderTest, AnOpaqueFullScreenPictureReplacesTheBackgroundAndWhatLiesUnderIt) {
+    square("UnderTheBackdrop", {0, 0}, 0xFF0000FF);
+    auto& backdrop = screenPicture(*engine, "Backdrop", 0x336699FF, 0);
+    auto& badge = engine->createObject("Badge", &backdrop.sceneObject());
+    auto& badgeRect = badge.addComponent<RectTransform>();
+    badgeRect.sizeDelta = {40, 40};  // centred on 270, 480
+    badge.addComponent<Image>().sprite = Sprite::whole(solid(0xFFFF00FF));
+    frames();
+    const auto& drawn = presentation.device->lastFrame();
+    EXPECT_EQ(drawn.screenLayers, 1) << "the backdrop alone covers the screen: no clear, no background fill";
+    EXPECT_EQ(drawn.itemsDrawn, 2u) << "the square under the backdrop is not drawn";
+    EXPECT_EQ(at(10, 10), 0x336699FFu);
+    EXPECT_EQ(at(270, 480), 0xFFFF00FFu);
+
+    // A see-through layer hides nothing: the background and what is under it are drawn.
+    backdrop.color.a = 0.5f;
+    frames();
+    EXPECT_EQ(presentation.device->lastFrame().screenLayers, 2);
+    EXPECT_EQ(presentation.device->lastFrame().itemsDrawn, 3u);
+    backdrop.color.a = 1;
+    backdrop.sprite = Sprite::whole(solid(0x33669980, 20, 20));  // a picture with see-through pixels
+    frames();
+    EXPECT_EQ(presentation.device->lastFrame().screenLayers, 2);
+}
+
 TEST_F(RenderTest, PreserveAspectFitsThePictureInsideTheBox) {
     auto& canvasObject = engine->createObject("Canvas");
     canvasObject.addComponent<Canvas>();
