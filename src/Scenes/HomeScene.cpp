@@ -7,6 +7,8 @@
 #include "Cats/CatDisplayInput.hpp"
 #include "Cats/CatStage.hpp"
 #include "GameFlowSystem/BottomNavigator.hpp"
+#include "Platform/Audio/AudioClip.hpp"
+#include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Log.hpp"
@@ -17,6 +19,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/HomeLoot.hpp"
 #include "Scenes/QuestScreens.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
@@ -33,6 +36,7 @@ namespace {
 constexpr const char* kRoomPicture = "Assets/Resources_moved/Home/room.png";
 constexpr const char* kShadowPicture = "Assets/Resources_moved/Home/cat_shadow.png";
 constexpr const char* kCurrencyIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
+constexpr const char* kHomeMusic = "Assets/Resources/Music/HomeBGM.wav";
 constexpr float kCameraSize = 5;  // half the view's height in world units
 
 // A world picture at `position`, `height` world units tall.
@@ -78,7 +82,7 @@ void buildWorld(Engine& engine) {
 
     SceneObject* shadowHolder = &displayObject;
     if (auto* shadow = worldPicture(engine, "Cat Shadow", shadowHolder, kShadowPicture, {0, 0, 0},
-                                    0.8f / CatDisplay::kRendererScale.y, -1)) {
+                                    0.6f / CatDisplay::kRendererScale.y, -1)) {
         shadow->sceneObject().SetActive(false);  // a template: each renderer gets a copy
         display.catShadow = &shadow->sceneObject();
     }
@@ -87,6 +91,14 @@ void buildWorld(Engine& engine) {
     display.catInputManager = &inputObject;
 
     engine.createObject("Home Cat Stage").addComponent<CatStage>();
+    buildLootField(engine);
+
+    SceneObject& music = engine.createObject("HomeMusic");
+    auto& source = music.addComponent<AudioSource>();
+    source.clip = AudioClip::Load(kHomeMusic);
+    source.loop = true;
+    source.outputAudioMixerGroup = "music";
+    source.playOnAwake = true;
 }
 
 SceneObject& counter(Engine& engine, SceneObject& bar, const char* name, const char* icon, float x, Text*& text) {

@@ -1,5 +1,8 @@
 #include "Scenes/SessionDump.hpp"
 
+#include "Cats/CatDisplay.hpp"
+#include "Cats/CatDisplayAnimation.hpp"
+#include "Cats/LittleThingDrop.hpp"
 #include "Framework/Global.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
@@ -20,7 +23,22 @@ void registerSessionDump(Platform::Engine& engine) {
         if (!graph || graph->CurrentStateName().empty()) return std::string("null");
         return nlohmann::json(graph->CurrentStateName()).dump();
     });
+    dump.add("catAnimation", [] {
+        if (!CatDisplay::IsInitialized()) return std::string("null");
+        auto* animation = CatDisplay::Instance().animationManager.get();
+        return animation ? nlohmann::json(animation->currentAnimation()).dump() : std::string("null");
+    });
     Platform::Engine* owner = &engine;
+    dump.add("loot", [owner] {
+        nlohmann::json drops = nlohmann::json::array();
+        for (auto* object : owner->findObjectsWithTag("LittleThing")) {
+            auto* drop = object->getComponent<LittleThingDrop>();
+            if (!drop || !object->activeInHierarchy()) continue;
+            const auto p = object->transform().position();
+            drops.push_back({{"frozen", drop->frozen()}, {"flying", drop->flying()}, {"x", p.x}, {"y", p.y}});
+        }
+        return drops.dump();
+    });
     dump.add("clipboard", [owner] {
         auto* hub = owner->facility<Platform::ServiceHub>();
         return hub ? nlohmann::json(hub->clipboard().text()).dump() : std::string("null");

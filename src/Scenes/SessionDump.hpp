@@ -6,8 +6,9 @@ class Engine;
 
 namespace Vellum::Scenes {
 
-// Adds `screen` (the main flow's current state) and `clipboard` (the text last copied)
-// to the runner's dump.
+// Adds to the runner's dump: `screen` (the main flow's current state), `clipboard` (the
+// text last copied), `catAnimation` (the home cat's animation on track 0) and `loot`
+// (the drops on screen: `frozen`, `flying`, `x`, `y`).
 void registerSessionDump(Platform::Engine& engine);
 
 }  // namespace Vellum::Scenes
