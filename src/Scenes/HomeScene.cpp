@@ -3,6 +3,7 @@
 #include "Account/AuthManager.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Account/PlayerDataUIController.hpp"
+#include "Account/PlayerInformationView.hpp"
 #include "Cats/CatDisplay.hpp"
 #include "Cats/CatDisplayInput.hpp"
 #include "Cats/CatStage.hpp"
@@ -22,6 +23,7 @@
 #include "Scenes/HomeLoot.hpp"
 #include "Scenes/QuestScreens.hpp"
 #include "Scenes/RewardPanel.hpp"
+#include "Scenes/ProfileWindow.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/UiParts.hpp"
 
@@ -113,7 +115,7 @@ SceneObject& counter(Engine& engine, SceneObject& bar, const char* name, const c
 
 // The currency bar along the top: the profile picture (opens the profile), the
 // player's name, cookies and gems.
-PlayerDataUIController& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
+Button& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
     SceneObject& bar = Ui::element(engine, "CurrencyBar", homeView, {0.5f, 1}, {0, -64}, {540, 128});
     auto& controller = bar.addComponent<PlayerDataUIController>();
 
@@ -140,7 +142,7 @@ PlayerDataUIController& buildCurrencyBar(Engine& engine, SceneObject& homeView) 
     counter(engine, bar, "GemCounter", "gem", 414, gems);
     controller.cookieCounter = cookies;
     controller.gemCounter = gems;
-    return controller;
+    return profile;
 }
 
 struct NavEntry {
@@ -201,11 +203,17 @@ void buildHomeScene(Engine& engine) {
     auto& navigator = playScene.addComponent<GameFlowSystem::BottomNavigator>();
     SceneObject& homeView = Ui::filling(engine, "HomeView", playScene);
 
-    buildCurrencyBar(engine, homeView);
+    Button& profileButton = buildCurrencyBar(engine, homeView);
     SceneObject& sideButtons = buildSideButtons(engine, homeView);
     buildBottomNavigation(engine, homeView, navigator);
     // The home screen's reward panel ("RewardControl"): daily quest claims show on it.
     buildQuestScreens(engine, sideButtons, buildRewardPanel(engine));
+
+    buildProfileWindow(engine, playScene);
+    Ref<PlayerDataViewController> profile(playScene.getComponent<PlayerDataViewController>());
+    profileButton.onClick.AddListener([profile] {
+        if (profile) profile->SetProfileWindowActive(true);
+    });
 }
 
 }  // namespace Vellum::Scenes

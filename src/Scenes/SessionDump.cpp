@@ -6,6 +6,7 @@
 #include "Framework/Global.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/Clipboard.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
@@ -38,6 +39,10 @@ void registerSessionDump(Platform::Engine& engine) {
             drops.push_back({{"frozen", drop->frozen()}, {"flying", drop->flying()}, {"x", p.x}, {"y", p.y}});
         }
         return drops.dump();
+    });
+    dump.add("playerId", [owner] {
+        auto* hub = owner->facility<Platform::ServiceHub>();
+        return hub && hub->auth().isSignedIn() ? nlohmann::json(hub->auth().playerId()).dump() : std::string("null");
     });
     dump.add("clipboard", [owner] {
         auto* hub = owner->facility<Platform::ServiceHub>();

@@ -1,7 +1,7 @@
 """Pictures of the home screen: the room, the currency bar's pieces, the cat's shadow,
 the side-column and navigation backings, the lock of a closed screen and the loot sparkle."""
 
-from items import paw
+from items import paw, square_button
 from svgkit import OUTLINE, darken, document, line_style, linear_gradient, sparkle, star, style as s
 
 HOME = "Resources_moved/Home"
@@ -104,6 +104,16 @@ def loot_glow():
     return document((0, 0, 96, 96), 96, 96, sparkle(48, 48, 40, "#fff6b0"))
 
 
+def pencil_symbol():
+    return (f'<path d="M48,112 L56,86 L104,38 L122,56 L74,104 Z" {s("#ffd34e", width=6)}/>'
+            f'<path d="M96,46 L114,64" {line_style(width=6)}/><path d="M48,112 L56,86 L74,104 Z" {s("#ffe9d6", width=6)}/>')
+
+
+def copy_symbol():
+    return (f'<rect x="42" y="52" width="52" height="62" rx="10" {s("#ffffff", width=6)}/>'
+            f'<rect x="66" y="36" width="52" height="62" rx="10" {s("#e6f4ff", width=6)}/>')
+
+
 def add(pictures):
     """Adds the home screen's pictures to `pictures` (output path -> SVG)."""
     pictures[f"{HOME}/room.png"] = room()
@@ -116,3 +126,5 @@ def add(pictures):
     pictures[f"{UI}/nav_bar.png"] = nav_bar()
     pictures[f"{UI}/lock.png"] = lock()
     pictures[f"{UI}/badge.png"] = badge()
+    pictures[f"{UI}/button_edit.png"] = square_button(pencil_symbol(), "#8fd3ff")
+    pictures[f"{UI}/button_copy.png"] = square_button(copy_symbol(), "#b5e48c")
