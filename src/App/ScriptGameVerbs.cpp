@@ -10,6 +10,7 @@
 #include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
 #include "Platform/Services/ServiceHub.hpp"
+#include "Tutorial/TutorialShortcut.hpp"
 
 #include <charconv>
 #include <map>
@@ -26,6 +27,7 @@ constexpr GameVerbShape kGameVerbs[] = {
     {"own-gift", 2, 2, "own-gift ID COUNT"},
     {"pause", 0, 0, "pause"},
     {"resume", 0, 0, "resume"},
+    {"finish-tutorial", 0, 0, "finish-tutorial"},
 };
 
 // A whole number in 1..2139999999, the largest single change the game accepts.
@@ -152,6 +154,12 @@ std::string runGameVerb(Engine& engine, const ScriptLine& line, const std::funct
     if (verb == "pause" || verb == "resume") {
         engine.setApplicationPaused(verb == "pause");
         Log::info(verb == "pause" ? "Script: the app went to the background" : "Script: the app came back");
+        step();
+        return {};
+    }
+    if (verb == "finish-tutorial") {
+        if (!signedIn(engine)) return "finish-tutorial needs a signed-in player";
+        finishTutorialNow(engine);
         step();
         return {};
     }

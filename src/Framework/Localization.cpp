@@ -58,7 +58,51 @@ std::string GetLocalize(std::int32_t key) {
     }
 }
 
+std::string Translate(const std::string& traditionalChineseText) {
+    const Language language = GetCurrentLanguage();
+    if (language == Language::zhTW || traditionalChineseText.empty() || !LocalizationDataSet::IsLoaded()) {
+        return traditionalChineseText;
+    }
+    const LocalizationData* row = nullptr;
+    if (!LocalizationDataSet::TryGetFirst(
+            [&](const LocalizationData& candidate) { return candidate.TWN == traditionalChineseText; }, row)) {
+        return traditionalChineseText;
+    }
+    const std::string* wording = nullptr;
+    switch (language) {
+        case Language::zhCN: wording = &row->CHS; break;
+        case Language::enUS: wording = &row->EN; break;
+        case Language::JA: wording = &row->JP; break;
+        default: break;
+    }
+    return wording && !wording->empty() ? *wording : traditionalChineseText;
+}
+
+void ChangeLanguage(Language language) {
+    LocalizeConfig::SaveLanguage(language);
+    if (auto* manager = LocalizeManager::Instance()) manager->NotifyTextsRefresh();
+}
+
+const char* LanguageName(Language language) {
+    switch (language) {
+        case Language::zhTW: return "zhTW";
+        case Language::zhCN: return "zhCN";
+        case Language::enUS: return "enUS";
+        case Language::JA: return "JA";
+        case Language::Ca: return "Ca";
+        case Language::Kr: return "Kr";
+        case Language::Ru: return "Ru";
+        case Language::Fr: return "Fr";
+    }
+    return "zhTW";
+}
+
 }  // namespace LocalizeUtility
+
+void LoadLocalizationTable() {
+    if (LocalizationDataSet::IsLoaded()) return;
+    LocalizationDataSet::GetLoadAsyncRequest(LocalizeConfig::TablePath);
+}
 
 LocalizeManager* LocalizeManager::Instance() {
     auto* registered = instance.get();

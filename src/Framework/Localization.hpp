@@ -43,7 +43,17 @@ Language GetCurrentLanguage();
 // The text of `key` in the current language; empty (with an error line) if the
 // table is not loaded or has no such row.
 std::string GetLocalize(std::int32_t key);
+// The wording of a Traditional Chinese text in the current language: the matching row's
+// column, or the text itself when the table has no row for it or the language no column.
+std::string Translate(const std::string& traditionalChineseText);
+// Stores the choice and refreshes every registered localized text at once.
+void ChangeLanguage(Language language);
+// The language's short name for tools and the runner ("zhTW", "enUS", ...).
+const char* LanguageName(Language language);
 }  // namespace LocalizeUtility
+
+// Starts loading the localization table unless it is in already.
+void LoadLocalizationTable();
 
 class ILocalizeHandler {
 public:

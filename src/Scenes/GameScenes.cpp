@@ -9,10 +9,13 @@
 #include "Quests/IconAnimationStates.hpp"
 #include "Scenes/GachaScreen.hpp"
 #include "Scenes/HomeScene.hpp"
+#include "Quests/Backstory.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
 #include "Summon/RewardDump.hpp"
+#include "Tutorial/TutorialDump.hpp"
+#include "Tutorial/TutorialStates.hpp"
 
 #include <memory>
 
@@ -30,6 +33,9 @@ void registerStateBehaviours(Platform::StateBehaviourRegistry& registry) {
     registry.add<SignInStep>("SignInStep");
     registry.add<HomeStep>("HomeStep");
     registry.add<ScreenBranch>("ScreenBranch");
+    registry.add<StoryNotify>("StoryNotify");
+    registry.add<BackstoryPage>("BackstoryPage");
+    registerTutorialStates(registry);
 }
 
 void registerGameScenes(Platform::Engine& engine) {
@@ -49,6 +55,7 @@ void installGame(Platform::Engine& engine) {
     registerGameScenes(engine);
     registerSessionDump(engine);
     Summon::registerRewardDump(engine);
+    registerTutorialDump(engine);
 }
 
 }  // namespace Vellum::Scenes

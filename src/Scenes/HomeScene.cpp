@@ -20,6 +20,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/FirstSession.hpp"
 #include "Scenes/HomeLoot.hpp"
 #include "Scenes/QuestScreens.hpp"
 #include "Scenes/RewardPanel.hpp"
@@ -214,6 +215,8 @@ void buildHomeScene(Engine& engine) {
     profileButton.onClick.AddListener([profile] {
         if (profile) profile->SetProfileWindowActive(true);
     });
+    // The story gates, the back story and the tutorial go over everything else.
+    buildFirstSession(engine);
 }
 
 }  // namespace Vellum::Scenes

@@ -4,6 +4,7 @@
 #include "Account/MailboxManager.hpp"
 #include "Account/SettingsManager.hpp"
 #include "Account/TimeCheck.hpp"
+#include "Framework/Localization.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
 #include "Platform/Engine.hpp"
@@ -105,6 +106,10 @@ void buildStartupScene(Engine& engine) {
     managers.addComponent<DailyQuestManager>();
     managers.addComponent<QuestManager>();
     managers.addComponent<MailboxManager>();
+
+    // Texts that follow the player's language find their wording here.
+    engine.createObject("LocalizeManager").addComponent<LocalizeManager>();
+    LoadLocalizationTable();
 
     buildSignInScreen(engine);
     registerAccountDump(engine);

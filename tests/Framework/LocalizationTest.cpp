@@ -75,3 +75,31 @@ TEST_F(LocalizationTest, HelperFillsItsTextWhenCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own table carries an English wording for every text it shows through it.
+TEST_F(LocalizationTest, TheGamesTableTranslatesItsTextsAndAChangeOfLanguageRefreshesThem) {
+    LocalizationDataSet::Reset();
+    LoadLocalizationTable();
+    ASSERT_TRUE(stepUntil([] { return LocalizationDataSet::IsLoaded(); }));
+    for (const auto& row : LocalizationDataSet::GetAllData()) {
+        EXPECT_FALSE(row.TWN.empty()) << row.ID;
+        EXPECT_FALSE(row.EN.empty()) << row.ID;
+    }
+    const std::string line = "戳戳小滴({0}/{1})";
+    EXPECT_EQ(LocalizeUtility::Translate(line), line);
+    EXPECT_EQ(LocalizeUtility::Translate("no such text"), "no such text");
+
+    auto& manager = engine->createObject("LocalizeManager").addComponent<LocalizeManager>();
+    auto& label = engine->createObject("Label").addComponent<LocalizeText>();
+    label.SetLocalizeID(11, true);
+    EXPECT_EQ(label.text, "探險");
+    LocalizeUtility::ChangeLanguage(Language::enUS);
+    EXPECT_EQ(label.text, "Adventure");
+    EXPECT_EQ(LocalizeUtility::Translate(line), "Tickle Droplet ({0}/{1})");
+    EXPECT_EQ(engine->preferences().GetInt("Localization"), static_cast<int>(Language::enUS));
+    (void)manager;
+}
+
+}  // namespace

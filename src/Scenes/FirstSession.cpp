@@ -1,0 +1,241 @@
+#include "Scenes/FirstSession.hpp"
+
+#include "Framework/Localization.hpp"
+#include "Platform/Audio/AudioClip.hpp"
+#include "Platform/Audio/AudioSource.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/FlowGraph/StateBehaviour.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Skeleton/SkeletonDataLoader.hpp"
+#include "Platform/Skeleton/SkeletonGraphic.hpp"
+#include "Platform/Sprites/Animator.hpp"
+#include "Platform/Sprites/AnimatorController.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Quests/GamePlayManager.hpp"
+#include "Tutorial/TeacherSpeachBubbleManager.hpp"
+#include "Tutorial/Tutorial.hpp"
+
+#include <string>
+
+namespace Vellum::Scenes {
+
+using namespace Platform;
+
+namespace {
+
+constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
+constexpr const char* kBackstoryGraph = "Assets/FlowGraphs/Backstory.json";
+constexpr const char* kHomeMusic = "Assets/Resources/Music/HomeBGM.wav";
+constexpr const char* kBackstoryMusic = "Assets/Resources/Music/BackstoryBGM.wav";
+constexpr const char* kStoneSound = "Assets/Resources/SoundEffect/StoneSummon.wav";
+constexpr const char* kTeleStone = "Assets/Resources_moved/Tutorial/TeleStone/TeleStone_SkeletonData.asset";
+
+// The guiding hand: one looping gesture per boolean, back to rest when it is cleared.
+constexpr const char* kCursorController = R"({
+  "parameters": { "point": false, "gather": false, "giving": false, "house": false },
+  "entry": "Rest",
+  "states": {
+    "Rest": { "length": 0.4, "loop": false },
+    "point": { "length": 0.8, "loop": true,
+      "position": [ { "time": 0, "x": 40, "y": -40 }, { "time": 0.5, "x": 10, "y": -10 }, { "time": 1, "x": 40, "y": -40 } ],
+      "scale": [ { "time": 0, "x": 1, "y": 1 }, { "time": 0.5, "x": 0.85, "y": 0.85 }, { "time": 1, "x": 1, "y": 1 } ] },
+    "gather": { "length": 1.4, "loop": true,
+      "position": [ { "time": 0, "x": -170, "y": -230 }, { "time": 0.5, "x": 170, "y": -230 }, { "time": 1, "x": -170, "y": -230 } ] },
+    "giving": { "length": 1.6, "loop": true,
+      "position": [ { "time": 0, "x": 150, "y": -330 }, { "time": 0.8, "x": 20, "y": -20 }, { "time": 1, "x": 20, "y": -20 } ] },
+    "house": { "length": 0.7, "loop": true,
+      "position": [ { "time": 0, "x": 30, "y": 60 }, { "time": 0.5, "x": 10, "y": 30 }, { "time": 1, "x": 30, "y": 60 } ] }
+  },
+  "transitions": [
+    { "from": "Any", "to": "point", "conditions": [ { "parameter": "point", "value": true } ] },
+    { "from": "Any", "to": "gather", "conditions": [ { "parameter": "gather", "value": true } ] },
+    { "from": "Any", "to": "giving", "conditions": [ { "parameter": "giving", "value": true } ] },
+    { "from": "Any", "to": "house", "conditions": [ { "parameter": "house", "value": true } ] },
+    { "from": "point", "to": "Rest", "conditions": [ { "parameter": "point", "value": false } ] },
+    { "from": "gather", "to": "Rest", "conditions": [ { "parameter": "gather", "value": false } ] },
+    { "from": "giving", "to": "Rest", "conditions": [ { "parameter": "giving", "value": false } ] },
+    { "from": "house", "to": "Rest", "conditions": [ { "parameter": "house", "value": false } ] }
+  ]
+})";
+
+SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
+    SceneObject& object = engine.createObject(name, &parent);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+SceneObject& filling(Engine& engine, const char* name, SceneObject& parent) {
+    SceneObject& object = engine.createObject(name, &parent);
+    object.addComponent<RectTransform>().stretch();
+    return object;
+}
+
+Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
+            int fontSize, Color color = kInk) {
+    auto& t = element(engine, name, parent, position, size).addComponent<Text>();
+    t.text = LocalizeUtility::Translate(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+const StateBehaviourRegistry* registryOf(Engine& engine) {
+    const auto* registry = engine.facility<StateBehaviourRegistry>();
+    if (!registry) Log::error("First session: no state behaviour registry");
+    return registry;
+}
+
+SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
+    SceneObject& canvasObject = engine.createObject("BackstoryCanvas");
+    canvasObject.addComponent<Canvas>().sortingOrder = 40;
+    SceneObject& panel = filling(engine, "BackstoryPanel", canvasObject);
+    panel.addComponent<Image>().color = {0.1f, 0.08f, 0.07f, 1};
+    for (int page = 1; page <= 4; ++page) {
+        const std::string name = "story_" + std::to_string(page);
+        SceneObject& picture = filling(engine, name.c_str(), panel);
+        auto& image = picture.addComponent<Image>();
+        image.spritePath = "Assets/Resources_moved/Backstory/" + name + ".png";
+        image.preserveAspect = true;
+        picture.SetActive(false);
+    }
+    SceneObject& skip = element(engine, "SkipBackstoryButton", panel, {195, -453}, {130, 46});
+    auto& skipImage = skip.addComponent<Image>();
+    skipImage.spritePath = "Assets/Resources_moved/UI/button_secondary.png";
+    auto& skipButton = skip.addComponent<Button>();
+    skipButton.targetGraphic = &skipImage;
+    label(engine, "Label", skip, {0, 0}, {120, 46}, "略過 ▶", 24);
+    Ref<GamePlayManager> manager(&gates);
+    skipButton.onClick.AddListener([manager] {
+        if (manager) manager->skipBackstory();
+    });
+    auto& story = panel.addComponent<FlowGraph>();
+    if (const auto* registry = registryOf(engine)) story.LoadFromAsset(kBackstoryGraph, *registry);
+    canvasObject.SetActive(true);
+    panel.SetActive(false);
+    return panel;
+}
+
+SceneObject& buildTeacherDialog(Engine& engine, SceneObject& root, Ref<SceneObject>& textCarrier) {
+    // Covers the screen so the tap that moves the lesson on lands on nothing below it.
+    SceneObject& dialog = filling(engine, "TeacherDialog", root);
+    dialog.addComponent<Image>().color = {0.15f, 0.1f, 0.08f, 0.35f};
+    SceneObject& card = element(engine, "TeacherCard", dialog, {0, -300}, {500, 260});
+    card.addComponent<Image>().spritePath = "Assets/Resources_moved/UI/panel_frame.png";
+    auto& teacher = element(engine, "Teacher", dialog, {-170, -110}, {170, 200}).addComponent<Image>();
+    teacher.spritePath = "Assets/Resources_moved/Tutorial/teacher.png";
+    teacher.preserveAspect = true;
+    label(engine, "TeacherName", card, {-70, 95}, {200, 40}, "呆魚秘書", 24);
+    auto& text = label(engine, "TeacherDialogText", card, {0, -5}, {440, 150}, "", 24);
+    text.alignment = TextAnchor::UpperLeft;
+    textCarrier = &text.sceneObject();
+    label(engine, "TeacherDialogNextButton", card, {95, -98}, {170, 36}, "點一下繼續 ▼", 20,
+          {0.55f, 0.38f, 0.28f, 1});
+    dialog.SetActive(false);
+    return dialog;
+}
+
+SceneObject& buildSpeechBubble(Engine& engine, SceneObject& root, TeacherSpeachBubbleManager& bubbles) {
+    SceneObject& bubble = element(engine, "SpeechBubble", root, {28, 292}, {440, 110});
+    bubble.addComponent<Image>().spritePath = "Assets/Resources_moved/UI/speech_bubble.png";
+    auto& icon = element(engine, "TeacherIcon", bubble, {-232, -4}, {80, 92}).addComponent<Image>();
+    icon.spritePath = "Assets/Resources_moved/Tutorial/teacher.png";
+    icon.preserveAspect = true;
+    auto& text = label(engine, "SpeechText", bubble, {10, 5}, {380, 80}, "", 24);
+    bubbles.speechBubble = &bubble;
+    bubbles.speechBubbleText = &text;
+    bubble.SetActive(false);
+    return bubble;
+}
+
+SceneObject& buildCursor(Engine& engine, SceneObject& root) {
+    SceneObject& cursor = element(engine, "TutorialCursor", root, {0, -60}, {110, 110});
+    auto& image = cursor.addComponent<Image>();
+    image.spritePath = "Assets/Resources_moved/Tutorial/cursor.png";
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    std::string error;
+    auto controller = AnimatorController::fromJson(kCursorController, "tutorial cursor", error);
+    if (controller) {
+        cursor.addComponent<Animator>(controller);
+    } else {
+        Log::error("First session: the guiding cursor's animation is damaged: " + error);
+    }
+    cursor.SetActive(false);
+    return cursor;
+}
+
+SceneObject& buildTeleStone(Engine& engine, SceneObject& root) {
+    // Stands on the room's floor where the cat will appear, at about half its drawn size.
+    SceneObject& stone = element(engine, "TeleStone", root, {0, -190}, {220, 220});
+    stone.transform().setLocalScale({0.55f, 0.55f, 1});
+    auto loaded = loadSkeletonData(kTeleStone);
+    if (loaded.data) {
+        SkeletonGraphic::NewSkeletonGraphic(stone, loaded.data);
+    } else {
+        Log::error("First session: the summoning stone could not be loaded: " + loaded.error);
+    }
+    stone.SetActive(false);
+    return stone;
+}
+
+SceneObject& buildTutorial(Engine& engine) {
+    // Built switched off: the gates switch it on, and only then does it register and start.
+    SceneObject& root = engine.createObject("Tutorial");
+    root.SetActive(false);
+    root.addComponent<Canvas>().sortingOrder = 30;
+    auto& tutorial = root.addComponent<Tutorial>();
+    auto& bubbles = root.addComponent<TeacherSpeachBubbleManager>();
+
+    SceneObject& mask = filling(engine, "ScreenMask", root);
+    mask.addComponent<Image>().color = {0, 0, 0, 0.25f};
+    mask.SetActive(false);
+    tutorial.screenMask = &mask;
+    tutorial.teleStone = &buildTeleStone(engine, root);
+    Ref<SceneObject> textCarrier;
+    tutorial.tutorialTeacherUI = &buildTeacherDialog(engine, root, textCarrier);
+    tutorial.tutorialTeacherText = textCarrier;
+    buildSpeechBubble(engine, root, bubbles);
+    tutorial.tutorialCursor = &buildCursor(engine, root);
+
+    SceneObject& sfx = engine.createObject("StoneSFX", &root);
+    auto& source = sfx.addComponent<AudioSource>();
+    source.outputAudioMixerGroup = "sfx";
+    source.clip = AudioClip::Load(kStoneSound);
+    tutorial.stoneSFX = &sfx;
+    tutorial.catInputManager = engine.find("CatInputManager");
+    return root;
+}
+
+AudioSource& musicSource(Engine& engine) {
+    SceneObject* object = engine.find("BGMController");
+    if (!object) object = &engine.createObject("BGMController");
+    auto* source = object->getComponent<AudioSource>();
+    if (!source) source = &object->addComponent<AudioSource>();
+    source->outputAudioMixerGroup = "music";
+    source->playOnAwake = false;
+    return *source;
+}
+
+}  // namespace
+
+void buildFirstSession(Engine& engine) {
+    auto& gates = engine.createObject("GamePlayManager").addComponent<GamePlayManager>();
+    AudioSource& music = musicSource(engine);
+    gates.BGMController = &music.sceneObject();
+    gates.homePageBGM = AudioClip::Load(kHomeMusic);
+    gates.backstoryBGM = AudioClip::Load(kBackstoryMusic);
+    if (!music.clip) music.clip = gates.homePageBGM;
+    gates.backstoryController = &buildBackstory(engine, gates);
+    gates.catInputManager = engine.find("CatInputManager");
+    // A tutorial already running (it outlives the scene) keeps its own; this one stays off.
+    gates.tutorialManager = &buildTutorial(engine);
+}
+
+}  // namespace Vellum::Scenes

@@ -1,0 +1,153 @@
+// The tutorial's third phase: the first adventure, which finds the missing cat.
+#include "Account/PlayerDataManager.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/SceneObject.hpp"
+#include "Tutorial/Tutorial.hpp"
+#include "Tutorial/TutorialPhases.hpp"
+#include "Tutorial/TutorialStates.hpp"
+
+namespace Vellum::GameFlowSystem {
+
+using namespace Platform;
+
+namespace {
+
+void hideMask() {
+    if (SceneObject* mask = Tutorial::Instance().ScreenMask()) mask->SetActive(false);
+}
+
+// The lesson's own run needs a ticket: a player who resumes here with none (or spent the
+// market's on a run that was cut short) is given one, so the lesson can never strand them.
+void makeSureOfATicket() {
+    if (!PlayerDataManager::IsInitialized()) return;
+    auto& balances = PlayerDataManager::Instance();
+    if (balances.Balance(BalanceType::adventureTicket) >= 1) return;
+    Log::info("Tutorial: no adventure ticket for the first adventure; giving one");
+    balances.IncrementBalance(BalanceType::adventureTicket, 1);
+}
+
+}  // namespace
+
+void gotoAdventure::OnEnter(FlowGraph&) {
+    tutorial().DisableAllButton("HomeView");
+    start(lesson());
+}
+
+Routine gotoAdventure::lesson() {
+    tutorial().RegainAccessToButton("AdventureButton");
+    listenClick("AdventureButton", isButtonClicked);
+    hideMask();
+    tutorial().ShowTeacherSpeech("點擊探險尋找伊拉");
+    tutorial().DismissTeacher();
+    co_await waitFlag(isButtonClicked);
+    removeRuntimeListeners("AdventureButton");
+    makeSureOfATicket();
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    finish();
+}
+
+void ReadyAdventure::OnEnter(FlowGraph&) {
+    Log::info("Ready fot frist time Adventure");
+    tutorial().Say("來按下探索，出發去尋找伊拉!!");
+    attach(Events::QuestEvent);
+    tutorial().SetButtonInteractable("StartAdventureButton", false);
+    hideMask();
+    start(lesson());
+}
+
+void ReadyAdventure::OnEvent(const std::string& eventName, EventArgs& args) {
+    if (eventName != Events::QuestEvent || questText(args) != QuestKeys::StartAdventure) return;
+    tutorial().HowPlay("house", 3);
+    // The lesson goes on once a run has really started, not on the press alone: a start the
+    // adventure refused would leave the player with a locked way back.
+    questCompleted = true;
+}
+
+Routine ReadyAdventure::lesson() {
+    tutorial().SetButtonInteractable("BackToMain", false);
+    co_await waitTouch();
+    tutorial().SetButtonInteractable("StartAdventureButton", true);
+    listenClick("StartAdventureButton", startClicked_);
+    co_await waitFlag(questCompleted);
+    removeRuntimeListeners("StartAdventureButton");
+    detach(Events::QuestEvent);
+    tutorial().DismissTeacher();
+    finish();
+}
+
+void FindCatVer2::OnEnter(FlowGraph&) {
+    Log::info("Search for Era.");
+    attach(Events::QuestEvent);
+    attach(Events::RewardConfirmed);
+    hideMask();
+    start(lesson());
+}
+
+void FindCatVer2::OnEvent(const std::string& eventName, EventArgs& args) {
+    if (eventName == Events::RewardConfirmed) {
+        isRewardConfirmed = true;
+        return;
+    }
+    if (eventName == Events::QuestEvent && questText(args) == QuestKeys::StartAdventure) tutorial().HowPlay("house", 3);
+}
+
+Routine FindCatVer2::lesson() {
+    co_await waitFlag(isRewardConfirmed);
+    tutorial().SetButtonInteractable("StartAdventureButton", false);
+    tutorial().Say("謝謝喵喵們的幫助！終於找到伊拉了！現在，我帶你去認識他");
+    co_await waitSeconds(3);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    tutorial().SetButtonInteractable("BackToMain", true);
+    tutorial().ShowTeacherSpeech("點擊左下角回去草原");
+    listenClick("BackToMain", isBackToMainPage);
+    co_await waitFlag(isBackToMainPage);
+    removeRuntimeListeners("BackToMain");
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    detach(Events::QuestEvent);
+    detach(Events::RewardConfirmed);
+    tutorial().SaveProgressToCloud(TutorialPhases::Phase3_4);
+    finish();
+}
+
+void FindCat::OnEnter(FlowGraph&) {
+    Log::info("Search for Era.");
+    attach(Events::RewardConfirmed);
+    hideMask();
+    start(startRoutine());
+}
+
+void FindCat::OnEvent(const std::string& eventName, EventArgs&) {
+    if (eventName == Events::RewardConfirmed) isRewardConfirmed = true;
+}
+
+Routine FindCat::startRoutine() {
+    co_await NextFrame{};
+    tutorial().SetButtonInteractable("BackToMain", false);
+    tutorial().HowPlay("house", 5);
+    co_await questRoutine();
+}
+
+Routine FindCat::questRoutine() {
+    co_await waitFlag(isRewardConfirmed);
+    detach(Events::RewardConfirmed);
+    tutorial().SetButtonInteractable("StartAdventureButton", false);
+    tutorial().Say("謝謝喵喵們的幫助！終於找到伊拉了！現在，我帶你去認識他");
+    co_await waitSeconds(3);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    tutorial().SetButtonInteractable("BackToMain", true);
+    listenClick("BackToMain", isBackToMainPage);
+    co_await waitFlag(isBackToMainPage);
+    removeRuntimeListeners("BackToMain");
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    tutorial().SaveProgressToCloud(TutorialPhases::Phase3_4);
+    finish();
+}
+
+}  // namespace Vellum::GameFlowSystem

@@ -1,0 +1,179 @@
+// The tutorial's last phase: the found cat summoned from the collection book, and the end.
+#include "Cats/CatDataManager.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/SceneObject.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Tutorial/Tutorial.hpp"
+#include "Tutorial/TutorialPhases.hpp"
+#include "Tutorial/TutorialStates.hpp"
+
+namespace Vellum::GameFlowSystem {
+
+using namespace Platform;
+
+namespace {
+
+void hideMask() {
+    if (SceneObject* mask = Tutorial::Instance().ScreenMask()) mask->SetActive(false);
+}
+
+SceneObject* firstNamed(const std::string& name) {
+    auto found = Tutorial::Instance().FindInActiveObjectsByName(name);
+    if (found.empty()) {
+        Log::error("Tutorial: no object \"" + name + "\" on this screen");
+        return nullptr;
+    }
+    return found.front();
+}
+
+bool foundCatIsHomeCat() {
+    if (!CatDataManager::IsInitialized()) return false;
+    const CatModel* current = CatDataManager::Instance().CurrentCat;
+    return current && current->id == TutorialPhases::FoundCatId;
+}
+
+}  // namespace
+
+void gotoCollection::OnEnter(FlowGraph&) {
+    Log::info("Tutorial: Goto CatCollection");
+    start(lesson());
+}
+
+Routine gotoCollection::lesson() {
+    co_await waitLoaded();
+    tutorial().DisableAllButton("HomeView");
+    tutorial().RegainAccessToButton("CollectionButton");
+    listenClick("CollectionButton", isButtonClicked);
+    hideMask();
+    tutorial().ShowTeacherSpeech("前往喵喵收藏冊，召喚伊拉");
+    tutorial().DismissTeacher();
+    co_await waitFlag(isButtonClicked);
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    finish();
+}
+
+void SelectCollectedCat::OnEnter(FlowGraph&) {
+    _catInfoCanvas = Engine::current().find("CatInfoCanvas");
+    Log::info("Select the cat to open CatDataPanel");
+    tutorial().Say("在收藏冊這邊點選伊拉，來召喚出伊拉吧");
+    hideMask();
+    start(lesson());
+}
+
+Routine SelectCollectedCat::lesson() {
+    co_await waitSeconds(0.5);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    auto pageOpen = [] {
+        auto found = Tutorial::Instance().FindInActiveObjectsByName("CatInfoCanvas");
+        return !found.empty() && found.front()->activeInHierarchy();
+    };
+    co_await WaitUntil(pageOpen);
+    finish();
+}
+
+void SummonCat::OnEnter(FlowGraph&) {
+    Log::info("In CatInfoPanel press SummonsBut");
+    tutorial().Say("在這邊可以看到喵喵們的故事，現在先把伊拉召喚出來吧！");
+    tutorial().SetButtonInteractable("BackToCollection", false);
+    hideMask();
+    start(lesson());
+}
+
+Routine SummonCat::lesson() {
+    co_await waitTouch();
+    tutorial().SetButtonInteractable("BackToCollection", true);
+    tutorial().DismissTeacher();
+    auto summoned = [] { return foundCatIsHomeCat(); };
+    co_await WaitUntil(summoned);
+    if (SceneObject* back = firstNamed("BackToMain")) {
+        if (auto* button = back->getComponent<Button>()) {
+            button->interactable = true;
+            listenClick(*button, isBackToMainPage);
+        }
+    }
+    co_await waitFlag(isBackToMainPage);
+    removeRuntimeListeners("BackToMain");
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    tutorial().SaveProgressToCloud(TutorialPhases::PhaseEnd);
+    finish();
+}
+
+void SummonEra::OnEnter(FlowGraph&) {
+    Log::info("Summon Era out.");
+    attach(Events::CatSummoned);
+    hideMask();
+    start(startRoutine());
+}
+
+void SummonEra::OnEvent(const std::string& eventName, EventArgs&) {
+    if (eventName == Events::CatSummoned) isCatSummoned = true;
+}
+
+Routine SummonEra::startRoutine() {
+    co_await NextFrame{};
+    tutorial().SetButtonInteractable("BackToMain", false);
+    co_await questRoutine();
+}
+
+Routine SummonEra::questRoutine() {
+    co_await waitFlag(isCatSummoned);
+    detach(Events::CatSummoned);
+    listenClick("BackToCollection", isBackToCollectionList);
+    co_await waitFlag(isBackToCollectionList);
+    tutorial().SetButtonInteractable("BackToMain", true);
+    listenClick("BackToMain", isBackToMainPage);
+    co_await waitFlag(isBackToMainPage);
+    removeRuntimeListeners("BackToMain");
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    tutorial().SaveProgressToCloud(TutorialPhases::PhaseEnd);
+    finish();
+}
+
+TutorialEnd::TutorialEnd() {
+    RewardModel cookies;
+    cookies.rewardType = RewardType::balance;
+    cookies.name = "喵餅乾";
+    cookies.count = 10000;
+    complementReward.push_back(cookies);
+    RewardModel gems;
+    gems.rewardType = RewardType::balance;
+    gems.name = "水晶";
+    gems.count = 500;
+    complementReward.push_back(gems);
+}
+
+void TutorialEnd::OnEnter(FlowGraph&) {
+    Log::info("Tutorial End");
+    attach(Events::RewardConfirmed);
+    start(lesson());
+}
+
+void TutorialEnd::OnEvent(const std::string& eventName, EventArgs&) {
+    if (eventName == Events::RewardConfirmed) isRewardConfirmed = true;
+}
+
+Routine TutorialEnd::lesson() {
+    tutorial().DismissTeacherSpeech();
+    tutorial().Say(
+        "再來就要藉由大家的力量來尋找各地的喵喵們了！\n如果不知道第一步該做什麼，不妨先看看任務系統的主線任務吧！\n"
+        "喵女神會默默的祝福你們～");
+    co_await waitSeconds(3);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    showAndCreditRewards(complementReward);
+    // Marked at the moment it pays, so a quit before the confirmation never pays again.
+    tutorial().MarkTutorialCompleted();
+    co_await waitFlag(isRewardConfirmed);
+    detach(Events::RewardConfirmed);
+    tutorial().RegainAccessToAllButton();
+    tutorial().DestorySelf();
+}
+
+}  // namespace Vellum::GameFlowSystem

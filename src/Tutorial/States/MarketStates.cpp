@@ -1,0 +1,173 @@
+// The tutorial's second phase: to the market, five gifts into the box, the box to the cat.
+#include "Framework/NotificationCenter.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/SceneObject.hpp"
+#include "Tutorial/Tutorial.hpp"
+#include "Tutorial/TutorialPhases.hpp"
+#include "Tutorial/TutorialSpeech.hpp"
+#include "Tutorial/TutorialStates.hpp"
+
+namespace Vellum::GameFlowSystem {
+
+using namespace Platform;
+
+namespace {
+
+RewardModel oneAdventureTicket() {
+    RewardModel ticket;
+    ticket.rewardType = RewardType::balance;
+    ticket.name = "探索券";
+    ticket.count = 1;
+    return ticket;
+}
+
+void hideMask() {
+    if (SceneObject* mask = Tutorial::Instance().ScreenMask()) mask->SetActive(false);
+}
+
+}  // namespace
+
+void gotoMarket::OnEnter(FlowGraph&) {
+    Log::info("Tutorial: Goto CatMarket");
+    tutorial().Say("喵市集有賣很多特別的東西～我們去買個喵布丁送給小滴吧！");
+    start(lesson());
+}
+
+Routine gotoMarket::lesson() {
+    co_await waitTouch();
+    co_await waitSeconds(0.5);
+    tutorial().DismissTeacher();
+    tutorial().RegainAccessToButton("CatMarketButton");
+    // This listener stays on the button.
+    listenClick("CatMarketButton", isGotoMarket);
+    co_await waitFlag(isGotoMarket);
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    finish();
+}
+
+void PurchaseGiftVer2::OnEnter(FlowGraph&) {
+    Log::info("PurchaseGiftVer2");
+    tutorial().SetButtonInteractable("PurchaseButton", false);
+    start(lesson());
+}
+
+Routine PurchaseGiftVer2::lesson() {
+    co_await waitNoOverlay();
+    tutorial().SetButtonInteractable("Cost Multiplier Button", false);
+    tutorial().SetButtonInteractable("PurchaseButton", false);
+    tutorial().SetButtonInteractable("BackToMain", false);
+    tutorial().Say("來買五個禮物再將禮物盒送給小滴吧!!");
+    co_await waitSeconds(1);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    finish();
+}
+
+BuyTheGift::BuyTheGift() { complementReward.push_back(oneAdventureTicket()); }
+
+void BuyTheGift::showCount() {
+    tutorial().ShowTeacherSpeech(countedSpeech("禮物箱內的禮物：({0}/{1})", _giftCounter, GiftAmount));
+}
+
+void BuyTheGift::OnEnter(FlowGraph&) {
+    Log::info("BuyTheGift");
+    showCount();
+    tutorial().SetButtonInteractable("PurchaseButton", true);
+    attach(Events::QuestEvent);
+    attach(Events::RewardConfirmed);
+    hideMask();
+    start(lesson());
+}
+
+void BuyTheGift::OnEvent(const std::string& eventName, EventArgs& args) {
+    if (eventName == Events::RewardConfirmed) {
+        if (questCompleted) isRewardConfirmed = true;
+        return;
+    }
+    if (eventName != Events::QuestEvent) return;
+    const std::string text = questText(args);
+    if (text == QuestKeys::BuyBounsGift) {
+        _giftCounter += 1;
+        showCount();
+        if (_giftCounter == GiftAmount) tutorial().HowPlay("giving", 2);
+    }
+    if (text == QuestKeys::SendGift && _giftCounter == GiftAmount) questCompleted = true;
+}
+
+Routine BuyTheGift::lesson() {
+    co_await waitFlag(questCompleted);
+    tutorial().DismissTeacherSpeech();
+    detach(Events::QuestEvent);
+    co_await waitSeconds(1);
+    showAndCreditRewards(complementReward);
+    tutorial().SaveProgressToCloud(TutorialPhases::Phase2_3);
+    co_await waitFlag(isRewardConfirmed);
+    detach(Events::RewardConfirmed);
+    tutorial().SetButtonInteractable("PurchaseButton", false);
+    tutorial().SetButtonInteractable("Cost Multiplier Button", true);
+    tutorial().Say("剛剛收到喵國王的消息，＂伊拉＂不見了！想請喵喵們一起幫忙找找伊拉在哪裡呢？");
+    co_await waitSeconds(2);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    tutorial().RegainAccessToButton("BackToMain");
+    tutorial().ShowTeacherSpeech("點擊左下角回去草原");
+    listenClick("BackToMain", isBackToMainPage);
+    co_await waitFlag(isBackToMainPage);
+    removeRuntimeListeners("BackToMain");
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    finish();
+}
+
+PurchaseGift::PurchaseGift() { complementReward.push_back(oneAdventureTicket()); }
+
+void PurchaseGift::OnEnter(FlowGraph&) {
+    Log::info("Give Cat Gift.");
+    attach(Events::QuestEvent);
+    attach(Events::RewardConfirmed);
+    hideMask();
+    start(startRoutine());
+}
+
+void PurchaseGift::OnEvent(const std::string& eventName, EventArgs& args) {
+    if (eventName == Events::RewardConfirmed) {
+        isRewardConfirmed = true;
+        return;
+    }
+    if (eventName == Events::QuestEvent && questText(args) == QuestKeys::SendGift) questCompleted = true;
+}
+
+Routine PurchaseGift::startRoutine() {
+    tutorial().DisableAllButton("CatMarket");
+    tutorial().RegainAccessToButton("PurchaseButton");
+    co_await NextFrame{};
+    tutorial().ShowTeacherSpeech("買五個禮物再將禮物盒送給小滴!!");
+    tutorial().HowPlay("giving", 5);
+    co_await questRoutine();
+}
+
+Routine PurchaseGift::questRoutine() {
+    co_await waitFlag(questCompleted);
+    detach(Events::QuestEvent);
+    showAndCreditRewards(complementReward);
+    tutorial().SaveProgressToCloud(TutorialPhases::Phase2_3);
+    co_await waitFlag(isRewardConfirmed);
+    detach(Events::RewardConfirmed);
+    tutorial().SetButtonInteractable("PurchaseButton", false);
+    tutorial().Say("剛剛收到喵國王的消息，＂伊拉＂不見了！想請喵喵們一起幫忙找找伊拉在哪裡呢？");
+    co_await waitSeconds(3);
+    co_await waitTouch();
+    tutorial().DismissTeacher();
+    tutorial().ShowTeacherSpeech("點擊右下角回去草原");
+    tutorial().RegainAccessToButton("BackToMain");
+    listenClick("BackToMain", isBackToMainPage);
+    co_await waitFlag(isBackToMainPage);
+    removeRuntimeListeners("BackToMain");
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+    finish();
+}
+
+}  // namespace Vellum::GameFlowSystem

@@ -1,0 +1,138 @@
+#include "Tutorial/TutorialState.hpp"
+
+#include "Account/BalanceType.hpp"
+#include "Account/PlayerDataManager.hpp"
+#include "Framework/Global.hpp"
+#include "Framework/NotificationCenter.hpp"
+#include "GameFlowSystem/LoadingManager.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Input/InputSystem.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Summon/RewardController.hpp"
+#include "Tutorial/Tutorial.hpp"
+
+#include <algorithm>
+
+namespace Vellum::GameFlowSystem {
+
+using namespace Platform;
+
+namespace {
+
+// The currency a reward's display name stands for.
+std::optional<BalanceType> currencyNamed(const std::string& name) {
+    if (name == "喵餅乾") return BalanceType::cookie;
+    if (name == "水晶") return BalanceType::gem;
+    if (name == "探索券") return BalanceType::adventureTicket;
+    if (name == "召喚券") return BalanceType::summonTicket;
+    if (name == "通用碎片") return BalanceType::generalFragment;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TutorialState::~TutorialState() {
+    for (const auto& name : attached_) {
+        NotificationCenter::DetachListener(name, EventCallback::Bind<&TutorialState::onBus>(this));
+    }
+    for (auto& listener : clickListeners_) {
+        if (auto* button = listener.button.get()) button->onClick.RemoveListener(listener.id);
+    }
+}
+
+Tutorial& TutorialState::tutorial() { return Tutorial::Instance(); }
+
+void TutorialState::start(Routine routine) { tutorial().StartRoutine(std::move(routine)); }
+
+void TutorialState::finish() {
+    if (Tutorial::IsInitialized()) Tutorial::Instance().GameFlow().Finish();
+}
+
+void TutorialState::attach(const char* eventName) {
+    if (std::find(attached_.begin(), attached_.end(), eventName) != attached_.end()) return;
+    NotificationCenter::AttachListener(eventName, EventCallback::Bind<&TutorialState::onBus>(this));
+    attached_.emplace_back(eventName);
+}
+
+void TutorialState::detach(const char* eventName) {
+    auto found = std::find(attached_.begin(), attached_.end(), eventName);
+    if (found == attached_.end()) return;
+    NotificationCenter::DetachListener(eventName, EventCallback::Bind<&TutorialState::onBus>(this));
+    attached_.erase(found);
+}
+
+void TutorialState::onBus(EventArgs& args) { OnEvent(args.EventName, args); }
+
+bool TutorialState::listenClick(const std::string& buttonName, bool& flag) {
+    Button* button = tutorial().FindButton(buttonName);
+    if (!button) return false;
+    return listenClick(*button, flag);
+}
+
+bool TutorialState::listenClick(Button& button, bool& flag) {
+    bool* target = &flag;
+    int id = button.onClick.AddListener([target] { *target = true; });
+    clickListeners_.push_back({Ref<Button>(&button), button.sceneObject().name(), id});
+    return true;
+}
+
+void TutorialState::removeRuntimeListeners(const std::string& buttonName) {
+    std::erase_if(clickListeners_, [&](ClickListener& listener) {
+        if (listener.buttonName != buttonName) return false;
+        if (auto* button = listener.button.get()) button->onClick.RemoveListener(listener.id);
+        return true;
+    });
+}
+
+Routine TutorialState::waitSeconds(double seconds) {
+    const WaitForSecondsRealtime pause{seconds};
+    co_await pause;
+}
+
+Routine TutorialState::waitTouch() {
+    auto touched = [] { return Input::touchCount() > 0; };
+    co_await WaitUntil(touched);
+}
+
+Routine TutorialState::waitLoaded() {
+    auto loaded = [] { return !Global::IsInitialized() || Global::Instance().loadingManager.Progress() > 0.8f; };
+    co_await WaitUntil(loaded);
+}
+
+Routine TutorialState::waitNoOverlay() {
+    auto closed = [] { return !Global::IsInitialized() || !Global::Instance().loadingManager.IsLoading(); };
+    co_await WaitUntil(closed);
+}
+
+Routine TutorialState::waitFlag(const bool& flag) {
+    const bool* watched = &flag;
+    auto raised = [watched] { return *watched; };
+    co_await WaitUntil(raised);
+}
+
+void TutorialState::showAndCreditRewards(const std::vector<RewardModel>& rewards) {
+    SceneObject* panel = Engine::current().find("RewardControl");
+    RewardController* controller = panel ? panel->getComponent<RewardController>() : nullptr;
+    if (controller) {
+        controller->ShowRewards(rewards, nullptr);
+    } else {
+        Log::error("Tutorial: no reward panel \"RewardControl\" on this screen; the reward is credited unseen");
+    }
+    for (const auto& reward : rewards) {
+        if (reward.rewardType != RewardType::balance) continue;
+        auto currency = currencyNamed(reward.name);
+        if (!currency) {
+            Log::error("Tutorial: the reward \"" + reward.name + "\" is no currency");
+            continue;
+        }
+        if (PlayerDataManager::IsInitialized()) PlayerDataManager::Instance().IncrementBalance(*currency, reward.count);
+    }
+}
+
+std::string TutorialState::questText(const EventArgs& args) {
+    const std::string* text = args.text();
+    return text ? *text : std::string();
+}
+
+}  // namespace Vellum::GameFlowSystem
