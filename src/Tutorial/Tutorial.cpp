@@ -5,9 +5,7 @@
 #include "Account/AuthManager.hpp"
 #include "Cats/CatDisplay.hpp"
 #include "Cats/CatDisplayInput.hpp"
-#if __has_include("Cats/LittleThingDrop.hpp")
 #include "Cats/LittleThingDrop.hpp"
-#endif
 #include "Framework/Localization.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
@@ -208,13 +206,9 @@ void Tutorial::setCatInputEnabled(bool enabled) {
 }
 
 void Tutorial::setLootInteractable(bool interactable) {
-#if __has_include("Cats/LittleThingDrop.hpp")
     for (auto* object : Engine::current().findObjectsWithTag("LittleThing")) {
         if (auto* drop = object->getComponent<LittleThingDrop>()) drop->interactable = interactable;
     }
-#else
-    (void)interactable;
-#endif
 }
 
 }  // namespace Vellum
