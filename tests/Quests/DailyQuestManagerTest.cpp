@@ -94,6 +94,18 @@ TEST_F(DailyQuestManagerTest, NothingIsCheckedOrStoredWhileNobodyIsSignedIn) {
     EXPECT_EQ(serviceBalance(kTickets), before + 1);
 }
 
+TEST_F(DailyQuestManagerTest, ARefusedTicketIsLoggedAndTheDayStillStartsOver) {
+    setClock(dayAt(2026, 60, 9));
+    const auto before = serviceBalance(kTickets);
+    hub->faults().failNext(Platform::CallKind::IncrementBalance, 1, "the economy is down");
+    startManagers();
+    frames(2);
+    EXPECT_EQ(lastDay(), 60);
+    EXPECT_TRUE(log->containsError("Daily adventure ticket was refused: the economy is down"));
+    EXPECT_EQ(serviceBalance(kTickets), before);
+    for (const auto& q : daily().DailyQuestList()) EXPECT_EQ(q.CurrentProgress, 0);
+}
+
 TEST_F(DailyQuestManagerTest, QuestEventsAdvanceUpToTheTargetAndSaveEachTime) {
     setClock(dayAt(2026, 50, 12));
     startManagers();

@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<std::string> kFiles = {
     "dq-start.json", "dq-earned.json", "dq-claimed.json", "dq-0359.json", "dq-0401.json", "dq-reclaimed.json",
-    "dq-music-off.json", "dq-mailbox.json", "dq-daily.png", "dq-reward.png", "dq-claimed.png", "dq-story.png",
+    "dq-music-off.json", "dq-mailbox.json", "dq-daily.png", "dq-reward.png", "dq-claimed.png", "dq-story.png", "dq-story-end.png",
     "dq-new-day.png", "dq-settings.png", "dq-settings-music-off.png", "dq-mailbox.png",
 };
 
