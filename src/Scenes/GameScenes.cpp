@@ -3,6 +3,7 @@
 #include "Account/ParseAccountInfo.hpp"
 #include "GameFlowSystem/LoadSceneState.hpp"
 #include "GameFlowSystem/MainFlowStates.hpp"
+#include "GameFlowSystem/SlidingPanelState.hpp"
 #include "GameFlowSystem/StartupStates.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
@@ -36,6 +37,7 @@ void registerStateBehaviours(Platform::StateBehaviourRegistry& registry) {
     registry.add<StoryNotify>("StoryNotify");
     registry.add<BackstoryPage>("BackstoryPage");
     registerTutorialStates(registry);
+    registry.add<SlidingPanelState>("SlidingPanelState");
 }
 
 void registerGameScenes(Platform::Engine& engine) {

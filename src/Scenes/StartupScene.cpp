@@ -4,6 +4,7 @@
 #include "Account/MailboxManager.hpp"
 #include "Account/SettingsManager.hpp"
 #include "Account/TimeCheck.hpp"
+#include "Cats/CatCareDump.hpp"
 #include "Framework/Localization.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
@@ -113,6 +114,7 @@ void buildStartupScene(Engine& engine) {
 
     buildSignInScreen(engine);
     registerAccountDump(engine);
+    registerCatCareDump(engine);
 }
 
 }  // namespace Vellum::Scenes

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Platform/Component.hpp"
+#include "Platform/ObjectRef.hpp"
+#include "Platform/Routine.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GiftModel;
+class CatDataInfoController;
+
+namespace Vellum {
+class EventArgs;
+}
+namespace Vellum::Platform {
+class Image;
+class ScrollRect;
+class Text;
+}  // namespace Vellum::Platform
+
+// The gift panel: lists the ordinary gifts, packs them into the box (from stock, or
+// bought on the spot), sells bonus gifts through the multiplier button, charges the
+// purchases in batches, keeps the box's contents across restarts ("packedGifts") and
+// turns a delivered box into experience and levels for the selected cat.
+//
+// A purchase is affordable only when the balance, less what is still being charged in
+// that currency, covers it. Gifts bought stay "unpaid" until their charge succeeds; a
+// refused charge takes them out of the box again, and a box with unpaid gifts is not
+// delivered.
+class GiftDisplay : public Vellum::Platform::Component {
+public:
+    static constexpr const char* cookieBalanceID = "COOKIES";
+    static constexpr const char* gemBalanceID = "GEMS";
+    static constexpr const char* kPackedGiftsKey = "packedGifts";
+    static constexpr int kBoxSize = 5;
+
+    Vellum::Platform::Ref<Vellum::Platform::Image> balanceIcon;
+    Vellum::Platform::Ref<Vellum::Platform::Text> priceText;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> giftBox;
+    Vellum::Platform::Ref<CatDataInfoController> catStatController;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> giftEntryTemplate;
+    Vellum::Platform::Ref<Vellum::Platform::ScrollRect> giftList;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> giftListContent;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> multiplierButton;
+    Vellum::Platform::Ref<Vellum::Platform::Text> multiplierText;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> rewardControl;
+
+    std::vector<GiftModel*> packedGifts;
+    int multiplierLightIndex = 0;
+    std::vector<std::int32_t> multiplierRates{1, 10, 50, 100, 1000};
+    std::vector<std::int32_t> requiredExperiences;
+    bool purchaseGift = false;
+    bool purchaseFlag = false;
+    float purchaseDelay = 0.12f;
+    std::int32_t cookieCost = 0;
+    std::int32_t gemCost = 0;
+
+    GiftDisplay();
+
+    // Button actions.
+    void OnClickMultiplierButton();
+    void PurchaseGiftItem();
+
+    // Packs `gift`, buying it when `transactionRequired`; false when it was not packed.
+    bool sendGift(GiftModel* gift, bool transactionRequired);
+    // The bonus gift of the current multiplier step, or null when the catalogue has none.
+    GiftModel* currentBonusGift() const;
+
+    // Sends the charges not sent yet (also done 0.12 s after the last purchase, and when
+    // the panel is disabled, paused or destroyed).
+    void SendPendingCharges();
+    // Every gift in the box has been paid for (or came from stock).
+    bool GiftsPaidFor() const { return unpaid_.empty(); }
+    // Why the box cannot be given now (empty, gifts still being paid for, no cat
+    // selected), or empty text when it can.
+    std::string WhyNotDeliverable() const;
+    // The amount of a currency ("cookie" or "gem") bought but not yet reflected in the
+    // shown balance: pending, being charged, or charged and awaiting the refresh.
+    std::int64_t unsettled(const std::string& costType) const;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    struct Unpaid {
+        GiftModel* gift;
+        int batch;  // 0 until its charge is sent
+    };
+    struct Settling {
+        int batch;
+        std::string costType;
+        std::int64_t amount;
+    };
+
+    Vellum::Platform::Routine startWhenCatalogueReady();
+    void restoreBox();
+    void buildList();
+    void showBonusPrice();
+    void storePackedGifts() const;
+    void redrawBox();
+    void onPackGift(Vellum::EventArgs& args);
+    void onGiftSent(Vellum::EventArgs& args);
+    void onCurrencyUpdate(Vellum::EventArgs& args);
+    void sendCharge(const std::string& costType, std::int32_t amount);
+    void chargeSettled(int batch, const std::string& costType, std::int32_t amount, bool succeeded,
+                       const std::string& error, const std::vector<std::int32_t>& giftIDs);
+    static void takeOutOfStoredBox(const std::vector<std::int32_t>& giftIDs);
+    std::int64_t balanceOf(const std::string& costType) const;
+    void setBoxDrag(bool unlocked) const;
+
+    std::vector<Unpaid> unpaid_;
+    std::vector<Settling> inFlight_;          // sent, not answered
+    std::vector<Settling> awaitingRefresh_;  // charged, the shown balance not refreshed yet
+    int nextBatch_ = 1;
+    bool listening_ = false;
+};
