@@ -2,29 +2,30 @@
 
 #include "Platform/Log.hpp"
 #include "Platform/SceneObject.hpp"
-
-#include <string>
+#include "Summon/RewardController.hpp"
 
 namespace Vellum::RewardPanelCalls {
 
 using Platform::Log;
 
-// TODO(reward panel): call RewardController once it lands.
+namespace {
+RewardController* panelOn(Platform::SceneObject* rewardControl, const char* what) {
+    RewardController* panel = rewardControl ? rewardControl->getComponent<RewardController>() : nullptr;
+    if (!panel) Log::error(std::string("No reward panel to show ") + what + " on");
+    return panel;
+}
+}  // namespace
+
 void ShowRewards(Platform::SceneObject* rewardControl, const std::vector<RewardModel>& rewards) {
-    std::string names;
-    for (const auto& reward : rewards) names += " " + reward.name + "x" + std::to_string(reward.count);
-    Log::info("Rewards shown:" + names);
-    if (!rewardControl) Log::error("No reward panel to show the rewards on");
+    if (auto* panel = panelOn(rewardControl, "the rewards")) panel->ShowRewards(rewards, nullptr);
 }
 
 void ShowInsufficientCookiePanel(Platform::SceneObject* rewardControl) {
-    Log::info("Not enough cookies");
-    if (!rewardControl) Log::error("No reward panel to show the cookie shortfall on");
+    if (auto* panel = panelOn(rewardControl, "the cookie shortfall")) panel->ShowInsufficientCookiePanel();
 }
 
 void ShowInsufficientGemPanel(Platform::SceneObject* rewardControl, int cost) {
-    Log::info("Not enough gems (" + std::to_string(cost) + ")");
-    if (!rewardControl) Log::error("No reward panel to show the gem shortfall on");
+    if (auto* panel = panelOn(rewardControl, "the gem shortfall")) panel->ShowInsufficientGemPanel(cost);
 }
 
 }  // namespace Vellum::RewardPanelCalls
