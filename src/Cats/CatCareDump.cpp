@@ -31,7 +31,7 @@ void registerCatCareDump(Platform::Engine& engine) {
         nlohmann::json ids = nlohmann::json::array();
         // The open panel's box; with no panel open, the box as stored.
         auto* engine = Platform::Engine::currentOrNull();
-        if (auto* display = engine ? engine->findObjectOfType<GiftDisplay>(true) : nullptr) {
+        if (auto* display = engine ? engine->findObjectOfType<GiftDisplay>(true) : nullptr; display && display->boxRestored()) {
             for (GiftModel* gift : display->packedGifts) ids.push_back(gift->id);
         } else if (engine) {
             for (auto id : PlayerPrefsUtility::GetIntArray(GiftDisplay::kPackedGiftsKey)) ids.push_back(id);

@@ -141,6 +141,7 @@ void FriendshipViewController::assignFriendshipLevel() {
             friendshipPointsProgress->maxValue = 1;
             friendshipPointsProgress->setValue(0);
         }
+        if (friendshipPointsText) friendshipPointsText->text.clear();
         showUpgrade(false);
         return;
     }
@@ -150,6 +151,7 @@ void FriendshipViewController::assignFriendshipLevel() {
         friendshipPointsProgress->maxValue = static_cast<float>(required);
         friendshipPointsProgress->setValue(static_cast<float>(cat->friendshipPoints));
     }
+    if (friendshipPointsText) friendshipPointsText->text = std::to_string(cat->friendshipPoints) + "/" + std::to_string(required);
     // Fullness is the cat's own points, whatever the bar shows.
     showUpgrade(cat->friendshipLevel < kMaxFriendshipLevel && cat->friendshipPoints >= required);
 }

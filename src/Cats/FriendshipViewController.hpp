@@ -31,6 +31,7 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Slider> friendshipPointsProgress;
     Vellum::Platform::Ref<Vellum::Platform::Button> friendshipUpgradeButton;
     Vellum::Platform::Ref<Vellum::Platform::Text> friendshipUpgradeIndicateText;
+    Vellum::Platform::Ref<Vellum::Platform::Text> friendshipPointsText;  // optional: "points/needed"
 
     std::int32_t quest1ID = -1;
     Vellum::Platform::Ref<Vellum::Platform::Image> quest1Image;

@@ -79,6 +79,8 @@ public:
     // The amount of a currency ("cookie" or "gem") bought but not yet reflected in the
     // shown balance: pending, being charged, or charged and awaiting the refresh.
     std::int64_t unsettled(const std::string& costType) const;
+    // The stored box has been read back (on the panel's first frame with the catalogue).
+    bool boxRestored() const { return listening_; }
 
 protected:
     void Start() override;

@@ -3,6 +3,7 @@
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatExperience.hpp"
 #include "Platform/Engine.hpp"
+#include "Platform/UI/Image.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
 
@@ -42,6 +43,10 @@ void CatDataInfo::AssignData() {
     if (cat) {
         if (catName) catName->text = cat->name;
         if (catATK) catATK->text = std::to_string(cat->attackPoints);
+        if (catPortrait) {
+            catPortrait->sprite = nullptr;
+            catPortrait->spritePath = "Assets/Resources_moved/頭貼/" + cat->name + ".png";
+        }
     }
     // Before an animation the panel shows the cat's own level.
     const std::int32_t shownLevel = CatLevel > 0 ? CatLevel : (cat ? cat->level : 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace Vellum::Platform {
+class Image;
 class Slider;
 class Text;
 }  // namespace Vellum::Platform
@@ -30,6 +31,7 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Text> levelText;
     Vellum::Platform::Ref<Vellum::Platform::Text> expAmount;
     Vellum::Platform::Ref<Vellum::Platform::Slider> expBar;
+    Vellum::Platform::Ref<Vellum::Platform::Image> catPortrait;  // optional: the cat's portrait
 
     CatDataInfo();
 

@@ -22,6 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import care_art  # noqa: E402
 import cat_pictures  # noqa: E402
 import cats  # noqa: E402
 import home_art  # noqa: E402
@@ -141,6 +142,7 @@ def build(assets):
             f'<path d="{d}" fill="none" stroke="#4b3b47" stroke-width="24" stroke-linecap="round" stroke-linejoin="round"/>'
             f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>',
             "#ffd34e")
+    pictures.update(care_art.pictures())
     for nav, (colour, kind) in scenes.NAV.items():
         pictures[f"{UI}/nav_{nav}.png"] = items.square_button(scenes.nav_symbol(kind), colour)
     summon_art.add_pictures(pictures)

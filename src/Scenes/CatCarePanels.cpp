@@ -1,0 +1,338 @@
+#include "Scenes/CatCarePanels.hpp"
+
+#include "Cats/FriendshipViewController.hpp"
+#include "Cats/GiftDisplay.hpp"
+#include "Cats/GiftObjectController.hpp"
+#include "Cats/PackageController.hpp"
+#include "Cats/PackageDraging.hpp"
+#include "Collection/CatDataInfo.hpp"
+#include "Collection/CatDataInfoController.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/FlowGraph/StateBehaviour.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Render/TextureCache.hpp"
+#include "Platform/Sprites/ParticleSystem.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/CanvasGroup.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectMask2D.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/ScrollRect.hpp"
+#include "Platform/UI/Slider.hpp"
+#include "Platform/UI/Text.hpp"
+
+#include <string>
+
+namespace Vellum::Scenes {
+
+using namespace Platform;
+
+namespace {
+
+constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kCard{1.0f, 0.97f, 0.92f, 1};
+constexpr const char* kUiArt = "Assets/Resources_moved/UI/";
+constexpr float kEntryWidth = 112;
+
+std::string art(const char* file) { return std::string(kUiArt) + file; }
+
+SceneObject& element(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
+                     Vec2 size) {
+    SceneObject& object = engine.createObject(name, &parent);
+    auto& rect = object.addComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+Text& label(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
+            std::string text, int fontSize, Color color = kInk) {
+    auto& t = element(engine, name, parent, anchor, position, size).addComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+Image& picture(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
+               std::string path) {
+    auto& image = element(engine, name, parent, anchor, position, size).addComponent<Image>();
+    image.spritePath = std::move(path);
+    image.preserveAspect = true;
+    return image;
+}
+
+Button& pictureButton(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
+                      Vec2 size, std::string path, std::string caption = {}, int fontSize = 26, Color captionColor = kWhite) {
+    SceneObject& object = element(engine, name, parent, anchor, position, size);
+    auto& image = object.addComponent<Image>();
+    image.spritePath = std::move(path);
+    auto& button = object.addComponent<Button>();
+    button.targetGraphic = &image;
+    if (!caption.empty()) label(engine, "Caption", object, {0.5f, 0.5f}, {0, 3}, size, std::move(caption), fontSize, captionColor);
+    return button;
+}
+
+// A bar of a track picture with a filling that the slider stretches.
+Slider& bar(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
+            const char* filling) {
+    SceneObject& object = element(engine, name, parent, anchor, position, size);
+    object.addComponent<Image>().spritePath = art("bar_track.png");
+    auto& slider = object.addComponent<Slider>();
+    slider.interactable = false;
+    SceneObject& fill = engine.createObject("Fill", &object);
+    auto& fillRect = fill.addComponent<RectTransform>();
+    fillRect.stretch();
+    auto& fillImage = fill.addComponent<Image>();
+    fillImage.spritePath = art(filling);
+    fillImage.raycastTarget = false;
+    slider.fillRect = &fillRect;
+    return slider;
+}
+
+// A panel's frame with its title and a close button that hides `panel`.
+SceneObject& framed(Engine& engine, SceneObject& panel, Vec2 size, const char* title, const char* closeName) {
+    SceneObject& frame = element(engine, "Frame", panel, {0.5f, 0.5f}, {0, 0}, size);
+    frame.addComponent<Image>().spritePath = art("panel_frame.png");
+    label(engine, "Title", frame, {0.5f, 1}, {0, -46}, {size.x - 160, 48}, title, 32);
+    Ref<SceneObject> target(&panel);
+    pictureButton(engine, closeName, frame, {1, 1}, {-44, -44}, {60, 60}, art("button_close.png"))
+        .onClick.AddListener([target] {
+            if (target) target->SetActive(false);
+        });
+    return frame;
+}
+
+// One list entry, the template the panel copies for every ordinary gift.
+SceneObject& giftEntryTemplate(Engine& engine, SceneObject& parent) {
+    SceneObject& entry = element(engine, "GiftEntry", parent, {0, 0.5f}, {0, 0}, {104, 136});
+    auto& card = entry.addComponent<Image>();
+    card.color = kCard;
+    auto& button = entry.addComponent<Button>();
+    button.targetGraphic = &card;
+    auto& controller = entry.addComponent<GiftObjectController>();
+    button.onClick.AddListener(controller, &GiftObjectController::SendGift);
+    auto& icon = picture(engine, "Icon", entry, {0.5f, 1}, {0, -46}, {80, 80}, "");
+    icon.raycastTarget = false;
+    controller.icon = &icon;
+    auto& currency = picture(engine, "CostIcon", entry, {0, 0}, {24, 24}, {32, 32}, "");
+    currency.raycastTarget = false;
+    controller.costTypeIcon = &currency;
+    Text& count = label(engine, "Count", entry, {0.5f, 0}, {12, 24}, {70, 32}, "", 22);
+    count.wrap = false;
+    controller.countText = &count;
+    entry.SetActive(false);
+    return entry;
+}
+
+// The box: its picture, five slots on its face, and the drag onto the cat.
+SceneObject& giftBox(Engine& engine, SceneObject& parent, GiftDisplay& display) {
+    SceneObject& box = element(engine, kGiftBox, parent, {0, 0}, {0, 0}, {132, 132});
+    box.addComponent<Image>().spritePath = art("gift_box.png");
+    box.addComponent<CanvasGroup>();
+    auto& slots = box.addComponent<PackageController>();
+    const Vec2 places[] = {{-34, 4}, {0, 4}, {34, 4}, {-17, -30}, {17, -30}};
+    Ref<Image>* refs[] = {&slots.pack1, &slots.pack2, &slots.pack3, &slots.pack4, &slots.pack5};
+    for (int i = 0; i < PackageController::kSlots; ++i) {
+        auto& image = picture(engine, "Slot" + std::to_string(i + 1), box, {0.5f, 0.5f}, places[i], {36, 36}, "");
+        image.raycastTarget = false;
+        image.sceneObject().SetActive(false);
+        *refs[i] = &image;
+    }
+    auto& drag = box.addComponent<PackageDraging>();
+    drag.giftDisplay = &display;
+    display.giftBox = &box;
+    return box;
+}
+
+}  // namespace
+
+CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoot) {
+    SceneObject& holder = engine.createObject(kCatStatPanel, &canvasRoot);
+    holder.addComponent<RectTransform>().stretch();
+    auto& graph = holder.addComponent<FlowGraph>();
+    if (auto* registry = engine.facility<StateBehaviourRegistry>()) {
+        graph.LoadFromAsset(CatDataInfoController::kFlowGraphAsset, *registry);
+    } else {
+        Log::error("The cat level panel has no state behaviour registry; it will not show");
+    }
+
+    SceneObject& card = element(engine, kCatLevelPanel, holder, {0.5f, 1}, {0, -262}, {480, 240});
+    card.addComponent<Image>().spritePath = art("level_card.png");
+    card.addComponent<CanvasGroup>().blocksRaycasts = false;
+    auto& info = card.addComponent<CatDataInfo>();
+    info.catPortrait = &picture(engine, "CatPortrait", card, {0, 1}, {92, -92}, {112, 112}, "");
+    Text& name = label(engine, "CatName", card, {0, 1}, {262, -62}, {220, 44}, "", 30);
+    name.alignment = TextAnchor::MiddleLeft;
+    info.catName = &name;
+    label(engine, "AtkCaption", card, {0, 1}, {190, -112}, {76, 36}, "ATK", 24, {0.85f, 0.35f, 0.3f, 1});
+    Text& atk = label(engine, "CatATK", card, {0, 1}, {288, -112}, {120, 36}, "", 26);
+    atk.alignment = TextAnchor::MiddleLeft;
+    info.catATK = &atk;
+    info.levelText = &label(engine, "LevelText", card, {1, 1}, {-76, -80}, {120, 56}, "", 36, {0.85f, 0.4f, 0.2f, 1});
+    info.expBar = &bar(engine, "ExpBar", card, {0.5f, 0}, {0, 58}, {400, 40}, "bar_exp.png");
+    info.expAmount = &label(engine, "ExpAmount", card, {0.5f, 0}, {0, 58}, {300, 36}, "", 22);
+
+    auto& controller = holder.addComponent<CatDataInfoController>();
+    controller.catStatPanel = &holder;
+
+    // Sparkles over the cat while the panel is up.
+    SceneObject& sparkles = engine.createObject("LevelUpSparkles");
+    sparkles.transform().setPosition({0, -0.4f, 0});
+    auto& particles = sparkles.addComponent<ParticleSystem>();
+    particles.sortingOrder = 50;
+    particles.emissionRate = 14;
+    particles.startLifetimeMin = 0.6f;
+    particles.startLifetimeMax = 1.2f;
+    particles.startSpeedMin = 0.6f;
+    particles.startSpeedMax = 1.6f;
+    particles.startSize = 0.45f;
+    particles.coneAngle = 140;
+    particles.shapeRadius = 1.2f;
+    particles.startColor = {1, 1, 1, 1};
+    if (auto* cache = textureCache()) {
+        auto loaded = cache->loadSprite(art("sparkle.png"));
+        if (loaded.success) particles.sprite = loaded.sprite;
+    }
+    controller.particleEffect = &particles;
+    return controller;
+}
+
+GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject* rewardControl,
+                            CatDataInfoController* levelPanel) {
+    SceneObject& panel = element(engine, kGiftList, canvasRoot, {0.5f, 1}, {0, -304}, {520, 340});
+    auto& display = panel.addComponent<GiftDisplay>();
+    display.rewardControl = rewardControl;
+    display.catStatController = levelPanel;
+    SceneObject& frame = framed(engine, panel, {520, 340}, "送禮物給喵喵", kGiftListCloseButton);
+
+    // The ordinary gifts, side by side; the list snaps to an entry.
+    SceneObject& view = element(engine, "GiftListView", frame, {0.5f, 1}, {0, -158}, {448, 140});
+    view.addComponent<RectMask2D>();
+    view.addComponent<Image>().color = {1, 1, 1, 0};
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.vertical = false;
+    scroll.paged = true;
+    scroll.pageSpacing = kEntryWidth;
+    SceneObject& content = element(engine, "GiftListContent", view, {0, 0.5f}, {0, 0}, {kEntryWidth, 140});
+    scroll.content = content.getComponent<RectTransform>();
+    display.giftList = &scroll;
+    display.giftListContent = &content;
+    display.giftEntryTemplate = &giftEntryTemplate(engine, frame);
+
+    // The bonus gift: the multiplier (its five children are its lights) and the purchase.
+    Button& multiplier = pictureButton(engine, kCostMultiplierButton, frame, {0, 0}, {136, 66}, {190, 76},
+                                       art("button_secondary.png"));
+    for (int i = 0; i < 5; ++i) {
+        auto& light = picture(engine, "Light" + std::to_string(i + 1), multiplier.sceneObject(), {0.5f, 0},
+                              {-48.0f + 24.0f * static_cast<float>(i), 18}, {22, 22}, art("light_on.png"));
+        light.raycastTarget = false;
+        light.sceneObject().SetActive(i == 0);
+    }
+    display.multiplierButton = &multiplier.sceneObject();
+    multiplier.onClick.AddListener(display, &GiftDisplay::OnClickMultiplierButton);
+    // Over the button's face, but not its child: the button's children are its lights.
+    display.multiplierText = &label(engine, "MultiplierText", frame, {0, 0}, {136, 76}, {150, 40}, "X1", 28, kInk);
+
+    Button& purchase = pictureButton(engine, kPurchaseButton, frame, {1, 0}, {-138, 66}, {200, 76}, art("button_primary.png"));
+    purchase.onClick.AddListener(display, &GiftDisplay::PurchaseGiftItem);
+    auto& price = picture(engine, "BonusCurrency", purchase.sceneObject(), {0, 0.5f}, {40, 4}, {40, 40}, "");
+    price.raycastTarget = false;
+    display.balanceIcon = &price;
+    display.priceText = &label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {18, 4}, {120, 40}, "", 28, kWhite);
+    label(engine, "BonusCaption", frame, {0.5f, 0}, {0, 66}, {80, 60}, "加購\n布丁", 20);
+
+    // The box, below the panel beside the cat, with a hint.
+    SceneObject& boxPlace = element(engine, "GiftBoxPlace", panel, {0, 0}, {82, -234}, {150, 190});
+    SceneObject& box = giftBox(engine, boxPlace, display);
+    auto* boxRect = box.getComponent<RectTransform>();
+    boxRect->anchorMin = boxRect->anchorMax = {0.5f, 1};
+    boxRect->anchoredPosition = {0, -66};
+    label(engine, "GiftBoxHint", boxPlace, {0.5f, 0}, {0, 24}, {160, 44}, "拖到喵喵身上", 20);
+
+    panel.SetActive(false);
+    return display;
+}
+
+FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canvasRoot, SceneObject* rewardControl) {
+    SceneObject& panel = engine.createObject(kFriendshipPanel, &canvasRoot);
+    panel.addComponent<RectTransform>().stretch();
+    panel.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.45f};
+    auto& view = panel.addComponent<FriendshipViewController>();
+    view.rewardController = rewardControl;
+    SceneObject& frame = framed(engine, panel, {500, 660}, "親密度", kFriendshipCloseButton);
+
+    // The level on a heart, and the points toward the next one.
+    SceneObject& heart = element(engine, "FriendshipHeart", frame, {0, 1}, {86, -128}, {88, 88});
+    heart.addComponent<Image>().spritePath = art("heart.png");
+    view.friendshipLevel = &label(engine, "FriendshipLevel", heart, {0.5f, 0.5f}, {0, 4}, {80, 44}, "", 30, kWhite);
+    label(engine, "PointsCaption", frame, {0, 1}, {250, -108}, {280, 32}, "親密度點數", 22);
+    view.friendshipPointsProgress = &bar(engine, "FriendshipPoints", frame, {0, 1}, {290, -146}, {300, 34}, "bar_friendship.png");
+    view.friendshipPointsText = &label(engine, "FriendshipPointsText", frame, {0, 1}, {290, -146}, {200, 30}, "", 20);
+
+    // The three quests.
+    Ref<FriendshipViewController> target(&view);
+    for (int i = 0; i < FriendshipViewController::kSlots; ++i) {
+        SceneObject& row = element(engine, "FriendshipQuest" + std::to_string(i + 1), frame, {0.5f, 1},
+                                   {0, -250.0f - 118.0f * static_cast<float>(i)}, {436, 108});
+        row.addComponent<Image>().color = kCard;
+        auto& image = picture(engine, "QuestImage", row, {0, 0.5f}, {56, 0}, {92, 92}, "");
+        Text& text = label(engine, "QuestText", row, {0, 0.5f}, {208, 0}, {196, 92}, "", 22);
+        text.alignment = TextAnchor::MiddleLeft;
+        Button& claim = pictureButton(engine, "FriendshipQuestButton" + std::to_string(i + 1), row, {1, 0.5f}, {-62, 0},
+                                      {108, 58}, art("button_primary.png"), "領取", 24);
+        claim.interactable = false;
+        claim.onClick.AddListener([target, i] {
+            if (target) target->MarkQuestCompleted(i);
+        });
+        if (i == 0) {
+            view.quest1Image = &image, view.quest1Text = &text, view.quest1Button = &claim;
+        } else if (i == 1) {
+            view.quest2Image = &image, view.quest2Text = &text, view.quest2Button = &claim;
+        } else {
+            view.quest3Image = &image, view.quest3Text = &text, view.quest3Button = &claim;
+        }
+    }
+
+    // The level-up.
+    Button& upgrade = pictureButton(engine, kFriendshipUpgradeButton, frame, {0.5f, 0}, {56, 74}, {220, 76},
+                                    art("button_primary.png"), "提升親密度", 26);
+    upgrade.interactable = false;
+    upgrade.onClick.AddListener(view, &FriendshipViewController::UpgradeCatFriendship);
+    view.friendshipUpgradeButton = &upgrade;
+    view.friendshipUpgradeIndicateText =
+        &label(engine, "FriendshipUpgradeIndicator", frame, {0.5f, 0}, {-124, 74}, {130, 40}, "未完成", 26);
+
+    panel.SetActive(false);
+    return view;
+}
+
+void addCatCareToHome(Engine& engine, SceneObject& homeView, SceneObject* rewardControl) {
+    GiftDisplay& gifts = buildGiftPanel(engine, homeView, rewardControl, nullptr);
+    FriendshipViewController& friendship = buildFriendshipPanel(engine, homeView, rewardControl);
+    CatDataInfoController& level = buildCatLevelPanel(engine, homeView);
+    gifts.catStatController = &level;
+
+    SceneObject* column = homeView.findChild("HomeSideButtons");
+    SceneObject& side = column ? *column : homeView;
+    if (!column) Log::error("Home: no side column \"HomeSideButtons\"; the care buttons go on the screen's edge");
+    Ref<SceneObject> giftPanel(&gifts.sceneObject());
+    Ref<SceneObject> friendshipPanel(&friendship.sceneObject());
+    pictureButton(engine, kGiftBoxButton, side, {0.5f, 1}, {0, -56}, {84, 84}, art("side_gift.png"))
+        .onClick.AddListener([giftPanel, friendshipPanel] {
+            if (friendshipPanel) friendshipPanel->SetActive(false);
+            if (giftPanel) giftPanel->SetActive(!giftPanel->activeSelf());
+        });
+    pictureButton(engine, kFriendshipButton, side, {0.5f, 1}, {0, -156}, {84, 84}, art("side_friendship.png"))
+        .onClick.AddListener([giftPanel, friendshipPanel] {
+            if (giftPanel) giftPanel->SetActive(false);
+            if (friendshipPanel) friendshipPanel->SetActive(true);
+        });
+}
+
+}  // namespace Vellum::Scenes
