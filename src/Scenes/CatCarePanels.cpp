@@ -22,6 +22,8 @@
 #include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/ScreenButtons.hpp"
+#include "Scenes/UiParts.hpp"
 
 #include <string>
 
@@ -31,52 +33,17 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
-constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kInk = Ui::kInk;
+constexpr Color kWhite = Ui::kWhite;
 constexpr Color kCard{1.0f, 0.97f, 0.92f, 1};
-constexpr const char* kUiArt = "Assets/Resources_moved/UI/";
-constexpr float kEntryWidth = 112;
+constexpr float kEntryWidth = 104;
 
-std::string art(const char* file) { return std::string(kUiArt) + file; }
+std::string art(const char* file) { return Ui::uiArt(file); }
 
-SceneObject& element(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                     Vec2 size) {
-    SceneObject& object = engine.createObject(name, &parent);
-    auto& rect = object.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Text& label(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-            std::string text, int fontSize, Color color = kInk) {
-    auto& t = element(engine, name, parent, anchor, position, size).addComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-Image& picture(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-               std::string path) {
-    auto& image = element(engine, name, parent, anchor, position, size).addComponent<Image>();
-    image.spritePath = std::move(path);
-    image.preserveAspect = true;
-    return image;
-}
-
-Button& pictureButton(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                      Vec2 size, std::string path, std::string caption = {}, int fontSize = 26, Color captionColor = kWhite) {
-    SceneObject& object = element(engine, name, parent, anchor, position, size);
-    auto& image = object.addComponent<Image>();
-    image.spritePath = std::move(path);
-    auto& button = object.addComponent<Button>();
-    button.targetGraphic = &image;
-    if (!caption.empty()) label(engine, "Caption", object, {0.5f, 0.5f}, {0, 3}, size, std::move(caption), fontSize, captionColor);
-    return button;
-}
+using Ui::element;
+using Ui::label;
+using Ui::picture;
+using Ui::pictureButton;
 
 // A bar of a track picture with a filling that the slider stretches.
 Slider& bar(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
@@ -110,7 +77,7 @@ SceneObject& framed(Engine& engine, SceneObject& panel, Vec2 size, const char* t
 
 // One list entry, the template the panel copies for every ordinary gift.
 SceneObject& giftEntryTemplate(Engine& engine, SceneObject& parent) {
-    SceneObject& entry = element(engine, "GiftEntry", parent, {0, 0.5f}, {0, 0}, {104, 136});
+    SceneObject& entry = element(engine, "GiftEntry", parent, {0, 0.5f}, {0, 0}, {96, 132});
     auto& card = entry.addComponent<Image>();
     card.color = kCard;
     auto& button = entry.addComponent<Button>();
@@ -205,50 +172,53 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
 
 GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject* rewardControl,
                             CatDataInfoController* levelPanel) {
-    SceneObject& panel = element(engine, kGiftList, canvasRoot, {0.5f, 1}, {0, -304}, {520, 340});
+    // Top left, clear of the side buttons on the right and of most of the cat.
+    SceneObject& panel = element(engine, kGiftList, canvasRoot, {0, 1}, {219, -286}, {422, 300});
     auto& display = panel.addComponent<GiftDisplay>();
     display.rewardControl = rewardControl;
     display.catStatController = levelPanel;
-    SceneObject& frame = framed(engine, panel, {520, 340}, "送禮物給喵喵", kGiftListCloseButton);
+    SceneObject& frame = framed(engine, panel, {422, 300}, "送禮物給喵喵", kGiftListCloseButton);
 
     // The ordinary gifts, side by side; the list snaps to an entry.
-    SceneObject& view = element(engine, "GiftListView", frame, {0.5f, 1}, {0, -158}, {448, 140});
+    SceneObject& view = element(engine, "GiftListView", frame, {0.5f, 1}, {0, -146}, {364, 136});
     view.addComponent<RectMask2D>();
     view.addComponent<Image>().color = {1, 1, 1, 0};
     auto& scroll = view.addComponent<ScrollRect>();
     scroll.vertical = false;
     scroll.paged = true;
     scroll.pageSpacing = kEntryWidth;
-    SceneObject& content = element(engine, "GiftListContent", view, {0, 0.5f}, {0, 0}, {kEntryWidth, 140});
+    SceneObject& content = element(engine, "GiftListContent", view, {0, 0.5f}, {0, 0}, {kEntryWidth, 136});
     scroll.content = content.getComponent<RectTransform>();
     display.giftList = &scroll;
     display.giftListContent = &content;
     display.giftEntryTemplate = &giftEntryTemplate(engine, frame);
 
     // The bonus gift: the multiplier (its five children are its lights) and the purchase.
-    Button& multiplier = pictureButton(engine, kCostMultiplierButton, frame, {0, 0}, {136, 66}, {190, 76},
+    Button& multiplier = pictureButton(engine, kCostMultiplierButton, frame, {0, 0}, {106, 56}, {150, 72},
                                        art("button_secondary.png"));
     for (int i = 0; i < 5; ++i) {
         auto& light = picture(engine, "Light" + std::to_string(i + 1), multiplier.sceneObject(), {0.5f, 0},
-                              {-48.0f + 24.0f * static_cast<float>(i), 18}, {22, 22}, art("light_on.png"));
+                              {-44.0f + 22.0f * static_cast<float>(i), 17}, {20, 20}, art("light_on.png"));
         light.raycastTarget = false;
         light.sceneObject().SetActive(i == 0);
     }
     display.multiplierButton = &multiplier.sceneObject();
     multiplier.onClick.AddListener(display, &GiftDisplay::OnClickMultiplierButton);
     // Over the button's face, but not its child: the button's children are its lights.
-    display.multiplierText = &label(engine, "MultiplierText", frame, {0, 0}, {136, 76}, {150, 40}, "X1", 28, kInk);
+    display.multiplierText = &label(engine, "MultiplierText", frame, {0, 0}, {106, 66}, {120, 36}, "X1", 28, kInk);
 
-    Button& purchase = pictureButton(engine, kPurchaseButton, frame, {1, 0}, {-138, 66}, {200, 76}, art("button_primary.png"));
+    Button& purchase = pictureButton(engine, kPurchaseButton, frame, {1, 0}, {-120, 56}, {204, 72}, art("button_primary.png"));
     purchase.onClick.AddListener(display, &GiftDisplay::PurchaseGiftItem);
-    auto& price = picture(engine, "BonusCurrency", purchase.sceneObject(), {0, 0.5f}, {40, 4}, {40, 40}, "");
+    label(engine, "BonusCaption", purchase.sceneObject(), {0.5f, 0.5f}, {-62, 4}, {64, 36}, "加購", 24, kWhite);
+    auto& price = picture(engine, "BonusCurrency", purchase.sceneObject(), {0.5f, 0.5f}, {-10, 4}, {38, 38}, "");
     price.raycastTarget = false;
     display.balanceIcon = &price;
-    display.priceText = &label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {18, 4}, {120, 40}, "", 28, kWhite);
-    label(engine, "BonusCaption", frame, {0.5f, 0}, {0, 66}, {80, 60}, "加購\n布丁", 20);
+    Text& priceText = label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {48, 4}, {80, 36}, "", 26, kWhite);
+    priceText.wrap = false;
+    display.priceText = &priceText;
 
     // The box, below the panel beside the cat, with a hint.
-    SceneObject& boxPlace = element(engine, "GiftBoxPlace", panel, {0, 0}, {82, -234}, {150, 190});
+    SceneObject& boxPlace = element(engine, "GiftBoxPlace", panel, {0, 0}, {84, -272}, {150, 190});
     SceneObject& box = giftBox(engine, boxPlace, display);
     auto* boxRect = box.getComponent<RectTransform>();
     boxRect->anchorMin = boxRect->anchorMax = {0.5f, 1};
@@ -268,12 +238,13 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     SceneObject& frame = framed(engine, panel, {500, 660}, "親密度", kFriendshipCloseButton);
 
     // The level on a heart, and the points toward the next one.
-    SceneObject& heart = element(engine, "FriendshipHeart", frame, {0, 1}, {86, -128}, {88, 88});
-    heart.addComponent<Image>().spritePath = art("heart.png");
-    view.friendshipLevel = &label(engine, "FriendshipLevel", heart, {0.5f, 0.5f}, {0, 4}, {80, 44}, "", 30, kWhite);
-    label(engine, "PointsCaption", frame, {0, 1}, {250, -108}, {280, 32}, "親密度點數", 22);
-    view.friendshipPointsProgress = &bar(engine, "FriendshipPoints", frame, {0, 1}, {290, -146}, {300, 34}, "bar_friendship.png");
-    view.friendshipPointsText = &label(engine, "FriendshipPointsText", frame, {0, 1}, {290, -146}, {200, 30}, "", 20);
+    picture(engine, "FriendshipHeart", frame, {0, 1}, {70, -128}, {64, 64}, art("heart.png")).raycastTarget = false;
+    Text& level = label(engine, "FriendshipLevel", frame, {0, 1}, {130, -128}, {64, 48}, "", 34);
+    level.wrap = false;
+    view.friendshipLevel = &level;
+    label(engine, "PointsCaption", frame, {0, 1}, {310, -108}, {240, 30}, "親密度點數", 20);
+    view.friendshipPointsProgress = &bar(engine, "FriendshipPoints", frame, {0, 1}, {310, -146}, {260, 34}, "bar_friendship.png");
+    view.friendshipPointsText = &label(engine, "FriendshipPointsText", frame, {0, 1}, {310, -146}, {200, 30}, "", 20);
 
     // The three quests.
     Ref<FriendshipViewController> target(&view);
@@ -318,17 +289,19 @@ void addCatCareToHome(Engine& engine, SceneObject& homeView, SceneObject* reward
     CatDataInfoController& level = buildCatLevelPanel(engine, homeView);
     gifts.catStatController = &level;
 
-    SceneObject* column = homeView.findChild("HomeSideButtons");
-    SceneObject& side = column ? *column : homeView;
-    if (!column) Log::error("Home: no side column \"HomeSideButtons\"; the care buttons go on the screen's edge");
+    SceneObject* column = homeView.findChild(kHomeSideButtons);
+    if (!column) {
+        Log::error("Home: no side column \"HomeSideButtons\"; the gift box and friendship cannot be opened");
+        return;
+    }
     Ref<SceneObject> giftPanel(&gifts.sceneObject());
     Ref<SceneObject> friendshipPanel(&friendship.sceneObject());
-    pictureButton(engine, kGiftBoxButton, side, {0.5f, 1}, {0, -56}, {84, 84}, art("side_gift.png"))
+    addHomeSideButton(engine, *column, kGiftBoxButton, art("side_gift.png"), "禮物盒")
         .onClick.AddListener([giftPanel, friendshipPanel] {
             if (friendshipPanel) friendshipPanel->SetActive(false);
             if (giftPanel) giftPanel->SetActive(!giftPanel->activeSelf());
         });
-    pictureButton(engine, kFriendshipButton, side, {0.5f, 1}, {0, -156}, {84, 84}, art("side_friendship.png"))
+    addHomeSideButton(engine, *column, kFriendshipButton, art("side_friendship.png"), "親密度")
         .onClick.AddListener([giftPanel, friendshipPanel] {
             if (giftPanel) giftPanel->SetActive(false);
             if (friendshipPanel) friendshipPanel->SetActive(true);

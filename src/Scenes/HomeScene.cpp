@@ -20,6 +20,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/CatCarePanels.hpp"
 #include "Scenes/FirstSession.hpp"
 #include "Scenes/HomeLoot.hpp"
 #include "Scenes/QuestScreens.hpp"
@@ -27,6 +28,7 @@
 #include "Scenes/ProfileWindow.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/UiParts.hpp"
+#include "Summon/RewardController.hpp"
 
 #include <string>
 
@@ -207,8 +209,12 @@ void buildHomeScene(Engine& engine) {
     Button& profileButton = buildCurrencyBar(engine, homeView);
     SceneObject& sideButtons = buildSideButtons(engine, homeView);
     buildBottomNavigation(engine, homeView, navigator);
-    // The home screen's reward panel ("RewardControl"): daily quest claims show on it.
-    buildQuestScreens(engine, sideButtons, buildRewardPanel(engine));
+
+    // The home screen's reward panel ("RewardControl"): daily quest claims, gift shortfalls
+    // and friendship rewards show on it.
+    RewardController& rewards = buildRewardPanel(engine);
+    addCatCareToHome(engine, homeView, &rewards.sceneObject());
+    buildQuestScreens(engine, sideButtons, rewards);
 
     buildProfileWindow(engine, playScene);
     Ref<PlayerDataViewController> profile(playScene.getComponent<PlayerDataViewController>());

@@ -12,7 +12,7 @@ namespace Vellum::Testing {
 
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
-                    std::string& failure, const std::string& clock) {
+                    std::string& failure, const std::string& clock, std::uint64_t seed) {
     std::ifstream in(sourceDir() / "Scenes" / "scripts" / scriptName);
     if (!in) {
         failure = "no script " + scriptName;
@@ -37,7 +37,7 @@ int playSceneScript(const std::filesystem::path& dataDir, const std::string& scr
     App::AppOptions options;
     options.headless = true;
     options.dataDirectory = dataDir.string();
-    options.seed = 7;
+    options.seed = seed;
     options.seedGiven = true;
     options.clock = clock;
     App::GameSession session(options, /*manualClock=*/true);

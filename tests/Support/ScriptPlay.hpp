@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,12 +10,13 @@
 namespace Vellum::Testing {
 
 // Plays tests/Scenes/scripts/<scriptName> as `vellum --headless --script` would, on
-// `dataDir` (seed 7), with every quoted-or-plain word listed in `renames` (a file the
+// `dataDir` (seed 7 unless given), with every quoted-or-plain word listed in `renames` (a file the
 // script writes, like "home-state.json") pointed into `outDir`. Returns the runner's
 // status; `failure` says why it failed. `clock` is the `--clock` option (empty: none).
+// `seed` seeds the random source.
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
-                    std::string& failure, const std::string& clock = {});
+                    std::string& failure, const std::string& clock = {}, std::uint64_t seed = 7);
 
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 

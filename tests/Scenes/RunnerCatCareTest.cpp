@@ -1,0 +1,62 @@
+#include "Platform/Log.hpp"
+#include "Support/GlobalStateReset.hpp"
+#include "Support/ScriptPlay.hpp"
+#include "Support/TestPaths.hpp"
+
+#include <gtest/gtest.h>
+
+namespace Vellum::Testing {
+namespace {
+
+int questProgressMissing(const nlohmann::json& quests) {
+    const std::map<int, int> targets{{100, 20}, {101, 50}, {110, 1}, {111, 3}, {120, 1}, {121, 1}};
+    int missing = 0;
+    for (const auto& quest : quests) missing += quest["progress"].get<int>() < targets.at(quest["id"].get<int>());
+    return missing;
+}
+
+// The gift box packed from stock and by purchase, given to the cat; then the friendship
+// quests done, claimed and the friendship level raised with its rewards.
+TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    std::string failure;
+    Platform::LogCapture log;
+    const std::vector<std::string> outputs{
+        "care-packed.json",       "care-given.json",           "care-quests-done.json",       "care-friendship.json",
+        "care-gift-list.png",     "care-box-packed.png",       "care-level-panel.png",        "care-friendship.png",
+        "care-friendship-full.png", "care-friendship-rewards.png"};
+    ASSERT_EQ(playSceneScript(dir.path() / "data", "cat-care.txt", dir.path(), outputs, failure, {}, 3), 0) << failure;
+
+    auto packed = readJsonFile(dir.path() / "care-packed.json");
+    EXPECT_EQ(packed["packedGifts"], nlohmann::json::array({100, 102, 101, 103, 200}));
+    EXPECT_EQ(packed["gifts"], nlohmann::json::object()) << "both held gifts went into the box";
+
+    // 30 + 18 + 60 + 40 + 16 = 164: level 2 (100) with 64; paid 600 + 400 + 150.
+    auto given = readJsonFile(dir.path() / "care-given.json");
+    EXPECT_EQ(given["packedGifts"], nlohmann::json::array());
+    EXPECT_EQ(given["catLevel"], 2);
+    EXPECT_EQ(given["catExperience"], 64);
+    EXPECT_EQ(given["serviceBalances"]["COOKIES"], 5000 - 600 - 400 - 150);
+    if (given.contains("catAnimation")) EXPECT_EQ(given["catAnimation"], "happy");
+    EXPECT_TRUE(std::find(given["objects"].begin(), given["objects"].end(), "CatLevelPanel") != given["objects"].end());
+
+    auto done = readJsonFile(dir.path() / "care-quests-done.json");
+    ASSERT_EQ(done["friendshipQuests"].size(), 3u);
+    EXPECT_EQ(questProgressMissing(done["friendshipQuests"]), 0) << done["friendshipQuests"].dump();
+    const auto cookiesBefore = done["serviceBalances"]["COOKIES"].get<int>();
+
+    // Level 2 pays 600 cookies and a yarn ball (shown only).
+    auto raised = readJsonFile(dir.path() / "care-friendship.json");
+    EXPECT_EQ(raised["friendshipLevel"], 2);
+    EXPECT_EQ(raised["friendshipPoints"], 0);
+    EXPECT_EQ(raised["serviceBalances"]["COOKIES"], cookiesBefore + 600);
+    for (const auto& quest : raised["friendshipQuests"]) EXPECT_EQ(quest["completed"], false);
+    EXPECT_EQ(raised["rewards"].size(), 2u) << raised["rewards"].dump();
+    EXPECT_FALSE(log.containsError(""));
+    resetGlobalState();
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
