@@ -1,5 +1,6 @@
 #include "Cats/CatExperience.hpp"
 #include "Cats/GiftBoxFixture.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Framework/PlayerPrefsUtility.hpp"
 #include "Platform/Preferences.hpp"
 
@@ -138,7 +139,7 @@ TEST_F(GiftBoxTest, TheBoxOnTheCatGivesExperienceLevelsAndEmptiesTheBox) {
     EXPECT_EQ(std::get<std::string>(catEvents.payloads[0]), "Giving Gift");
     EXPECT_FALSE(display->giftBox->getComponent<PackageController>()->pack1->sceneObject().activeSelf());
     frames(2);
-    EXPECT_EQ(storedItemsById(Platform::kCatDefinitionId)["30"].at("level"), "3");
+    EXPECT_EQ(storedItemsById(kCatDefinitionId)["30"].at("level"), "3");
 }
 
 TEST_F(GiftBoxTest, AnEmptyBoxOrADropBesideTheCatGivesNothing) {
