@@ -1,9 +1,11 @@
 #include "Cats/PackageDraging.hpp"
 
+#include "Cats/CatDisplayInput.hpp"
 #include "Cats/GiftDisplay.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
+#include "Platform/Input/InputSystem.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Physics/Collider2D.hpp"
 #include "Platform/UI/Canvas.hpp"
@@ -30,9 +32,23 @@ void PackageDraging::OnCloned(const CloneMap& map) {
 
 void PackageDraging::UnlockPosition(bool unlock) { unlocked_ = unlock; }
 
+void PackageDraging::holdCatInput(bool hold) {
+    if (holdingCatInput_ == hold) return;
+    holdingCatInput_ = hold;
+    if (hold) heldInput_ = engine().findObjectOfType<Vellum::CatDisplayInput>();
+    if (heldInput_) heldInput_->setEnabled(!hold);
+    if (!hold) heldInput_ = nullptr;
+}
+
+void PackageDraging::Update() {
+    // The finger that dragged the box is lifted: the cat listens again.
+    if (holdingCatInput_ && !dragging_ && Input::touchCount() == 0) holdCatInput(false);
+}
+
 void PackageDraging::OnBeginDrag(PointerEventData&) {
     if (!unlocked_) return;
     dragging_ = true;
+    holdCatInput(true);
     Log::info("BeginDrag");
     if (canvasGroup) canvasGroup->blocksRaycasts = false;
     // The player has finished shopping: what is still to be charged goes now, so the

@@ -7,6 +7,10 @@
 
 class GiftDisplay;
 
+namespace Vellum {
+class CatDisplayInput;
+}
+
 namespace Vellum::Platform {
 class Canvas;
 class CanvasGroup;
@@ -44,13 +48,19 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnCloned(const Vellum::Platform::CloneMap& map) override;
 
 private:
     void deliver();
     void backToOrigin();
+    // The cat's touch input sits out a box's drag: letting go on the cat gives the box,
+    // it does not tickle the cat as well.
+    void holdCatInput(bool hold);
 
     Vellum::Platform::Vec2 _originPosition{};
     bool unlocked_ = true;
     bool dragging_ = false;
+    bool holdingCatInput_ = false;
+    Vellum::Platform::Ref<Vellum::CatDisplayInput> heldInput_;
 };
