@@ -141,7 +141,7 @@ SceneObject& buildShortfallPanel(Engine& engine, SceneObject& root, const char* 
         SceneObject& row = element(engine, "CostRow", frame, {0, -30}, {380, 60});
         label(engine, "Need", row, {-90, 0}, {100, 50}, "需要", 26);
         picture(engine, "Icon", row, {-10, 0}, {54, 54}, std::string(kShopIcons) + currencyIcon + ".png");
-        auto& cost = label(engine, "CostText", row, {80, 0}, {140, 50}, "", 32, {0.8f, 0.25f, 0.3f, 1});
+        auto& cost = label(engine, "CostText", row, {104, 0}, {140, 50}, "", 32, {0.8f, 0.25f, 0.3f, 1});
         cost.alignment = TextAnchor::MiddleLeft;
         *costText = &cost;
     }
