@@ -1,6 +1,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatsFixture.hpp"
 #include "Platform/Assets.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Platform/WallClock.hpp"
@@ -90,6 +91,22 @@ TEST_F(GachaManagerTest, OneGemShortShowsThePanelWithTheCostAndChargesNothing) {
     summon(2);
     EXPECT_TRUE(log->contains("Huh?"));
     EXPECT_EQ(serviceBalance("GEMS"), 10 * kJanuaryCost - 1);
+}
+
+TEST_F(GachaManagerTest, AChargeTheServiceRefusesDrawsAndGrantsNothing) {
+    giveGems(10 * kJanuaryCost);
+    hub->faults().failNext(CallKind::DecrementBalance, 1, "the balance is short", ServiceErrorCode::InsufficientBalance);
+    summon(10);
+    EXPECT_TRUE(gacha->lastSummon().empty());
+    EXPECT_FALSE(rewards->isOpen());
+    EXPECT_NE(engine->find("GemInsufficientPanel"), nullptr);
+    EXPECT_TRUE(log->containsError("nothing was drawn"));
+    // The local copy comes back from the service, and the next press works.
+    ASSERT_TRUE(stepUntil([&] { return player->Gems() == 10 * kJanuaryCost; }));
+    EXPECT_EQ(serviceBalance("GEMS"), 10 * kJanuaryCost);
+    summon(10);
+    EXPECT_FALSE(gacha->lastSummon().empty());
+    EXPECT_EQ(serviceBalance("GEMS"), 0);
 }
 
 TEST_F(GachaManagerTest, TheGuaranteeAt95GivesElevenRewardsInATenDrawAndResetsTheCounter) {
