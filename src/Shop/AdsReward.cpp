@@ -1,0 +1,138 @@
+#include "Shop/AdsReward.hpp"
+
+#include "Account/PlayerDataManager.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/StateDump.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Quests/RewardModel.hpp"
+#include "Shop/AdPlatform.hpp"
+#include "Summon/RewardController.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+constexpr const char* kAdsDump = "ads";
+}
+
+VideoAds* AdsReward::ads() const {
+    auto* hub = engine().facility<ServiceHub>();
+    return hub ? &hub->ads() : nullptr;
+}
+
+void AdsReward::Awake() {
+    _adUnitId = Shop::platformUnit(_androidAdUnitId, _iOSAdUnitId);
+    if (_showAdButton) _showAdButton->interactable = false;
+
+    Ref<AdsReward> self(this);
+    stateDump(engine()).add(kAdsDump, [self] {
+        if (!self) return std::string("null");
+        return nlohmann::json{{"rewardedLoaded", self->isAdLoaded},
+                              {"showing", self->isShowingAD},
+                              {"viewingsCompleted", self->viewingsCompleted_}}
+            .dump();
+    });
+    dumpRegistered_ = true;
+}
+
+void AdsReward::OnDestroy() {
+    if (_showAdButton) _showAdButton->onClick.RemoveAllListeners();
+    if (dumpRegistered_) {
+        if (auto* dump = engine().facility<StateDump>()) dump->remove(kAdsDump);
+        dumpRegistered_ = false;
+    }
+}
+
+void AdsReward::LoadAd() {
+    Log::info("Loading Ad: " + _adUnitId);
+    auto* service = ads();
+    if (!service) {
+        Log::error("Error loading Ad Unit " + _adUnitId + ": no advertisement service");
+        return;
+    }
+    Ref<AdsReward> self(this);
+    AdLoadListener listener;
+    listener.onAdLoaded = [self](const std::string& unit) {
+        if (self) self->OnUnityAdsAdLoaded(unit);
+    };
+    listener.onAdFailedToLoad = [self](const std::string& unit, AdLoadError error, const std::string& message) {
+        if (self) self->OnUnityAdsFailedToLoad(unit, error, message);
+    };
+    service->load(_adUnitId, std::move(listener));
+}
+
+void AdsReward::OnUnityAdsAdLoaded(const std::string& adUnitId) {
+    Log::info("Ad Loaded: " + adUnitId);
+    if (adUnitId != _adUnitId) return;
+    isAdLoaded = true;
+    // One listener for the life of the button: a press shows one ad, however many were loaded.
+    if (_showAdButton && !showBound_) {
+        _showAdButton->onClick.AddListener(*this, &AdsReward::ShowAd);
+        showBound_ = true;
+    }
+    if (_showAdButton) _showAdButton->interactable = true;
+}
+
+void AdsReward::ShowAd() {
+    // A second press before the first ad starts finds nothing loaded.
+    if (!isAdLoaded || isShowingAD) return;
+    if (_showAdButton) _showAdButton->interactable = false;
+    auto* service = ads();
+    if (!service) return;
+    isAdLoaded = false;
+    Ref<AdsReward> self(this);
+    AdShowListener listener;
+    listener.onShowStart = [self](const std::string& unit) {
+        if (self) self->OnUnityAdsShowStart(unit);
+    };
+    listener.onShowClick = [self](const std::string& unit) {
+        if (self) self->OnUnityAdsShowClick(unit);
+    };
+    listener.onShowComplete = [self](const std::string& unit, ShowCompletionState state) {
+        if (self) self->OnUnityAdsShowComplete(unit, state);
+    };
+    listener.onShowFailure = [self](const std::string& unit, AdShowError error, const std::string& message) {
+        if (self) self->OnUnityAdsShowFailure(unit, error, message);
+    };
+    service->show(_adUnitId, std::move(listener));
+}
+
+void AdsReward::OnUnityAdsShowStart(const std::string&) { isShowingAD = true; }
+
+void AdsReward::OnUnityAdsShowComplete(const std::string& adUnitId, ShowCompletionState state) {
+    isShowingAD = false;
+    if (adUnitId != _adUnitId || state != ShowCompletionState::Completed) return;
+    Log::info("Rewarded ad completed: " + adUnitId);
+    payReward();
+    LoadAd();
+}
+
+void AdsReward::payReward() {
+    ++viewingsCompleted_;
+    RewardModel gems;
+    gems.rewardType = RewardType::balance;
+    gems.name = kRewardName;
+    gems.count = kRewardGems;
+    RewardController* panel = rewardControl ? rewardControl->getComponent<RewardController>() : nullptr;
+    if (panel) {
+        panel->ShowRewards(std::vector<RewardModel>{gems}, nullptr);
+    } else {
+        Log::error("Rewarded ad: no reward panel to show the gems on");
+    }
+    PlayerDataManager::Instance().IncrementBalance(BalanceType::gem, kRewardGems);
+}
+
+void AdsReward::OnUnityAdsFailedToLoad(const std::string& adUnitId, AdLoadError error, const std::string& message) {
+    Log::error("Error loading Ad Unit " + adUnitId + ": " + std::string(toString(error)) + " - " + message);
+}
+
+void AdsReward::OnUnityAdsShowFailure(const std::string& adUnitId, AdShowError error, const std::string& message) {
+    isShowingAD = false;
+    Log::error("Error showing Ad Unit " + adUnitId + ": " + std::string(toString(error)) + " - " + message);
+}
