@@ -28,6 +28,7 @@ import cats  # noqa: E402
 import home_art  # noqa: E402
 import items  # noqa: E402
 import scenes  # noqa: E402
+import shop_art  # noqa: E402
 import skeleton  # noqa: E402
 import quests_art  # noqa: E402
 import summon_art  # noqa: E402
@@ -93,8 +94,9 @@ def build(assets):
 
     for kind in CURRENCIES:
         pictures[f"{SHOP_ICONS}/{kind}.png"] = items.currency_icon(kind)
-    pictures[f"{SHOP_ICONS}/購買.png"] = items.pill_button("購買", "#8ed98a")
-    pictures[f"{SHOP_ICONS}/前往.png"] = items.pill_button("前往", "#ffb38a")
+    # The buy panel writes its own caption ("確認購買", "前往點擊", "前往購買") over these.
+    pictures[f"{SHOP_ICONS}/購買.png"] = items.pill_button("", "#8ed98a")
+    pictures[f"{SHOP_ICONS}/前往.png"] = items.pill_button("", "#ffb38a")
     for display_name in items.REWARD_CARD_NAMES:
         pictures[f"Resources/獎勵卡/{display_name}.png"] = items.reward_card(display_name)
 
@@ -148,6 +150,7 @@ def build(assets):
     summon_art.add_pictures(pictures)
     home_art.add(pictures)
     quests_art.add_pictures(pictures)
+    pictures.update(shop_art.build())
     return pictures, files
 
 
