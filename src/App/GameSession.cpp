@@ -27,6 +27,8 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     auto settings = GameServiceSettings();
     // A headless run never starts the system browser; it only records the addresses.
     settings.recordBrowserUrls = manualClock;
+    // The house ads run on the engine's real time, so a scripted run watches them at its own pace.
+    settings.realTimeSeconds = [engine = &engine] { return engine->time().realtimeSinceStartup(); };
     auto& services = engine.provide(
         std::make_shared<Platform::ServiceHub>(engine.dataDirectory(), engine.mainThread(), std::move(settings)));
     // On a manual clock frames take no real time: let each frame see the service work

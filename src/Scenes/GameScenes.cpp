@@ -11,6 +11,8 @@
 #include "Scenes/GachaScreen.hpp"
 #include "Scenes/HomeScene.hpp"
 #include "Quests/Backstory.hpp"
+#include "Scenes/CatMarketScene.hpp"
+#include "Scenes/GemStoreScene.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
@@ -45,6 +47,8 @@ void registerGameScenes(Platform::Engine& engine) {
     scenes.registerScene("Startup", buildStartupScene);
     scenes.registerScene("GamePlay", buildHomeScene);
     scenes.registerScene("Gacha", buildGachaScreen);
+    scenes.registerScene("CatMarket", buildCatMarketScene);
+    scenes.registerScene("GemStore", buildGemStoreScene);
     registerPlaceholderScenes(scenes);
 }
 

@@ -67,7 +67,7 @@ SceneObject& modal(Engine& engine, const std::string& name, SceneObject& parent,
     root.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.55f};
     SceneObject& frame = element(engine, "Frame", root, {0, 0}, size);
     frame.addComponent<Image>().spritePath = uiArt("panel_frame.png");
-    label(engine, "Title", frame, {0, size.y / 2 - 64}, {size.x - 80, 56}, title, 34);
+    label(engine, "Title", frame, {0, size.y / 2 - 74}, {size.x - 80, 56}, title, 34);
     root.SetActive(false);
     return root;
 }

@@ -135,6 +135,7 @@ void ShopViewController::OnSaleShopBuild() {
     adCard.SetActive(true);
     adCard.setName("DailyAdCard");
     if (auto* name = textOf(adCard.child(0))) name->text = kAdCardName;
+    if (SceneObject* decoration = adCard.child(2)) decoration->SetActive(false);  // not on sale: no badge
     if (SceneObject* adButton = adCard.child(3)) {
         if (auto* price = textOf(adButton->child(0))) price->text = kAdCardPrice;
         if (auto* b = adButton->getComponent<Button>()) b->interactable = false;
