@@ -81,10 +81,14 @@ protected:
 
     Platform::ServiceHub* hub = nullptr;
 
+    // A test's own service settings, on top of the game's.
+    virtual void adjustServiceSettings(Platform::ServiceHubSettings&) {}
+
 private:
     void startServices() {
         Platform::ServiceHubSettings settings = GameServiceSettings();
         settings.syncEveryCommit = false;
+        adjustServiceSettings(settings);
         hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread(), settings));
         engine->setFrameBarrier([h = hub] { h->waitForBackend(); });
         await(hub->core().initialize({"testers"}));
