@@ -1,6 +1,8 @@
 #include "Scenes/CatMarketScene.hpp"
 
+#include "Cats/CatStage.hpp"
 #include "GameFlowSystem/BottomNavigator.hpp"
+#include "Platform/Input/Camera.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
@@ -96,13 +98,19 @@ SceneObject& buyPanel(Engine& engine, SceneObject& parent, ShopViewController& s
 }  // namespace
 
 void buildCatMarketScene(Engine& engine) {
+    // The world behind the screen: the cream backdrop, and the cat on the gift-box tab.
+    SceneObject& cameraObject = engine.createObject("Main Camera");
+    cameraObject.setTag("MainCamera");
+    auto& camera = cameraObject.addComponent<Camera>();
+    camera.orthographicSize = 5;
+    camera.backgroundColor = kCream;
+
     auto& root = engine.createObject("CatMarket");
     root.addComponent<GameFlowSystem::BottomNavigator>();
     root.addComponent<Canvas>();
 
     SceneObject& screen = filling(engine, "ShopScreen", root);
-    screen.addComponent<Image>().color = kCream;
-    topBar(engine, screen, "喵喵市集");
+    topBar(engine, screen, "喵喵市集", "BackToMain");
 
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
     SceneObject& tabRow = element(engine, "ShopTabs", screen, {0, 318}, {520, 72});
@@ -126,6 +134,8 @@ void buildCatMarketScene(Engine& engine) {
     SceneObject& gemList = scrollGrid(engine, "GemList", gemPage, {0, 0}, kPageSize, 2, kCardSize, kCardGap);
     SceneObject& giftBoxPage = page(engine, "GiftBoxPage", screen);
     label(engine, "GiftBoxHint", giftBoxPage, {0, 300}, {480, 90}, "把禮物裝進禮物盒，\n再拖到喵喵身上送給牠吧！", 28);
+    // The cat stands on this tab to receive the gift box.
+    element(engine, "GiftBoxCatStage", giftBoxPage, {0, 0}, {0, 0}).addComponent<CatStage>();
     tabs.Shop1 = &daily;
     tabs.Shop2 = &cookiePage;
     tabs.Shop3 = &gemPage;

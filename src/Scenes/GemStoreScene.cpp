@@ -16,6 +16,7 @@
 #include "Platform/UI/Text.hpp"
 #include "Scenes/HouseAdOverlay.hpp"
 #include "Scenes/RewardPanel.hpp"
+#include "Scenes/ScreenButtons.hpp"
 #include "Scenes/ShopWidgets.hpp"
 #include "Shop/ADs.hpp"
 #include "Shop/AdsReward.hpp"
@@ -103,11 +104,14 @@ SceneObject& errorPanel(Engine& engine, SceneObject& parent, const std::string& 
     return panel;
 }
 
+// The store plays its own click: its buttons stay silent themselves.
 void bind(Button& button, DailyStore& store, void (DailyStore::*method)()) {
+    button.clickSound.clear();
     button.onClick.AddListener(store, method);
 }
 
 void bindIndexed(Button& button, DailyStore& store, void (DailyStore::*method)(int), int n) {
+    button.clickSound.clear();
     button.onClick.AddListener(store, [method, n](DailyStore& s) { (s.*method)(n); });
 }
 
@@ -232,7 +236,7 @@ void buildGemStoreScene(Engine& engine) {
 
     SceneObject& screen = filling(engine, "StoreScreen", root);
     screen.addComponent<Image>().color = kCream;
-    topBar(engine, screen, "寶石商城");
+    topBar(engine, screen, "寶石商城", kBackButton);
 
     auto& store = screen.addComponent<DailyStore>();
     auto& sound = screen.addComponent<AudioSource>();

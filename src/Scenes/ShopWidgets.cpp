@@ -1,6 +1,5 @@
 #include "Scenes/ShopWidgets.hpp"
 
-#include "GameFlowSystem/BottomNavigator.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
@@ -8,6 +7,7 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/ScreenButtons.hpp"
 #include "Shop/ShopWallet.hpp"
 
 #include <algorithm>
@@ -81,25 +81,13 @@ Button& tabButton(Engine& engine, const std::string& name, SceneObject& parent, 
     return tab;
 }
 
-Button& topBar(Engine& engine, SceneObject& screen, const std::string& title) {
+Button& topBar(Engine& engine, SceneObject& screen, const std::string& title, const std::string& backName) {
     SceneObject& bar = element(engine, "TopBar", screen, {0, 0}, {0, 120});
     auto& barRect = *bar.getComponent<RectTransform>();
     barRect.anchorMin = {0, 1};
     barRect.anchorMax = {1, 1};
     barRect.pivot = {0.5f, 1};
     bar.addComponent<Image>().color = {0.98f, 0.86f, 0.72f, 1};
-
-    SceneObject& backObject = element(engine, kBackButton, bar, {-220, -6}, {76, 76});
-    auto& backImage = backObject.addComponent<Image>();
-    backImage.spritePath = uiArt("arrow_left.png");
-    auto& back = backObject.addComponent<Button>();
-    back.targetGraphic = &backImage;
-    if (auto* navigator = screen.getComponentInParent<GameFlowSystem::BottomNavigator>()) {
-        Ref<GameFlowSystem::BottomNavigator> nav(navigator);
-        back.onClick.AddListener([nav] {
-            if (nav) nav->SceneBrachBack();
-        });
-    }
 
     label(engine, "Title", bar, {-70, -6}, {200, 60}, title, 36);
 
@@ -117,7 +105,7 @@ Button& topBar(Engine& engine, SceneObject& screen, const std::string& title) {
         amount.alignment = TextAnchor::MiddleRight;
         (std::string(purse.icon) == "cookie.png" ? wallet.cookies : wallet.gems) = &amount;
     }
-    return back;
+    return addBackButton(engine, screen, backName);
 }
 
 SceneObject& scrollGrid(Engine& engine, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,

@@ -21,7 +21,6 @@ inline constexpr Platform::Color kCream{0.99f, 0.95f, 0.88f, 1};
 inline constexpr const char* kUiArt = "Assets/Resources_moved/UI/";
 inline constexpr const char* kShopArt = "Assets/Resources_moved/寶石商城/";
 inline constexpr const char* kPriceIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
-inline constexpr const char* kBackButton = "BackToMain";
 
 std::string uiArt(const std::string& file);
 
@@ -44,8 +43,10 @@ Platform::SceneObject& modal(Platform::Engine& engine, const std::string& name, 
 Platform::Button& tabButton(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
                             Platform::Vec2 position, Platform::Vec2 size, std::string caption);
 
-// The top bar: the back button "BackToMain", the title and the cookie and gem balances.
-Platform::Button& topBar(Platform::Engine& engine, Platform::SceneObject& screen, const std::string& title);
+// The top bar: the title and the cookie and gem balances, and the back button `backName`
+// at the top left, which returns to the home screen.
+Platform::Button& topBar(Platform::Engine& engine, Platform::SceneObject& screen, const std::string& title,
+                         const std::string& backName);
 
 // A vertical scroll view filling `parent` at `position`/`size`; its content lays its
 // active children out in a grid (CardGrid). Returns the content.
