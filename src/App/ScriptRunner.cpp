@@ -33,10 +33,16 @@ bool toNumber(const std::string& word, double& out) {
     return r.ec == std::errc{} && r.ptr == end && std::isfinite(out);
 }
 
+// What a script may ask for: a day of game time in one step, a million frames, points
+// within a hundred thousand pixels of the screen. Beyond these a number is a typo.
+constexpr double kMaxSeconds = 86400;
+constexpr long kMaxFrames = 1000000;
+constexpr double kMaxCoordinate = 100000;
+
 bool toCount(const std::string& word, long& out) {
     const char* end = word.data() + word.size();
     auto r = std::from_chars(word.data(), end, out);
-    return r.ec == std::errc{} && r.ptr == end && out >= 0;
+    return r.ec == std::errc{} && r.ptr == end && out >= 0 && out <= kMaxFrames;
 }
 
 // Splits one line into words; false with `error` on an unterminated quote.
@@ -119,36 +125,44 @@ std::string check(const ScriptLine& line) {
     }
     if (!shape) return "unknown verb '" + verb + "'";
     if (args < shape->minArgs || args > shape->maxArgs) return "expected: " + std::string(shape->usage);
-    auto number = [&](std::size_t i, const char* what) -> std::string {
+    // A span of seconds: 0 to a day.
+    auto seconds = [&](std::size_t i, const char* what) -> std::string {
         double v;
-        if (!toNumber(line.words[i], v) || v < 0) {
-            if (verb == "touch" || verb == "swipe") {
-                if (toNumber(line.words[i], v)) return {};
-            }
-            return std::string(what) + " must be a number of at least 0, not '" + line.words[i] + "'";
+        if (!toNumber(line.words[i], v) || v < 0 || v > kMaxSeconds) {
+            return std::string(what) + " must be a number of seconds from 0 to 86400, not '" + line.words[i] + "'";
+        }
+        return {};
+    };
+    // A screen point's coordinate: off the screen is allowed, within reason.
+    auto coordinate = [&](std::size_t i, const char* what) -> std::string {
+        double v;
+        if (!toNumber(line.words[i], v) || std::abs(v) > kMaxCoordinate) {
+            return std::string(what) + " must be a number from -100000 to 100000, not '" + line.words[i] + "'";
         }
         return {};
     };
     std::string error;
-    if (verb == "wait" || verb == "hold") error = number(verb == "wait" ? 1 : 2, "SECONDS");
+    if (verb == "wait" || verb == "hold") error = seconds(verb == "wait" ? 1 : 2, "SECONDS");
     if (verb == "frames") {
         long n;
-        if (!toCount(line.words[1], n)) error = "N must be a whole number of at least 0, not '" + line.words[1] + "'";
+        if (!toCount(line.words[1], n)) {
+            error = "N must be a whole number from 0 to 1000000, not '" + line.words[1] + "'";
+        }
     }
-    if ((verb == "wait-for" || verb == "wait-log") && args == 2) error = number(2, "TIMEOUT");
+    if ((verb == "wait-for" || verb == "wait-log") && args == 2) error = seconds(2, "TIMEOUT");
     if (verb == "touch") {
-        error = number(1, "X");
-        if (error.empty()) error = number(2, "Y");
+        error = coordinate(1, "X");
+        if (error.empty()) error = coordinate(2, "Y");
         TouchPhase phase;
         if (error.empty() && !parseTouchPhase(line.words[3], phase)) {
             error = "PHASE must be began, moved, stationary, ended or cancelled, not '" + line.words[3] + "'";
         }
     }
     if (verb == "swipe") {
-        for (std::size_t i = 1; i <= 4 && error.empty(); ++i) error = number(i, "a coordinate");
-        if (error.empty()) error = number(5, "SECONDS");
+        for (std::size_t i = 1; i <= 4 && error.empty(); ++i) error = coordinate(i, "a coordinate");
+        if (error.empty()) error = seconds(5, "SECONDS");
     }
-    if (verb == "drag" && args == 3) error = number(3, "SECONDS");
+    if (verb == "drag" && args == 3) error = seconds(3, "SECONDS");
     if (verb == "clock" && !LocalDateTime::parse(line.words[1])) {
         error = "TIME must be a local date and time like 2026-12-23T03:59:00, not '" + line.words[1] + "'";
     }
@@ -210,6 +224,10 @@ int ScriptRunner::fail(std::string message) {
 }
 
 int ScriptRunner::runFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return fail("the script " + file.string() + " is not a file" + (ec ? ": " + ec.message() : std::string()));
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail("cannot read the script " + file.string());
     std::stringstream text;

@@ -33,6 +33,13 @@ TEST(ScriptParse, MalformedLinesNameTheirLineNumber) {
         {"own-cat cat30\n", "line 1: ID must be a whole number"},
         {"own-gift 100 -1\n", "line 1: COUNT must be a whole number"},
         {"pause now\n", "line 1: expected: pause"},
+        // Numbers past what a script can mean are refused, not wrapped or clamped.
+        {"frames 4294967297\n", "line 1: N must be a whole number from 0 to 1000000"},
+        {"wait 1e308\n", "line 1: SECONDS must be a number of seconds from 0 to 86400"},
+        {"wait -1\n", "line 1: SECONDS must be a number of seconds from 0 to 86400"},
+        {"wait-for X 1e300\n", "line 1: TIMEOUT must be a number of seconds from 0 to 86400"},
+        {"swipe 1 2 3 4 -1\n", "line 1: SECONDS must be a number of seconds from 0 to 86400"},
+        {"touch 1e9 2 began\n", "line 1: X must be a number from -100000 to 100000"},
     };
     for (const Case& c : cases) {
         App::ParsedScript parsed = App::parseScript(c.script);
@@ -117,6 +124,10 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLine) {
         EXPECT_EQ(run(c.script), 1) << c.script;
         EXPECT_EQ(runnerPtr->failure().rfind(c.error, 0), 0u) << runnerPtr->failure();
     }
+    // A folder given as the script runs nothing and fails.
+    App::ScriptRunner folderRunner(*engine);
+    EXPECT_EQ(folderRunner.runFile(dataDir->path()), 1);
+    EXPECT_NE(folderRunner.failure().find("is not a file"), std::string::npos) << folderRunner.failure();
 }
 
 }  // namespace
