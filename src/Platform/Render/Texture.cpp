@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace Vellum::Platform {
 
@@ -74,10 +76,46 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, const std::v
     return std::shared_ptr<Texture>(new Texture(surface, std::move(name)));
 }
 
+namespace {
+
+// The largest picture side the game decodes: its own pictures are a few hundred pixels,
+// and a damaged or hostile file must not make it allocate gigabytes.
+constexpr long kMaxPictureSide = 8192;
+
+// A PNG's size from its header, read before anything is decoded; none for other files.
+std::optional<std::pair<long, long>> pngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return std::nullopt;
+    auto big = [&](int at) {
+        return (static_cast<long>(header[at]) << 24) | (static_cast<long>(header[at + 1]) << 16) |
+               (static_cast<long>(header[at + 2]) << 8) | static_cast<long>(header[at + 3]);
+    };
+    return std::make_pair(big(16), big(20));
+}
+
+std::string tooLarge(const std::string& file, long width, long height) {
+    return "the picture " + file + " is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than " + std::to_string(kMaxPictureSide) + " a side; not loaded";
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::loadFile(const std::string& file, std::string& error) {
+    if (auto size = pngSize(file); size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide)) {
+        error = tooLarge(file, size->first, size->second);
+        return nullptr;
+    }
     SDL_Surface* surface = IMG_Load(file.c_str());
     if (!surface) {
         error = IMG_GetError();
+        return nullptr;
+    }
+    if (surface->w > kMaxPictureSide || surface->h > kMaxPictureSide) {
+        error = tooLarge(file, surface->w, surface->h);
+        SDL_FreeSurface(surface);
         return nullptr;
     }
     auto texture = fromSurface(surface, file);

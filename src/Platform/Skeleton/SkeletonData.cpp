@@ -26,13 +26,22 @@ const json& member(const json& object, const char* key, const std::string& where
     return *it;
 }
 
+// What a figure may hold: the game's figures stay far inside these, and a damaged or
+// hostile file beyond them is refused instead of hanging the game or exhausting memory.
+constexpr double kMaxMagnitude = 1e6;         // coordinates, angles, scales, times
+constexpr std::size_t kMaxListEntries = 30000;  // numbers in one mesh list, entries in one array
+
+float checkedNumber(double v, const std::string& what) {
+    if (!std::isfinite(v)) throw Fault(what + " is not finite");
+    if (std::abs(v) > kMaxMagnitude) throw Fault(what + " is out of range (" + std::to_string(v) + ")");
+    return static_cast<float>(v);
+}
+
 float number(const json& object, const char* key, float fallback, const std::string& where) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return fallback;
     if (!it->is_number()) throw Fault(where + "." + key + " is not a number");
-    double v = it->get<double>();
-    if (!std::isfinite(v)) throw Fault(where + "." + key + " is not finite");
-    return static_cast<float>(v);
+    return checkedNumber(it->get<double>(), where + "." + key);
 }
 
 float requiredNumber(const json& object, const char* key, const std::string& where) {
@@ -88,10 +97,15 @@ std::vector<CurveKey> curve(const json& keys, bool pair, float fallback, float d
 std::vector<float> numbers(const json& a, const char* key, const std::string& where) {
     const json& list = member(a, key, where);
     if (!list.is_array()) throw Fault(where + "." + key + " is not an array");
+    if (list.size() > kMaxListEntries) {
+        throw Fault(where + "." + key + " holds " + std::to_string(list.size()) + " numbers, more than " +
+                    std::to_string(kMaxListEntries));
+    }
     std::vector<float> out;
+    out.reserve(list.size());
     for (const auto& v : list) {
         if (!v.is_number()) throw Fault(where + "." + key + " holds something that is not a number");
-        out.push_back(v.get<float>());
+        out.push_back(checkedNumber(v.get<double>(), where + "." + key));
     }
     return out;
 }
@@ -206,6 +220,7 @@ void parseInto(SkeletonData& data, const json& root) {
 
     const json& bones = member(root, "bones", "the file");
     if (!bones.is_array() || bones.empty()) throw Fault("\"bones\" is not a non-empty array");
+    if (bones.size() > kMaxListEntries) throw Fault("\"bones\" holds more than " + std::to_string(kMaxListEntries));
     for (std::size_t i = 0; i < bones.size(); ++i) {
         std::string where = "bones[" + std::to_string(i) + "]";
         const json& b = bones[i];
@@ -229,6 +244,7 @@ void parseInto(SkeletonData& data, const json& root) {
 
     const json& slots = member(root, "slots", "the file");
     if (!slots.is_array()) throw Fault("\"slots\" is not an array");
+    if (slots.size() > kMaxListEntries) throw Fault("\"slots\" holds more than " + std::to_string(kMaxListEntries));
     for (std::size_t i = 0; i < slots.size(); ++i) {
         std::string where = "slots[" + std::to_string(i) + "]";
         SlotData slot;

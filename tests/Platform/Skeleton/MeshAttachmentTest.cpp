@@ -59,11 +59,21 @@ TEST_F(MeshAttachmentTest, DamagedMeshesAreRefused) {
                         "outside its vertices"},
                    Case{R"({ "type": "mesh", "image": "t.png", "vertices": [0, 0, 1, 0, 0, 1], "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1] })",
                         "not index triples"},
+                   Case{R"({ "type": "mesh", "image": "t.png", "vertices": [0, 0, 1e30, 0, 0, 1], "uvs": [0, 0, 1, 0, 0, 1], "triangles": [0, 1, 2] })",
+                        "out of range"},
                    Case{R"({ "type": "spline", "image": "t.png" })", "unknown type \"spline\""}}) {
         std::string error;
         EXPECT_EQ(SkeletonData::parse(meshFigure(c.mesh), error), nullptr) << c.mesh;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     }
+    // A mesh of a hundred thousand triangles is refused before anything is built from it.
+    std::string triangles = "0, 1, 2";
+    for (int i = 1; i < 100000; ++i) triangles += ", 0, 1, 2";
+    const std::string huge = R"({ "type": "mesh", "image": "t.png", "vertices": [0, 0, 1, 0, 0, 1], "uvs": [0, 0, 1, 0, 0, 1], "triangles": [)" +
+                             triangles + "] }";
+    std::string error;
+    EXPECT_EQ(SkeletonData::parse(meshFigure(huge), error), nullptr);
+    EXPECT_NE(error.find("more than 30000"), std::string::npos) << error;
 }
 
 }  // namespace
