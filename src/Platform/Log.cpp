@@ -1,5 +1,7 @@
 #include "Platform/Log.hpp"
 
+#include "Platform/ConsoleLine.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool stderrEnabled = true;
+    int consoleColumns = 0;  // measured when the console is first used
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     std::map<int, Log::Listener> listeners;
@@ -50,12 +53,14 @@ void Log::write(Level level, std::string_view line) {
     {
         std::lock_guard lock(s.mutex);
         if (s.stderrEnabled) {
-            if (!s.console) s.console = makeConsole();
-            if (level == Level::Error) {
-                s.console->info("[error] {}", line);
-            } else {
-                s.console->info("{}", line);
+            if (!s.console) {
+                s.console = makeConsole();
+                s.consoleColumns = consoleColumns();
             }
+            // One screen line each: the log file keeps the whole line.
+            const std::string shown =
+                consoleLine(level == Level::Error ? "[error] " + std::string(line) : std::string(line), s.consoleColumns);
+            s.console->info("{}", shown);
         }
         if (s.file) {
             if (level == Level::Error) {

@@ -20,6 +20,25 @@ protected:
     void Awake() override {}
 };
 
+// Counts its registrations.
+class Counted : public Singleton<Counted> {
+public:
+    static inline int initialized = 0;
+    void OnInitialized() override { ++initialized; }
+};
+
+// Reaches its own Instance() from its creation hook (which replaces the base one) and
+// from OnInitialized, as a manager that wires itself up might.
+class SelfReaching : public Singleton<SelfReaching> {
+public:
+    static inline SelfReaching* fromAwake = nullptr;
+    static inline SelfReaching* fromInitialized = nullptr;
+    void OnInitialized() override { fromInitialized = &Instance(); }
+
+protected:
+    void Awake() override { fromAwake = &Instance(); }
+};
+
 class SingletonTest : public Testing::EngineFixture {};
 
 TEST_F(SingletonTest, InstanceWithoutAComponentMakesABareOneThatSurvivesLoads) {
@@ -31,6 +50,30 @@ TEST_F(SingletonTest, InstanceWithoutAComponentMakesABareOneThatSurvivesLoads) {
     frames(2);
     EXPECT_TRUE(Manager::IsInitialized());
     EXPECT_EQ(&Manager::Instance(), &manager);
+}
+
+TEST_F(SingletonTest, OnInitializedRunsOncePerRegistration) {
+    Counted::initialized = 0;
+    auto& bare = Counted::Instance();
+    EXPECT_EQ(Counted::initialized, 1) << "a bare instance registers once";
+    EXPECT_EQ(&Counted::Instance(), &bare);
+    EXPECT_EQ(Counted::initialized, 1);
+    engine->destroy(bare.sceneObject());
+    frames();
+    engine->scenes().registerScene("WithOne", [](Platform::Engine& e) { e.createObject("C").addComponent<Counted>(); });
+    ASSERT_TRUE(engine->scenes().loadScene("WithOne"));
+    frames();
+    EXPECT_EQ(Counted::Instance().sceneObject().name(), "C");
+    EXPECT_EQ(Counted::initialized, 2) << "registered again from the new scene, once";
+}
+
+TEST_F(SingletonTest, ReachingInstanceFromItsOwnHooksWhileBeingMadeDoesNotHang) {
+    SelfReaching::fromAwake = SelfReaching::fromInitialized = nullptr;
+    auto& made = SelfReaching::Instance();
+    EXPECT_EQ(SelfReaching::fromAwake, &made);
+    EXPECT_EQ(SelfReaching::fromInitialized, &made);
+    EXPECT_EQ(engine->findObjectsOfType<SelfReaching>().size(), 1u);
+    EXPECT_TRUE(log->containsError("SelfReaching::Instance() was asked for by"));
 }
 
 TEST_F(SingletonTest, FirstFoundIsRegisteredAndOthersAreDestroyed) {

@@ -253,7 +253,9 @@ TEST_F(EventSystemTest, AFieldThatRefusesWhatTheFontCannotDrawLeavesEmojiOutAndS
     frames();
     EXPECT_EQ(field.text(), "小貓咪 A");
     EXPECT_EQ(refused.size(), 2u);
-    if (!refused.empty()) EXPECT_EQ(refused[0], "😺");
+    if (!refused.empty()) {
+        EXPECT_EQ(refused[0], "😺");
+    }
 }
 
 TEST_F(EventSystemTest, PagerSnapsToTheNextPageAfterAFlick) {
