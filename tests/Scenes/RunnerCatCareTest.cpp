@@ -39,7 +39,9 @@ TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
     EXPECT_EQ(given["catLevel"], 2);
     EXPECT_EQ(given["catExperience"], 64);
     EXPECT_EQ(given["serviceBalances"]["COOKIES"], 5000 - 600 - 400 - 150);
-    if (given.contains("catAnimation")) EXPECT_EQ(given["catAnimation"], "happy");
+    if (given.contains("catAnimation")) {
+        EXPECT_EQ(given["catAnimation"], "happy");
+    }
     EXPECT_TRUE(std::find(given["objects"].begin(), given["objects"].end(), "CatLevelPanel") != given["objects"].end());
 
     auto done = readJsonFile(dir.path() / "care-quests-done.json");
