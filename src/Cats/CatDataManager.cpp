@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace Vellum {
 
@@ -177,8 +178,13 @@ void CatDataManager::ParseCatsDatabase() {
 }
 
 void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
-    if (!_handle.success) return;
+    if (!_handle.success) {
+        Log::error(std::string("The cat catalogue ") + kCatsDatabasePath + " could not be read: " + _handle.error +
+                   "; the game knows no cats");
+        return;
+    }
     catDatabase.clear();
+    std::set<std::int32_t> seen;
     Log::info("Loaded Raw Json:" + _handle.text);
     CatalogueRows parsed = readCatalogueRows(_handle.text, "collections");
     for (const auto& row : parsed.rows) {
@@ -187,7 +193,7 @@ void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
                                                         "friendshipPoints", "starLevel", "starFragments",
                                                         "starUpgradeRequiredAmount", "attackPoints",
                                                         "catLootSpriteIndex"})) {
-            Log::error(std::string("The cat catalogue is damaged: cat ") + std::to_string(catDatabase.size()) +
+            Log::error(std::string("The cat catalogue ") + kCatsDatabasePath + " is damaged: cat " + std::to_string(catDatabase.size()) +
                        " has no \"" + missing + "\"; the catalogue ends before it");
             return;
         }
@@ -195,12 +201,17 @@ void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
         for (const char* key : kCatalogueIntegerKeys) {
             auto value = parseDecimalInt32(row.at(key));
             if (!value) {
-                Log::error(std::string("The cat catalogue is damaged: cat ") + std::to_string(catDatabase.size()) +
+                Log::error(std::string("The cat catalogue ") + kCatsDatabasePath + " is damaged: cat " + std::to_string(catDatabase.size()) +
                            " has a \"" + key + "\" that is not a whole number (\"" + row.at(key) +
                            "\"); the catalogue ends before it");
                 return;
             }
             numbers[key] = *value;
+        }
+        if (!seen.insert(numbers["id"]).second) {
+            Log::error(std::string("The cat catalogue ") + kCatsDatabasePath + " lists cat id " +
+                       std::to_string(numbers["id"]) + " twice; the second one is skipped");
+            continue;
         }
         auto cat = std::make_shared<CatModel>();
         cat->id = numbers["id"];
@@ -218,7 +229,7 @@ void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
         cat->catLootSpriteIndex = numbers["catLootSpriteIndex"];
         catDatabase.push_back(std::move(cat));
     }
-    if (!parsed.error.empty()) Log::error("The cat catalogue is damaged: " + parsed.error);
+    if (!parsed.error.empty()) Log::error(std::string("The cat catalogue ") + kCatsDatabasePath + " is damaged: " + parsed.error);
 }
 
 // ---- Owned cats ----

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace Vellum {
 
@@ -69,14 +70,19 @@ void GiftDataManager::ParseGiftsDatabase() {
 }
 
 void GiftDataManager::_parseGiftsDatabaseJson(const TextAssetResult& _handle) {
-    if (!_handle.success) return;
+    const std::string catalogue = std::string("The gift catalogue ") + kGiftDatabasePath;
+    if (!_handle.success) {
+        Log::error(catalogue + " could not be read: " + _handle.error + "; the game knows no gifts");
+        return;
+    }
     giftDatabase.clear();
+    std::set<std::int32_t> seen;
     CatalogueRows parsed = readCatalogueRows(_handle.text, "data");
     for (const auto& row : parsed.rows) {
         const std::string where = "gift " + std::to_string(giftDatabase.size());
         if (const char* missing = firstMissingKey(
                 row, {"id", "name", "grantExperiences", "cost", "costType", "giftType", "multiplierRate", "count"})) {
-            Log::error("The gift catalogue is damaged: " + where + " has no \"" + missing +
+            Log::error(catalogue + " is damaged: " + where + " has no \"" + missing +
                        "\"; the catalogue ends before it");
             return;
         }
@@ -93,18 +99,22 @@ void GiftDataManager::_parseGiftsDatabaseJson(const TextAssetResult& _handle) {
         for (const Field& field : kIntegers) {
             auto value = parseDecimalInt32(row.at(field.key));
             if (!value) {
-                Log::error("The gift catalogue is damaged: " + where + " has a \"" + field.key +
+                Log::error(catalogue + " is damaged: " + where + " has a \"" + field.key +
                            "\" that is not a whole number (\"" + row.at(field.key) + "\"); the catalogue ends before it");
                 return;
             }
             (*gift).*field.member = *value;
+        }
+        if (!seen.insert(gift->id).second) {
+            Log::error(catalogue + " lists gift id " + std::to_string(gift->id) + " twice; the second one is skipped");
+            continue;
         }
         gift->name = row.at("name");
         gift->costType = row.at("costType");
         gift->giftType = row.at("giftType");
         giftDatabase.push_back(std::move(gift));
     }
-    if (!parsed.error.empty()) Log::error("The gift catalogue is damaged: " + parsed.error);
+    if (!parsed.error.empty()) Log::error(catalogue + " is damaged: " + parsed.error);
 }
 
 // ---- Held gifts ----

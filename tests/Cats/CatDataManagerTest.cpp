@@ -77,6 +77,7 @@ TEST_F(CatDataManagerTest, ADamagedCatalogueKeepsTheCatsBeforeTheDamageAndSaysWh
          1, "\"level\" that is not a whole number"},
         {"text that is not JSON", "{\"collections\": [", 0, "not valid JSON"},
         {"no collections", R"({"cats": []})", 0, "no array \"collections\""},
+        {"a repeated id", "{\"collections\": [" + good + ", " + good + "]}", 1, "lists cat id 7 twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,10 +89,12 @@ TEST_F(CatDataManagerTest, ADamagedCatalogueKeepsTheCatsBeforeTheDamageAndSaysWh
         EXPECT_EQ(cats().CatDatabase().size(), c.kept);
         EXPECT_TRUE(log->containsError(c.error));
     }
-    // A failed load leaves the catalogue as it was.
+    // A failed load (a deleted catalogue) leaves the catalogue as it was and says which file.
     const auto before = cats().CatDatabase().size();
+    log->clear();
     cats()._parseCatsDatabaseJson(Platform::TextAssetResult{});
     EXPECT_EQ(cats().CatDatabase().size(), before);
+    EXPECT_TRUE(log->containsError("cats_database.json could not be read"));
 }
 
 TEST_F(CatDataManagerTest, AFirstSaveAddsTheCatWithItsNameAndALaterSaveUpdatesWithoutIt) {
