@@ -6,6 +6,7 @@
 #include "Platform/Input/InputSystem.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Physics/Collider2D.hpp"
+#include "Platform/UI/EventSystem.hpp"
 
 #include <string>
 
@@ -35,6 +36,8 @@ void CatDisplayInput::Update() {
     const Vec2 pointer = Input::mousePosition();
     const Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
     if (!collider->OverlapPoint(world.xy())) return;
+    // A panel over the cat takes the touch (a button on the gift list is not a tickle).
+    if (auto* events = EventSystem::current(); events && events->raycast(pointer)) return;
 
     if (_tickleToRubDelay <= 0 && touch.phase == TouchPhase::Moved && !isRubbing) StartRubbing();
     if (touch.phase == TouchPhase::Ended) {

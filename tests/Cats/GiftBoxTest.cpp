@@ -108,12 +108,17 @@ TEST_F(GiftBoxTest, ARefusedChargeTakesTheUnpaidGiftsOutAndTheBoxIsNotGivenMeanw
     EXPECT_EQ(cat->experimentPoints, 0);
 }
 
-TEST_F(GiftBoxTest, PendingChargesAreSentWhenThePanelGoes) {
+TEST_F(GiftBoxTest, PendingChargesAreSentWhenTheAppPausesOrThePanelGoes) {
     pack(100);
-    engine->destroy(display->sceneObject());
+    engine->setApplicationPaused(true);
     frames(3);
     EXPECT_EQ(chargesOf["COOKIES"], 1);
-    EXPECT_EQ(serviceBalance("COOKIES"), 4700);
+    engine->setApplicationPaused(false);
+    pack(101);
+    engine->destroy(display->sceneObject());
+    frames(3);
+    EXPECT_EQ(chargesOf["COOKIES"], 2);
+    EXPECT_EQ(serviceBalance("COOKIES"), 5000 - 300 - 600);
 }
 
 TEST_F(GiftBoxTest, TheBoxOnTheCatGivesExperienceLevelsAndEmptiesTheBox) {

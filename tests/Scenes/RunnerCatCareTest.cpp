@@ -24,7 +24,7 @@ TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
     std::string failure;
     Platform::LogCapture log;
     const std::vector<std::string> outputs{
-        "care-packed.json",       "care-given.json",           "care-quests-done.json",       "care-friendship.json",
+        "care-packed.json",       "care-given.json",           "care-shortfall.json",       "care-cookie-shortfall.png",           "care-quests-done.json",       "care-friendship.json",
         "care-gift-list.png",     "care-box-packed.png",       "care-level-panel.png",        "care-friendship.png",
         "care-friendship-full.png", "care-friendship-rewards.png"};
     ASSERT_EQ(playSceneScript(dir.path() / "data", "cat-care.txt", dir.path(), outputs, failure, {}, 3), 0) << failure;
@@ -39,10 +39,19 @@ TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
     EXPECT_EQ(given["catLevel"], 2);
     EXPECT_EQ(given["catExperience"], 64);
     EXPECT_EQ(given["serviceBalances"]["COOKIES"], 5000 - 600 - 400 - 150);
-    if (given.contains("catAnimation")) {
-        EXPECT_EQ(given["catAnimation"], "happy");
+    EXPECT_EQ(given["catAnimation"], "happy");
+    // Neither the panel's buttons over the cat nor letting go of the box on it tickled the cat.
+    for (const auto& quest : given["friendshipQuests"]) {
+        if (quest["id"] == 100) {
+            EXPECT_EQ(quest["progress"], 0);
+        }
     }
     EXPECT_TRUE(std::find(given["objects"].begin(), given["objects"].end(), "CatLevelPanel") != given["objects"].end());
+
+    // Three boxes given in all; the X50 bonus refused for want of cookies, nothing packed for it.
+    auto refused = readJsonFile(dir.path() / "care-shortfall.json");
+    EXPECT_EQ(refused["packedGifts"], nlohmann::json::array());
+    EXPECT_EQ(refused["serviceBalances"]["COOKIES"], 5000 - 1150 - 200 - 200);
 
     auto done = readJsonFile(dir.path() / "care-quests-done.json");
     ASSERT_EQ(done["friendshipQuests"].size(), 3u);
