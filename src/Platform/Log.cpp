@@ -24,6 +24,8 @@ struct LogState {
     int consoleColumns = 0;  // measured when the console is first used
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
+    std::filesystem::path filePath;
+    std::uintmax_t fileBytes = 0;  // the file's size, as far as this process wrote it
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
 };
@@ -40,6 +42,41 @@ std::shared_ptr<spdlog::logger> makeConsole() {
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::info);
     return logger;
+}
+
+// Opens (creating it owner-only) the log file at `path` for appending, without following
+// a symlink planted in its place. Null when it cannot.
+std::shared_ptr<spdlog::logger> openLogFile(const std::filesystem::path& path, std::uintmax_t& size) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fchmod(fd, 0600);
+    size = static_cast<std::uintmax_t>(info.st_size);
+    ::close(fd);
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+    auto logger = std::make_shared<spdlog::logger>("vellum-file", sink);
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    logger->flush_on(spdlog::level::info);
+    return logger;
+}
+
+// Past its size limit the log moves to "<name>.1" (replacing the one before) and starts anew.
+void rotateIfFull(LogState& s) {
+    if (!s.file || s.fileBytes < Log::kMaxFileBytes) return;
+    s.file.reset();
+    std::error_code ec;
+    auto older = s.filePath;
+    older += ".1";
+    std::filesystem::rename(s.filePath, older, ec);
+    try {
+        s.file = openLogFile(s.filePath, s.fileBytes);
+    } catch (const std::exception&) {
+        s.file.reset();
+    }
 }
 
 }  // namespace
@@ -68,6 +105,8 @@ void Log::write(Level level, std::string_view line) {
             } else {
                 s.file->info("{}", line);
             }
+            s.fileBytes += line.size() + 32;  // the line and its time stamp and level
+            rotateIfFull(s);
         }
         listeners = s.listeners;
     }
@@ -81,17 +120,10 @@ bool Log::openFile(const std::filesystem::path& path) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     try {
-        // Create the file owner-only before the sink opens it for appending.
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0) return false;
-        ::fchmod(fd, 0600);
-        ::close(fd);
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
-        auto logger = std::make_shared<spdlog::logger>("vellum-file", sink);
-        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
-        logger->flush_on(spdlog::level::info);
-        s.file = logger;
-        return true;
+        s.filePath = path;
+        s.file = openLogFile(path, s.fileBytes);
+        rotateIfFull(s);
+        return static_cast<bool>(s.file);
     } catch (const std::exception&) {
         s.file.reset();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,9 @@ public:
     static void write(Level level, std::string_view line);
 
     // Opens (appending) the log file, e.g. "<data dir>/vellum.log". Returns false if it cannot.
+    // The log file keeps at most this many bytes before it moves to "<name>.1".
+    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+    // Appends to the file at `path` (made owner-only); a symlink there is refused.
     static bool openFile(const std::filesystem::path& path);
     static void closeFile();
     static void setStderrEnabled(bool enabled);
