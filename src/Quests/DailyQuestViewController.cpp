@@ -12,6 +12,7 @@
 #include "Platform/UI/Text.hpp"
 #include "Platform/UI/Toggle.hpp"
 #include "Quests/DailyQuestManager.hpp"
+#include "Quests/RowParts.hpp"
 #include "Shop/ButtonExtension.hpp"
 #include "Summon/RewardController.hpp"
 
@@ -31,21 +32,6 @@ RewardModel reward(RewardType type, const char* name, std::int32_t count) {
     r.name = name;
     r.count = count;
     return r;
-}
-
-SceneObject* child(SceneObject& parent, std::size_t index) {
-    const auto& children = parent.children();
-    return index < children.size() ? children[index] : nullptr;
-}
-
-template <class T>
-T* childComponent(SceneObject& parent, std::initializer_list<std::size_t> path) {
-    SceneObject* at = &parent;
-    for (std::size_t index : path) {
-        at = child(*at, index);
-        if (!at) return nullptr;
-    }
-    return at->getComponent<T>();
 }
 
 // A quest's share done, 0 for a quest without a target.
@@ -136,7 +122,7 @@ void DailyQuestViewController::DailyQuestBuilder() {
         row.SetActive(true);
         if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition.y = -rowSpacing * position;
 
-        if (auto* icon = childComponent<Image>(row, {0})) {
+        if (auto* icon = rowPart<Image>(row, {0})) {
             if (prize.name == "喵餅乾") {
                 icon->spritePath = kCookieIcon;
             } else if (prize.name == "水晶") {
@@ -145,25 +131,25 @@ void DailyQuestViewController::DailyQuestBuilder() {
                 icon->spritePath = "Assets/Resources_moved/禮物/" + prize.name + ".png";
             }
         }
-        if (auto* count = childComponent<Text>(row, {0, 0})) count->text = std::to_string(prize.count);
-        if (auto* title = childComponent<Text>(row, {1})) title->text = quest.Title;
-        if (auto* bar = childComponent<Image>(row, {2, 0})) bar->fillAmount = fillOf(quest);
-        if (auto* numbers = childComponent<Text>(row, {2, 1})) {
+        if (auto* count = rowPart<Text>(row, {0, 0})) count->text = std::to_string(prize.count);
+        if (auto* title = rowPart<Text>(row, {1})) title->text = quest.Title;
+        if (auto* bar = rowPart<Image>(row, {2, 0})) bar->fillAmount = fillOf(quest);
+        if (auto* numbers = rowPart<Text>(row, {2, 1})) {
             numbers->text = std::to_string(quest.CurrentProgress) + "/" + std::to_string(quest.TargetProgress);
         }
-        SceneObject* buttonObject = child(row, 3);
-        SceneObject* stamp = child(row, 4);
+        SceneObject* buttonObject = row.child(3);
+        SceneObject* stamp = row.child(4);
         if (!buttonObject) continue;
         buttonObject->setName("DailyQuestClaim" + std::to_string(quest.id));
         auto* button = buttonObject->getComponent<Button>();
         auto* buttonImage = buttonObject->getComponent<Image>();
-        auto* caption = childComponent<Text>(*buttonObject, {0});
+        auto* caption = rowPart<Text>(*buttonObject, {0});
         if (stamp) stamp->SetActive(false);
         if (quest.isCompleted) {
             buttonObject->SetActive(false);
             if (stamp) stamp->SetActive(true);
-            auto* icon = childComponent<Image>(row, {0});
-            auto* bar = childComponent<Image>(row, {2, 0});
+            auto* icon = rowPart<Image>(row, {0});
+            auto* bar = rowPart<Image>(row, {2, 0});
             if (icon && caption && bar) MarkCompletedQuest(*icon, *caption, *bar);
         } else if (quest.CurrentProgress >= quest.TargetProgress) {
             if (caption) caption->text = "完成";
@@ -196,12 +182,12 @@ void DailyQuestViewController::MarkCompletedQuest(Image& RawrdIcon, Text& btnTex
 }
 
 void DailyQuestViewController::markRowClaimed(SceneObject& row) {
-    SceneObject* buttonObject = child(row, 3);
+    SceneObject* buttonObject = row.child(3);
     if (buttonObject) buttonObject->SetActive(false);
-    if (SceneObject* stamp = child(row, 4)) stamp->SetActive(true);
-    auto* icon = childComponent<Image>(row, {0});
-    auto* bar = childComponent<Image>(row, {2, 0});
-    auto* caption = buttonObject ? childComponent<Text>(*buttonObject, {0}) : nullptr;
+    if (SceneObject* stamp = row.child(4)) stamp->SetActive(true);
+    auto* icon = rowPart<Image>(row, {0});
+    auto* bar = rowPart<Image>(row, {2, 0});
+    auto* caption = buttonObject ? rowPart<Text>(*buttonObject, {0}) : nullptr;
     if (icon && caption && bar) MarkCompletedQuest(*icon, *caption, *bar);
 }
 

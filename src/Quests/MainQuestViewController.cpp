@@ -7,28 +7,10 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Quests/QuestManager.hpp"
+#include "Quests/RowParts.hpp"
 
 using namespace Vellum;
 using namespace Vellum::Platform;
-
-namespace {
-
-SceneObject* child(SceneObject& parent, std::size_t index) {
-    const auto& children = parent.children();
-    return index < children.size() ? children[index] : nullptr;
-}
-
-template <class T>
-T* childComponent(SceneObject& parent, std::initializer_list<std::size_t> path) {
-    SceneObject* at = &parent;
-    for (std::size_t index : path) {
-        at = child(*at, index);
-        if (!at) return nullptr;
-    }
-    return at->getComponent<T>();
-}
-
-}  // namespace
 
 std::vector<QuestModel>& MainQuestViewController::storyQuest() const { return QuestManager::Instance().storyQuests; }
 
@@ -44,20 +26,20 @@ void MainQuestViewController::MainQuestLsitBuilder() {
         row.SetActive(true);
         row.setName(std::to_string(quest.id));
         if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition.y = -rowSpacing * position++;
-        if (auto* gems = childComponent<Text>(row, {0, 0}); gems && quest.RewardList.size() > 1) {
+        if (auto* gems = rowPart<Text>(row, {0, 0}); gems && quest.RewardList.size() > 1) {
             gems->text = std::to_string(quest.RewardList[1].count);
         }
-        if (auto* title = childComponent<Text>(row, {1})) title->text = quest.Title;
+        if (auto* title = rowPart<Text>(row, {1})) title->text = quest.Title;
         // A quest without a target shows an empty bar.
-        if (auto* bar = childComponent<Image>(row, {2, 0})) {
+        if (auto* bar = rowPart<Image>(row, {2, 0})) {
             bar->fillAmount = quest.TargetProgress > 0 ? static_cast<float>(quest.CurrentProgress) /
                                                              static_cast<float>(quest.TargetProgress)
                                                        : 0.0f;
         }
-        if (auto* numbers = childComponent<Text>(row, {2, 1})) {
+        if (auto* numbers = rowPart<Text>(row, {2, 1})) {
             numbers->text = std::to_string(quest.CurrentProgress) + "/" + std::to_string(quest.TargetProgress);
         }
-        if (SceneObject* claim = child(row, 3); claim && !quest.isCompleted) {
+        if (SceneObject* claim = row.child(3); claim && !quest.isCompleted) {
             if (auto* image = claim->getComponent<Image>()) image->color = grayscale;
             if (auto* button = claim->getComponent<Button>()) button->interactable = false;
         }
