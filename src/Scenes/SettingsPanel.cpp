@@ -5,6 +5,7 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/LanguageChoice.hpp"
 #include "Scenes/QuestScreens.hpp"
 #include "Scenes/SummonWidgets.hpp"
 
@@ -54,8 +55,7 @@ SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
         .onClick.AddListener([controller] {
             if (controller) controller->SetSFXActive();
         });
-    // The language choice goes in this row.
-    element(engine, kLanguageRow, frame, {0, -10}, {440, 70});
+    buildLanguageChoice(engine, element(engine, kLanguageRow, frame, {0, -10}, {440, 70}));
 
     button(engine, "PrivacyPolicyButton", frame, {-105, -110}, "button_secondary.png", "隱私權政策", kInk, {200, 64}, 24)
         .onClick.AddListener([controller] {
