@@ -1,4 +1,7 @@
 #include "Tutorial/TutorialFixture.hpp"
+
+#include "Cats/CatDisplayInput.hpp"
+#include "Cats/LittleThingDrop.hpp"
 #include "Tutorial/TutorialPhases.hpp"
 
 #include "Platform/Engine.hpp"
@@ -156,6 +159,34 @@ TEST_F(TutorialTest, TheSpeechBubbleHidesOnEndAndIgnoresAnEmptyLine) {
     EXPECT_EQ(bubble(), "點擊探險尋找伊拉");
     tutorial.ShowTeacherSpeech("End");
     EXPECT_EQ(bubble(), "");
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
+
+namespace Vellum::Testing {
+namespace {
+
+TEST_F(TutorialTest, WhileTheTeacherTalksTheCatAndItsLootIgnoreThePlayer) {
+    auto& inputObject = engine->createObject("CatInputManager");
+    auto& catInput = inputObject.addComponent<CatDisplayInput>();
+    auto& lootObject = engine->createObject("Loot");
+    lootObject.setTag("LittleThing");
+    auto& loot = lootObject.addComponent<LittleThingDrop>();
+    auto& tutorial = buildTutorial();
+    tutorial.catInputManager = &inputObject;
+
+    tutorial.Say("來按下探索，出發去尋找伊拉!!");
+    EXPECT_TRUE(tutorial.TutorialTeacherUI()->activeSelf());
+    EXPECT_EQ(tutorial.DialogText(), "來按下探索，出發去尋找伊拉!!");
+    EXPECT_FALSE(catInput.enabled());
+    EXPECT_FALSE(loot.interactable);
+
+    tutorial.DismissTeacher();
+    EXPECT_FALSE(tutorial.TutorialTeacherUI()->activeSelf());
+    EXPECT_EQ(tutorial.DialogText(), "What?");
+    EXPECT_TRUE(catInput.enabled());
+    EXPECT_TRUE(loot.interactable);
 }
 
 }  // namespace
