@@ -1,8 +1,10 @@
 // The tutorial's second phase: to the market, five gifts into the box, the box to the cat.
 #include "Framework/NotificationCenter.hpp"
+#include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/SceneObject.hpp"
+#include "Platform/UI/Button.hpp"
 #include "Tutorial/Tutorial.hpp"
 #include "Tutorial/TutorialPhases.hpp"
 #include "Tutorial/TutorialSpeech.hpp"
@@ -55,6 +57,10 @@ void PurchaseGiftVer2::OnEnter(FlowGraph&) {
 
 Routine PurchaseGiftVer2::lesson() {
     co_await waitNoOverlay();
+    // The lesson is on the market's gift-box page: open it for the player.
+    if (SceneObject* tab = Engine::current().find("ShopTabGiftBox")) {
+        if (auto* button = tab->getComponent<Button>()) button->onClick.Invoke();
+    }
     tutorial().SetButtonInteractable("Cost Multiplier Button", false);
     tutorial().SetButtonInteractable("PurchaseButton", false);
     tutorial().SetButtonInteractable("BackToMain", false);
