@@ -6,6 +6,10 @@
 #include "Platform/ObjectRef.hpp"
 #include "Platform/UI/Text.hpp"
 
+namespace Vellum::Platform {
+class Engine;
+}
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -52,6 +56,10 @@ void ChangeLanguage(Language language);
 const char* LanguageName(Language language);
 }  // namespace LocalizeUtility
 
+// Routes every text element of the loaded scenes whose wording is in the localization table
+// through it (once per element), so it shows in the player's language.
+void localizeLoadedTexts(Platform::Engine& engine);
+
 // Starts loading the localization table unless it is in already.
 void LoadLocalizationTable();
 
@@ -65,6 +73,8 @@ public:
 class LocalizeManager : public Platform::Component {
 public:
     static LocalizeManager* Instance();
+    // The registered manager, or null, without the warning `Instance` gives.
+    static LocalizeManager* Registered() { return instance.get(); }
     void Add(ILocalizeHandler* handler) { localizeHandlers.insert(handler); }
     void Remove(ILocalizeHandler* handler) { localizeHandlers.erase(handler); }
     void NotifyTextsRefresh();
@@ -108,6 +118,23 @@ public:
 
 protected:
     void Awake() override;
+};
+
+// Shows another text element's Traditional Chinese wording in the player's language and
+// follows a change of language; a text the screen has changed since is left alone.
+class TranslatedText : public Platform::Component, public ILocalizeHandler {
+public:
+    Platform::Ref<Platform::Text> target;
+    std::string source;
+
+    void Refresh() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string shown_;
 };
 
 }  // namespace Vellum

@@ -1,6 +1,7 @@
 #include "Scenes/GameScenes.hpp"
 
 #include "Account/ParseAccountInfo.hpp"
+#include "Framework/Localization.hpp"
 #include "GameFlowSystem/LoadSceneState.hpp"
 #include "GameFlowSystem/MainFlowStates.hpp"
 #include "GameFlowSystem/SlidingPanelState.hpp"
@@ -62,6 +63,10 @@ void installGame(Platform::Engine& engine) {
     registerSessionDump(engine);
     Summon::registerRewardDump(engine);
     registerTutorialDump(engine);
+    // Every screen's texts that the localization table knows follow the player's language.
+    Platform::Engine* game = &engine;
+    engine.scenes().addSceneLoadedListener(
+        [game](const Platform::SceneInfo&, Platform::LoadSceneMode) { localizeLoadedTexts(*game); });
 }
 
 }  // namespace Vellum::Scenes

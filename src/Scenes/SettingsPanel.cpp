@@ -55,6 +55,7 @@ SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
         .onClick.AddListener([controller] {
             if (controller) controller->SetSFXActive();
         });
+    // The language choice: 繁體中文 or English.
     buildLanguageChoice(engine, element(engine, kLanguageRow, frame, {0, -10}, {440, 70}));
 
     button(engine, "PrivacyPolicyButton", frame, {-105, -110}, "button_secondary.png", "隱私權政策", kInk, {200, 64}, 24)
