@@ -34,7 +34,6 @@ using namespace Platform;
 namespace {
 
 constexpr Color kInk = Ui::kInk;
-constexpr Color kWhite = Ui::kWhite;
 constexpr Color kCard{1.0f, 0.97f, 0.92f, 1};
 constexpr float kEntryWidth = 104;
 
@@ -209,11 +208,11 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
 
     Button& purchase = pictureButton(engine, kPurchaseButton, frame, {1, 0}, {-120, 56}, {204, 72}, art("button_primary.png"));
     purchase.onClick.AddListener(display, &GiftDisplay::PurchaseGiftItem);
-    label(engine, "BonusCaption", purchase.sceneObject(), {0.5f, 0.5f}, {-62, 4}, {64, 36}, "加購", 24, kWhite);
+    label(engine, "BonusCaption", purchase.sceneObject(), {0.5f, 0.5f}, {-62, 4}, {64, 36}, "加購", 24, kInk);
     auto& price = picture(engine, "BonusCurrency", purchase.sceneObject(), {0.5f, 0.5f}, {-10, 4}, {38, 38}, "");
     price.raycastTarget = false;
     display.balanceIcon = &price;
-    Text& priceText = label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {48, 4}, {80, 36}, "", 26, kWhite);
+    Text& priceText = label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {48, 4}, {80, 36}, "", 26, kInk);
     priceText.wrap = false;
     display.priceText = &priceText;
 
@@ -256,7 +255,7 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
         Text& text = label(engine, "QuestText", row, {0, 0.5f}, {208, 0}, {196, 92}, "", 22);
         text.alignment = TextAnchor::MiddleLeft;
         Button& claim = pictureButton(engine, "FriendshipQuestButton" + std::to_string(i + 1), row, {1, 0.5f}, {-62, 0},
-                                      {108, 58}, art("button_primary.png"), "領取", 24);
+                                      {108, 58}, art("button_primary.png"), "領取", 24, kInk);
         claim.interactable = false;
         claim.onClick.AddListener([target, i] {
             if (target) target->MarkQuestCompleted(i);
@@ -272,7 +271,7 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
 
     // The level-up.
     Button& upgrade = pictureButton(engine, kFriendshipUpgradeButton, frame, {0.5f, 0}, {56, 74}, {220, 76},
-                                    art("button_primary.png"), "提升親密度", 26);
+                                    art("button_primary.png"), "提升親密度", 26, kInk);
     upgrade.interactable = false;
     upgrade.onClick.AddListener(view, &FriendshipViewController::UpgradeCatFriendship);
     view.friendshipUpgradeButton = &upgrade;
