@@ -1,6 +1,8 @@
 #include "Scenes/CatMarketScene.hpp"
 
 #include "Cats/CatStage.hpp"
+#include "Cats/GiftDisplay.hpp"
+#include "Collection/CatDataInfoController.hpp"
 #include "GameFlowSystem/BottomNavigator.hpp"
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Engine.hpp"
@@ -9,6 +11,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/CatCarePanels.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ShopWidgets.hpp"
 #include "Shop/ShopCanvasCtrl.hpp"
@@ -133,9 +136,9 @@ void buildCatMarketScene(Engine& engine) {
     SceneObject& gemPage = page(engine, "GemPage", screen);
     SceneObject& gemList = scrollGrid(engine, "GemList", gemPage, {0, 0}, kPageSize, 2, kCardSize, kCardGap);
     SceneObject& giftBoxPage = page(engine, "GiftBoxPage", screen);
-    label(engine, "GiftBoxHint", giftBoxPage, {0, 300}, {480, 90}, "把禮物裝進禮物盒，\n再拖到喵喵身上送給牠吧！", 28);
-    // The cat stands on this tab to receive the gift box.
-    element(engine, "GiftBoxCatStage", giftBoxPage, {0, 0}, {0, 0}).addComponent<CatStage>();
+    // The cat stands on this tab to receive the gift box, below the gift panel.
+    auto& stage = element(engine, "GiftBoxCatStage", giftBoxPage, {0, 0}, {0, 0}).addComponent<CatStage>();
+    stage.catPosition.y = -3.4f;
     tabs.Shop1 = &daily;
     tabs.Shop2 = &cookiePage;
     tabs.Shop3 = &gemPage;
@@ -154,6 +157,18 @@ void buildCatMarketScene(Engine& engine) {
     buyPanel(engine, root, shop);
 
     RewardController& rewards = buildRewardPanel(engine);
+    // The gift box tab: the gift panel, open while the tab shows, and the levels a box brings.
+    // Laid out as over the home screen, shifted below the tabs.
+    constexpr float kBelowTabs = 100;
+    SceneObject& careView =
+        element(engine, "GiftBoxCare", giftBoxPage, {-kPagePosition.x, -kPagePosition.y - kBelowTabs}, {540, 960});
+    GiftDisplay& giftPanel = buildGiftPanel(engine, careView, &rewards.sceneObject(), nullptr);
+    giftPanel.catStatController = &buildCatLevelPanel(engine, careView);
+    giftPanel.sceneObject().SetActive(true);
+    Ref<SceneObject> giftPanelRef(&giftPanel.sceneObject());
+    tabs.Shop4Button->onClick.AddListener([giftPanelRef] {
+        if (giftPanelRef) giftPanelRef->SetActive(true);  // closed on an earlier visit of the tab
+    });
     Ref<RewardController> rewardRef(&rewards);
     shop.onShortfall = [rewardRef](BalanceType currency, std::int64_t total) {
         if (!rewardRef) return;
