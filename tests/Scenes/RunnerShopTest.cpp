@@ -26,7 +26,7 @@ TEST(RunnerShop, TwoQuickConfirmsBuyOnceTheDailyListIsDiscountedAndAnAdPaysGems)
     ASSERT_EQ(playSceneScript(dir.path() / "data", "shop.txt", dir.path(), outputs, failure), 0) << failure;
 
     auto bought = readJsonFile(dir.path() / "shop-bought.json");
-    EXPECT_EQ(bought["gifts"], nlohmann::json({{"102", 3}}));
+    EXPECT_EQ(bought["gifts"], nlohmann::json({{"100", 2}, {"102", 3}}));
     EXPECT_EQ(bought["serviceBalances"]["COOKIES"], 400);
     EXPECT_EQ(bought["balances"]["COOKIES"], 400);
     EXPECT_EQ(bought["shop"]["buyPanel"]["amount"], 3);
@@ -58,7 +58,7 @@ TEST(RunnerShop, TwoQuickConfirmsBuyOnceTheDailyListIsDiscountedAndAnAdPaysGems)
     EXPECT_EQ(after["serviceBalances"]["GEMS"].get<int>(), before["serviceBalances"]["GEMS"].get<int>() + 100);
     EXPECT_EQ(after["ads"]["viewingsCompleted"], 1);
     EXPECT_EQ(after["ads"]["rewardedLoaded"], true);
-    EXPECT_EQ(after["gifts"], nlohmann::json({{"102", 3}}));
+    EXPECT_EQ(after["gifts"], nlohmann::json({{"100", 2}, {"102", 3}}));
     EXPECT_FALSE(log.containsError(""));
     resetGlobalState();
 }
