@@ -40,6 +40,12 @@ void PackageDraging::holdCatInput(bool hold) {
     if (!hold) heldInput_ = nullptr;
 }
 
+void PackageDraging::OnDisable() {
+    // A box put away in the middle of a drag gives the cat its input back.
+    dragging_ = false;
+    holdCatInput(false);
+}
+
 void PackageDraging::Update() {
     // The finger that dragged the box is lifted: the cat listens again.
     if (holdingCatInput_ && !dragging_ && Input::touchCount() == 0) holdCatInput(false);

@@ -49,6 +49,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     void OnCloned(const Vellum::Platform::CloneMap& map) override;
 
 private:

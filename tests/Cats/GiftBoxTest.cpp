@@ -1,3 +1,4 @@
+#include "Cats/CatDisplayInput.hpp"
 #include "Cats/CatExperience.hpp"
 #include "Cats/GiftBoxFixture.hpp"
 #include "Cats/InventoryDefinitions.hpp"
@@ -158,6 +159,19 @@ TEST_F(GiftBoxTest, AnEmptyBoxOrADropBesideTheCatGivesNothing) {
     EXPECT_EQ(packedIDs(), (std::vector<int>{100}));
     EXPECT_TRUE(log->contains("Back to origin position."));
     EXPECT_EQ(display->giftBox->getComponent<Platform::RectTransform>()->anchoredPosition, (Platform::Vec2{200, 300}));
+}
+
+TEST_F(GiftBoxTest, TheCatsTouchInputSitsOutADragOfTheBox) {
+    auto& input = engine->find("Cat Renderer")->addComponent<CatDisplayInput>();
+    Platform::PointerEventData data;
+    drag->OnBeginDrag(data);
+    EXPECT_FALSE(input.enabled());
+    drag->OnEndDrag(data);
+    frames(1);  // no finger on the screen any more
+    EXPECT_TRUE(input.enabled());
+    drag->OnBeginDrag(data);
+    display->sceneObject().SetActive(false);  // the panel closed mid-drag
+    EXPECT_TRUE(input.enabled());
 }
 
 TEST_F(GiftBoxTest, LevellingFollowsTheTableAndStopsAtOneHundred) {
