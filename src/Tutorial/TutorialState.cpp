@@ -105,6 +105,11 @@ Routine TutorialState::waitNoOverlay() {
     co_await WaitUntil(closed);
 }
 
+Routine TutorialState::waitForHome() {
+    auto homeUp = [] { return Engine::current().find("HomeView") != nullptr; };
+    co_await WaitUntil(homeUp);
+}
+
 Routine TutorialState::waitFlag(const bool& flag) {
     const bool* watched = &flag;
     auto raised = [watched] { return *watched; };

@@ -51,6 +51,8 @@ protected:
     static Platform::Routine waitTouch();
     static Platform::Routine waitLoaded();
     static Platform::Routine waitNoOverlay();
+    // Until the home screen is up (a lesson that starts on it may be entered while it loads).
+    static Platform::Routine waitForHome();
     static Platform::Routine waitFlag(const bool& flag);
     // Shows `rewards` on the reward panel of the screen ("RewardControl") and credits each
     // currency among them. The caller saves its phase at this same moment, so quitting

@@ -30,12 +30,12 @@ void makeSureOfATicket() {
 
 }  // namespace
 
-void gotoAdventure::OnEnter(FlowGraph&) {
-    tutorial().DisableAllButton("HomeView");
-    start(lesson());
-}
+void gotoAdventure::OnEnter(FlowGraph&) { start(lesson()); }
 
 Routine gotoAdventure::lesson() {
+    // Coming from the market, the home screen is still being built.
+    co_await waitForHome();
+    tutorial().DisableAllButton("HomeView");
     tutorial().RegainAccessToButton("AdventureButton");
     listenClick("AdventureButton", isButtonClicked);
     hideMask();

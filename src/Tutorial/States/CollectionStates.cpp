@@ -44,6 +44,7 @@ void gotoCollection::OnEnter(FlowGraph&) {
 
 Routine gotoCollection::lesson() {
     co_await waitLoaded();
+    co_await waitForHome();
     tutorial().DisableAllButton("HomeView");
     tutorial().RegainAccessToButton("CollectionButton");
     listenClick("CollectionButton", isButtonClicked);

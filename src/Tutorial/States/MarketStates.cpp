@@ -51,13 +51,14 @@ Routine gotoMarket::lesson() {
 
 void PurchaseGiftVer2::OnEnter(FlowGraph&) {
     Log::info("PurchaseGiftVer2");
-    tutorial().SetButtonInteractable("PurchaseButton", false);
     start(lesson());
 }
 
 Routine PurchaseGiftVer2::lesson() {
     co_await waitNoOverlay();
-    // The lesson is on the market's gift-box page: open it for the player.
+    // The lesson is on the market's gift-box page: open it for the player once the market
+    // has set itself up.
+    co_await NextFrame{};
     if (SceneObject* tab = Engine::current().find("ShopTabGiftBox")) {
         if (auto* button = tab->getComponent<Button>()) button->onClick.Invoke();
     }
