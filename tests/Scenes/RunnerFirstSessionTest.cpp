@@ -42,6 +42,20 @@ TEST_F(RunnerFirstSession, ThePhasesPayOnceAndResumeWhereTheyEnded) {
     EXPECT_EQ(phase1["tutorial"]["state"], "gotoMarket");
     const int cookiesAfterPhase1 = phase1["serviceBalances"]["COOKIES"].get<int>();
     EXPECT_GE(cookiesAfterPhase1, 1000);
+
+    // The game starts again on the same directory: the market lesson, five puddings of 150
+    // cookies into the box, the box to the cat, one adventure ticket.
+    play("first-session-2.txt", {"fs-market-call.png", "fs-giftbox.png", "fs-reward2.png", "fs-phase2.json",
+                                 "fs-phase2-end.json"});
+    auto phase2 = read("fs-phase2-end.json");
+    EXPECT_EQ(phase2["tutorial"]["state"], "gotoAdventure");
+    EXPECT_EQ(phase2["tutorial"]["progress"], "Phase 2_3");
+    EXPECT_EQ(phase2["serviceBalances"]["COOKIES"].get<int>(), cookiesAfterPhase1 - 5 * 150);
+    EXPECT_EQ(phase2["serviceBalances"]["ADVENTURETICKETS"].get<int>(),
+              phase1["serviceBalances"]["ADVENTURETICKETS"].get<int>() + 1);
+    // The box reached the cat: five puddings of 16 experience each.
+    EXPECT_EQ(phase2["packedGifts"], nlohmann::json::array());
+    EXPECT_EQ(phase2["catExperience"].get<int>() - phase1["catExperience"].get<int>(), 5 * 16);
 }
 
 }  // namespace
