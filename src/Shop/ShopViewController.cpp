@@ -92,6 +92,7 @@ void ShopViewController::ShopItemDatabase() {
     onSaleList.clear();
     if (GiftDataManager::IsInitialized()) {
         shopDatabase = Shop::shopGiftsOf(GiftDataManager::Instance().GiftDatabase());
+        if (shopDatabase.empty()) Log::error("Shop: the gift catalogue holds no ordinary gift; the shop has nothing to sell");
     } else {
         Log::error("Shop: no gift manager; the shop has nothing to sell");
     }
