@@ -224,6 +224,9 @@ void GachaManager::startGacha(int times) {
     }
     gaveGrandPrice = false;
     lastSummon_ = won;
+    // The board's progress follows the counter; left as it was, it would show the count
+    // the screen opened with.
+    if (bulletinBoard) bulletinBoard->showGuaranteeProgress(gachaCount);
     giveReward(won);
 }
 

@@ -89,10 +89,14 @@ void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const GachaMod
         if (thirdRewardProbability) thirdRewardProbability->text = percent(thirdReward->probability);
         shownChances_.push_back(thirdReward->probability);
     }
-    if (totalGachaCount) totalGachaCount->text = "(４)保底進度：" + std::to_string(totalGachaCounts) + "/100";
+    showGuaranteeProgress(totalGachaCounts);
 
     timer_.stop();
     timer_ = StartRoutine(timerUpdate());
+}
+
+void PickUpManager::showGuaranteeProgress(std::int32_t count) {
+    if (totalGachaCount) totalGachaCount->text = "(４)保底進度：" + std::to_string(count) + "/100";
 }
 
 Routine PickUpManager::timerUpdate() {

@@ -43,6 +43,8 @@ public:
     void assignData(const Vellum::Platform::LocalDateTime& gachaEndTime, const GachaModel* firstReward,
                     const GachaModel* secondReward, const GachaModel* thirdReward, std::int32_t totalGachaCounts);
     void updateCountTimer(const Vellum::Summon::Countdown& _deltaTime);
+    // "(４)保底進度：{count}/100".
+    void showGuaranteeProgress(std::int32_t count);
 
     // What the board shows: the featured cat's id (-1 before it is filled) and the chances of its rows.
     std::int32_t featuredCatId() const { return featuredCatId_; }

@@ -77,6 +77,12 @@ TEST_F(FeaturedBoardTest, TheBoardShowsTheFeaturedCatTheFirstThreeChancesAndTheT
     wallClock(*engine).set({2027, 1, 3, 0, 0, 0});
     engine->stepSeconds(PickUpManager::kTimerIntervalSeconds + 1, 1.0f);
     EXPECT_EQ(digits(), "0000");
+
+    // A summon moves the progress shown with the counter.
+    gacha->_currentAvailableGacha = {entry(RewardType::cat, "1", 1, 0), entry(RewardType::item, "100", 1, 100)};
+    gacha->gachaCount = 37;
+    gacha->startGacha(10);
+    EXPECT_EQ(engine->find("GuaranteeProgress")->getComponent<Text>()->text, "(４)保底進度：47/100");
 }
 
 TEST_F(FeaturedBoardTest, AShortTableOrAFirstEntryThatIsNoCatLeavesTheTemplateWhereItHasNothingToSay) {
