@@ -2,6 +2,8 @@
 #include "Account/AuthManager.hpp"
 #include "Framework/Global.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
+#include "Platform/Render/GraphicsDevice.hpp"
+#include "Platform/Render/Presentation.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/InputField.hpp"
@@ -134,6 +136,41 @@ TEST_F(LoadingFadeTest, TheDefaultLoadingOverlayFadesIn50FramesAtEitherRate) {
         EXPECT_EQ(framesToFinish(loading.OpenUI("DefaultLoadingUI")), 50);
         EXPECT_EQ(framesToFinish(loading.CloseUI()), 50);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames drawn by the software renderer, as a window without a graphics card draws them.
+class DrawnStartupTest : public StartupFlowTestBase {
+protected:
+    void SetUp() override {
+        Testing::EngineFixture::SetUp();
+        Platform::PresentationOptions screen;
+        screen.display = Platform::PresentationOptions::Display::Offscreen;
+        std::string error;
+        presentation = Platform::installPresentation(*engine, screen, error);
+        ASSERT_NE(presentation.device, nullptr) << error;
+        installGame();
+    }
+    Platform::Presentation presentation;
+};
+
+TEST_F(DrawnStartupTest, TheHomeScreenCoversTheWholeScreenOnlyOnceAFrame) {
+    ASSERT_TRUE(engine->scenes().loadScene("Startup"));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kAnonymousSignInButton) != nullptr; }, 600));
+    ASSERT_TRUE(click(Scenes::kAnonymousSignInButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kTOSPanel) != nullptr; }, 600));
+    ASSERT_TRUE(click(Scenes::kAcceptToSButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kChooseNamePanel) != nullptr; }, 60));
+    engine->find(Scenes::kNameInputField)->getComponent<Platform::InputField>()->setText("小貓咪");
+    ASSERT_TRUE(click(Scenes::kConfirmNameButton));
+    ASSERT_TRUE(stepUntil([&] { return engine->scenes().isLoaded("GamePlay"); }, 600));
+    ASSERT_TRUE(stepUntil([&] { return !Global::Instance().loadingManager.IsLoading(); }, 300));
+    frames();
+    // The room hides the clear and the background: it is the one layer over the whole screen.
+    EXPECT_EQ(presentation.device->lastFrame().screenLayers, 1);
 }
 
 }  // namespace

@@ -210,7 +210,8 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
     auto coversScreen = [&](const DrawItem& item) {
         if (item.kind == DrawItem::Kind::Mesh || item.clipped || item.angle != 0) return false;
         const SDL_FRect rect = rectOf(item);
-        return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= w && rect.y + rect.h >= h;
+        constexpr float kSlack = 0.01f;  // rounding of a picture sized to the screen
+        return rect.x <= kSlack && rect.y <= kSlack && rect.x + rect.w >= w - kSlack && rect.y + rect.h >= h - kSlack;
     };
     auto hidesScreen = [&](const DrawItem& item) {
         if (item.tint.a < 1.f || !coversScreen(item)) return false;
