@@ -73,8 +73,8 @@ Toggle& tab(Engine& engine, const char* name, SceneObject& parent, Vec2 position
             ToggleGroup& group) {
     SceneObject& object = element(engine, name, parent, position, {190, 64});
     auto& back = object.addComponent<Image>();
-    back.spritePath = uiArt("tab_off.png");
-    auto& on = picture(engine, "On", object, {0, 0}, {190, 64}, uiArt("tab_on.png"));
+    back.spritePath = uiArt("quest_tab_off.png");
+    auto& on = picture(engine, "On", object, {0, 0}, {190, 64}, uiArt("quest_tab_on.png"));
     on.preserveAspect = false;
     on.raycastTarget = false;
     auto& text = label(engine, "Label", object, {0, -5}, {170, 50}, caption, 26);
