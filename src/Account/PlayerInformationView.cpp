@@ -150,7 +150,10 @@ void PlayerInformationView::CopyIDText() {
 
 void PlayerInformationView::OpenChangeNameUI() {
     setActive(changeNamePanel, true);
-    if (auto* field = displayNameField.get()) field->setText(displayNameText ? displayNameText->text : "");
+    if (auto* field = displayNameField.get()) {
+        field->setText(displayNameText ? displayNameText->text : "");
+        ValidateName(field->text());
+    }
 }
 
 void PlayerInformationView::OpenChangeNoteUI() {
