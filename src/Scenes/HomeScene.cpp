@@ -109,7 +109,7 @@ void buildWorld(Engine& engine) {
 SceneObject& counter(Engine& engine, SceneObject& bar, const char* name, const char* icon, float x, Text*& text) {
     SceneObject& pill = Ui::element(engine, std::string(name) + "Pill", bar, {0, 1}, {x, -84}, {186, 58});
     pill.addComponent<Image>().spritePath = Ui::uiArt("counter_pill.png");
-    Ui::label(engine, name, pill, {0.5f, 0.5f}, {18, 2}, {130, 44}, "0", 28);
+    Ui::label(engine, name, pill, {0.5f, 0.5f}, {12, 2}, {116, 44}, "0", 28);
     text = pill.findChild(name)->getComponent<Text>();
     Ui::picture(engine, std::string(icon) == "cookie" ? "Cookie Count Indicator" : "Gem Icon", pill, {0, 0.5f}, {10, 2},
                 {64, 64}, std::string(kCurrencyIcons) + icon + ".png");
@@ -142,7 +142,13 @@ Button& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
     Text* cookies = nullptr;
     Text* gems = nullptr;
     counter(engine, bar, "CookieCounter", "cookie", 218, cookies);
-    counter(engine, bar, "GemCounter", "gem", 414, gems);
+    SceneObject& gemPill = counter(engine, bar, "GemCounter", "gem", 414, gems);
+    // The gem shop's shortcut is not open yet.
+    Button& shop = Ui::pictureButton(engine, "ShopButton", gemPill, {1, 0.5f}, {-6, 2}, {44, 44},
+                                     Ui::uiArt("button_plus.png"));
+    shop.interactable = false;
+    Ui::picture(engine, "Lock", shop.sceneObject(), {1, 0}, {-4, 6}, {24, 24}, Ui::uiArt("lock.png")).raycastTarget =
+        false;
     controller.cookieCounter = cookies;
     controller.gemCounter = gems;
     return profile;

@@ -114,6 +114,11 @@ def copy_symbol():
             f'<rect x="66" y="36" width="52" height="62" rx="10" {s("#e6f4ff", width=6)}/>')
 
 
+def plus_symbol():
+    return (f'<path d="M80,44 V116 M44,80 H116" {line_style(width=24)}/>'
+            f'<path d="M80,44 V116 M44,80 H116" {line_style("#ffffff", 12)}/>')
+
+
 def add(pictures):
     """Adds the home screen's pictures to `pictures` (output path -> SVG)."""
     pictures[f"{HOME}/room.png"] = room()
@@ -127,4 +132,5 @@ def add(pictures):
     pictures[f"{UI}/lock.png"] = lock()
     pictures[f"{UI}/badge.png"] = badge()
     pictures[f"{UI}/button_edit.png"] = square_button(pencil_symbol(), "#8fd3ff")
+    pictures[f"{UI}/button_plus.png"] = square_button(plus_symbol(), "#ffb38a")
     pictures[f"{UI}/button_copy.png"] = square_button(copy_symbol(), "#b5e48c")
