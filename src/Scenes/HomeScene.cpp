@@ -135,6 +135,7 @@ Button& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
     Text& name = Ui::label(engine, "PlayerDisplayName", bar, {0, 1}, {230, -30}, {220, 40},
                            AuthManager::IsInitialized() ? AuthManager::Instance().DisplayName : std::string(), 26);
     name.alignment = TextAnchor::MiddleLeft;
+    name.fit = TextFit::CutEnd;
     name.wrap = false;
     name.fit = TextFit::Shrink;  // a long name shrinks, then is cut with "…"
     name.minFontSize = 18;

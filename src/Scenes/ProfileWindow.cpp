@@ -126,12 +126,12 @@ void buildRegions(Engine& engine, SceneObject& card, PlayerInformationView& view
     SceneObject& panel = modal(engine, "MapIntroductionPanel", card, {460, 620}, panelCard);
     auto& mapPicture = element(engine, "MapImage", *panelCard, kCentre, {0, 0}, {300, 200}).addComponent<Image>();
     mapPicture.preserveAspect = true;
-    SceneObject& pictureHolder = element(engine, "MapPictureArea", *panelCard, kCentre, {0, 150}, {320, 220});
+    SceneObject& pictureHolder = element(engine, "MapPictureArea", *panelCard, kCentre, {0, 170}, {320, 220});
     mapPicture.sceneObject().setParent(&pictureHolder, false);
     auto& title = label(engine, "MapTitle", *panelCard, kCentre, {0, 250}, {380, 50}, "", 34);
-    auto& body = label(engine, "MapIntroduction", *panelCard, kCentre, {0, -110}, {380, 220}, "", 24);
+    auto& body = label(engine, "MapIntroduction", *panelCard, kCentre, {0, -118}, {400, 180}, "", 24);
     body.alignment = TextAnchor::UpperLeft;
-    Button& close = Ui::pictureButton(engine, "CloseMapButton", *panelCard, kCentre, {0, -250}, {170, 72},
+    Button& close = Ui::pictureButton(engine, "CloseMapButton", *panelCard, kCentre, {0, -255}, {170, 72},
                                       Ui::uiArt("button_primary.png"), "關閉", 28, Ui::kInk);
     onClick(close, view, [](PlayerInformationView& v) { v.CloseMapPanel(); });
     view.mapIntroductionPanel = &panel;
@@ -171,12 +171,14 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
 
     auto& name = label(engine, "ProfileDisplayName", *card, kCentre, {40, 215}, {230, 48}, "", 30);
     name.alignment = TextAnchor::MiddleLeft;
+    name.fit = TextFit::CutEnd;
     onClick(smallButton(engine, "EditNameButton", *card, {192, 215}, "button_edit.png"), view,
             [](PlayerInformationView& v) { v.OpenChangeNameUI(); });
     label(engine, "PlayerIdCaption", *card, kCentre, {40, 166}, {230, 28}, "玩家 ID", 20, kHint).alignment =
         TextAnchor::MiddleLeft;
     auto& uid = label(engine, "ProfilePlayerId", *card, kCentre, {-30, 100}, {370, 30}, "", 16);
     uid.alignment = TextAnchor::MiddleLeft;
+    uid.fit = TextFit::Shrink;
     onClick(smallButton(engine, "CopyPlayerIdButton", *card, {192, 100}, "button_copy.png"), view,
             [](PlayerInformationView& v) { v.CopyIDText(); });
 

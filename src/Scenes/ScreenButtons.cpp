@@ -3,6 +3,7 @@
 #include "GameFlowSystem/BottomNavigator.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/UiParts.hpp"
@@ -34,8 +35,14 @@ Button& addHomeSideButton(Engine& engine, SceneObject& homeSideButtons, const st
     const float y = -kSideButtonSize / 2 - 14 - slot * kSideSlot;
     Button& button =
         Ui::pictureButton(engine, name, homeSideButtons, {0.5f, 1}, {0, y}, {kSideButtonSize, kSideButtonSize}, iconPath);
-    Text& text = Ui::label(engine, "Caption", button.sceneObject(), {0.5f, 0}, {0, -12}, {104, 26}, caption, 18);
+    // A soft pill under the caption keeps it readable over the room's pictures.
+    SceneObject& backing = Ui::element(engine, "CaptionBacking", button.sceneObject(), {0.5f, 0}, {0, -12}, {72, 26});
+    auto& pill = backing.addComponent<Image>();
+    pill.spritePath = Ui::uiArt("counter_pill.png");
+    pill.raycastTarget = false;
+    Text& text = Ui::label(engine, "Caption", backing, {0.5f, 0.5f}, {0, 1}, {96, 26}, caption, 18);
     text.color = Ui::kInk;
+    text.fit = TextFit::Shrink;
     return button;
 }
 
