@@ -56,7 +56,9 @@ TEST_F(CatDisplayAnimationTest, ActionsChainAsTheCatWouldBehave) {
         post(c.event);
         EXPECT_EQ(cat.currentAnimation(), c.playsNow) << c.event;
         EXPECT_EQ(quests.count(), c.wakesUp ? 1u : 0u) << c.event;
-        if (c.wakesUp) EXPECT_EQ(std::get<std::string>(quests.payloads[0]), "Cat Wake Up");
+        if (c.wakesUp) {
+            EXPECT_EQ(std::get<std::string>(quests.payloads[0]), "Cat Wake Up");
+        }
         seconds(4);  // longer than any one-shot action; sleep and idle keep looping
         EXPECT_EQ(cat.currentAnimation(), c.thenPlays) << c.event;
         engine->destroy(cat.sceneObject());
