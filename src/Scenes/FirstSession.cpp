@@ -123,9 +123,12 @@ SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
 }
 
 SceneObject& buildTeacherDialog(Engine& engine, SceneObject& root, Ref<SceneObject>& textCarrier) {
-    // Covers the screen so the tap that moves the lesson on lands on nothing below it.
+    // Dims the screen while the teacher talks; the lesson's button (a locked screen leaves
+    // only that one) can still be pressed through the shade, the card itself takes the tap.
     SceneObject& dialog = filling(engine, "TeacherDialog", root);
-    dialog.addComponent<Image>().color = {0.15f, 0.1f, 0.08f, 0.35f};
+    auto& shade = dialog.addComponent<Image>();
+    shade.color = {0.15f, 0.1f, 0.08f, 0.35f};
+    shade.raycastTarget = false;
     SceneObject& card = element(engine, "TeacherCard", dialog, {0, -300}, {500, 260});
     card.addComponent<Image>().spritePath = "Assets/Resources_moved/UI/panel_frame.png";
     auto& teacher = element(engine, "Teacher", dialog, {-170, -110}, {170, 200}).addComponent<Image>();

@@ -164,7 +164,10 @@ void Tutorial::RegainAccessToAllButton() {
         Log::error("Tutorial: no active object \"PlayScene\" to unlock the buttons of");
     }
     SetButtonInteractable("ArenaButton", false);
-    SetButtonInteractable("ShopButton", false);
+    // A home screen without a shop shortcut has nothing to lock there.
+    if (SceneObject* shop = engine().find("ShopButton")) {
+        if (auto* button = shop->getComponent<Button>()) button->interactable = false;
+    }
     SetButtonInteractable("Quest", true);
 }
 

@@ -95,8 +95,10 @@ Routine TutorialState::waitTouch() {
     co_await WaitUntil(touched);
 }
 
+// The overlay passes 0.8 while the new screen is still being put up (it holds at 0.9 until
+// the scene is active): a lesson waits for the bar's end, when the screen's objects exist.
 Routine TutorialState::waitLoaded() {
-    auto loaded = [] { return !Global::IsInitialized() || Global::Instance().loadingManager.Progress() > 0.8f; };
+    auto loaded = [] { return !Global::IsInitialized() || Global::Instance().loadingManager.Progress() >= 1.0f; };
     co_await WaitUntil(loaded);
 }
 

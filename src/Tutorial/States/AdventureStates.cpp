@@ -51,6 +51,8 @@ Routine gotoAdventure::lesson() {
 
 void ReadyAdventure::OnEnter(FlowGraph&) {
     Log::info("Ready fot frist time Adventure");
+    // The home screen's task line is done with: the player is on the adventure screen.
+    tutorial().DismissTeacherSpeech();
     tutorial().Say("來按下探索，出發去尋找伊拉!!");
     attach(Events::QuestEvent);
     tutorial().SetButtonInteractable("StartAdventureButton", false);
@@ -69,6 +71,8 @@ void ReadyAdventure::OnEvent(const std::string& eventName, EventArgs& args) {
 Routine ReadyAdventure::lesson() {
     tutorial().SetButtonInteractable("BackToMain", false);
     co_await waitTouch();
+    // The dialog's card would cover the start button it asks the player to press.
+    tutorial().DismissTeacher();
     tutorial().SetButtonInteractable("StartAdventureButton", true);
     listenClick("StartAdventureButton", startClicked_);
     co_await waitFlag(questCompleted);
