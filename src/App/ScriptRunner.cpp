@@ -12,6 +12,8 @@
 #include "Platform/UI/EventSystem.hpp"
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/ScrollRect.hpp"
+#include "Platform/UI/Selectable.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -189,6 +191,35 @@ std::optional<Vec2> screenPositionOf(const SceneObject& object) {
     return camera->WorldToScreenPoint(object.transform().position()).xy();
 }
 
+// The first active object whose name starts with `prefix` and that can be pressed now.
+SceneObject* firstPressable(const Engine& engine, const std::string& prefix) {
+    for (SceneObject* object : engine.liveObjects()) {
+        if (!object->activeInHierarchy() || object->name().rfind(prefix, 0) != 0) continue;
+        auto* control = object->getComponent<Selectable>();
+        if (control && control->IsInteractable()) return object;
+    }
+    return nullptr;
+}
+
+// A player scrolls to what they press: an element inside a scroll view is brought to the
+// view's middle. Returns whether the content moved.
+bool scrollIntoView(const SceneObject& object) {
+    for (SceneObject* above = object.parent(); above; above = above->parent()) {
+        auto* scroll = above->getComponent<ScrollRect>();
+        if (!scroll || !scroll->content) continue;
+        const UiFrame view = uiFrame(*above);
+        const UiFrame element = uiFrame(object);
+        if (!view.valid || !element.valid || view.rect.contains(element.rect.center())) return false;
+        const float perUnit = scroll->content->pixelsPerUnit();
+        if (perUnit <= 0) return false;
+        const Vec2 shift = view.rect.center() - element.rect.center();
+        if (scroll->vertical) scroll->content->anchoredPosition.y += shift.y / perUnit;
+        if (scroll->horizontal) scroll->content->anchoredPosition.x += shift.x / perUnit;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ParsedScript parseScript(const std::string& text) {
@@ -275,7 +306,10 @@ int ScriptRunner::run(const ParsedScript& script) {
         const std::string& verb = line.words.front();
         const std::string at = "line " + std::to_string(line.number) + ": ";
         auto needInput = [&]() { return input != nullptr; };
-        auto findActive = [&](const std::string& name) { return engine_.find(name); };
+        auto findActive = [&](const std::string& name) {
+            return name.size() > 1 && name.back() == '*' ? firstPressable(engine_, name.substr(0, name.size() - 1))
+                                                         : engine_.find(name);
+        };
 
         if (verb == "wait") {
             step(static_cast<int>(std::lround(numberAt(line, 1) / kStep)));
@@ -305,6 +339,7 @@ int ScriptRunner::run(const ParsedScript& script) {
             if (!object) return fail(at + "no active object named \"" + line.words[1] + "\"");
             std::optional<Vec2> p;
             if (verb == "click") {
+                if (scrollIntoView(*object)) step();
                 UiFrame frame = object->getComponent<RectTransform>() ? uiFrame(*object) : UiFrame{};
                 if (!frame.valid) return fail(at + "\"" + line.words[1] + "\" is not a UI element");
                 p = frame.rect.center();

@@ -14,6 +14,8 @@
 #include "Quests/Backstory.hpp"
 #include "Scenes/CatMarketScene.hpp"
 #include "Scenes/GemStoreScene.hpp"
+#include "Scenes/AdventureScreen.hpp"
+#include "Scenes/CollectionScreen.hpp"
 #include "Scenes/PlaceholderScenes.hpp"
 #include "Scenes/SessionDump.hpp"
 #include "Scenes/StartupScene.hpp"
@@ -50,6 +52,8 @@ void registerGameScenes(Platform::Engine& engine) {
     scenes.registerScene("Gacha", buildGachaScreen);
     scenes.registerScene("CatMarket", buildCatMarketScene);
     scenes.registerScene("GemStore", buildGemStoreScene);
+    scenes.registerScene(kAdventureScene, buildAdventureScreen);
+    scenes.registerScene(kCollectionsScene, buildCollectionScreen);
     registerPlaceholderScenes(scenes);
 }
 

@@ -31,6 +31,7 @@ import scenes  # noqa: E402
 import shop_art  # noqa: E402
 import skeleton  # noqa: E402
 import quests_art  # noqa: E402
+import adventure_art  # noqa: E402
 import summon_art  # noqa: E402
 from svgkit import document  # noqa: E402
 
@@ -151,6 +152,7 @@ def build(assets):
     home_art.add(pictures)
     quests_art.add_pictures(pictures)
     pictures.update(shop_art.build())
+    adventure_art.add_pictures(pictures)
     return pictures, files
 
 

@@ -1,0 +1,475 @@
+#include "Adventure/AdventureManager.hpp"
+
+#include "Account/AuthManager.hpp"
+#include "Account/CatIconController.hpp"
+#include "Adventure/AdventureDraw.hpp"
+#include "Cats/CatDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
+#include "Framework/ServiceRetry.hpp"
+#include "Platform/Assets.hpp"
+#include "Platform/Audio/AudioSource.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/Physics/Collider2D.hpp"
+#include "Platform/Render/TextureCache.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/Sprites/Animator.hpp"
+#include "Platform/Sprites/SpriteRenderer.hpp"
+#include "Platform/StateDump.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Quests/RewardModel.hpp"
+#include "Summon/RewardController.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+
+constexpr const char* kAdventureDump = "adventure";
+
+// Through the running engine, not the component's object: GiveTicket runs on a plain instance.
+ServiceHub* services() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->facility<ServiceHub>() : nullptr;
+}
+
+CatDataManager* catsOrNull() { return CatDataManager::IsInitialized() ? &CatDataManager::Instance() : nullptr; }
+
+}  // namespace
+
+// ---- Life ----
+
+void AdventureManager::Awake() {
+    registerDump();
+    Ref<AdventureManager> self(this);
+    engine().assets().loadTextAsync(kMapsPath, [self](TextAssetResult result) {
+        if (!self) return;
+        self->parseMapsInfo(result);
+        if (!self->maps.empty()) self->gotoPage(0);
+    });
+}
+
+void AdventureManager::Start() {
+    NotificationCenter::AttachListener(Events::TappedBuilding,
+                                       EventCallback::Bind<&AdventureManager::DecrementAdventureTime>(this));
+    listening_ = true;
+    updateTickets();
+    if (auto* hub = services()) {
+        Ref<AdventureManager> self(this);
+        balanceUpdated_ = hub->balances().onBalanceUpdated([self](const std::string& currencyId) {
+            if (self) self->onBalanceUpdated(currencyId);
+        });
+    }
+    if (AuthManager::IsInitialized() && AuthManager::Instance().isFirstTimePlay) {
+        // The tutorial's player finishes the run before leaving.
+        if (auto* back = engine().find(kBackToMain)) {
+            if (auto* button = back->getComponent<Button>()) button->interactable = false;
+        }
+    }
+}
+
+void AdventureManager::OnDestroy() {
+    if (listening_) {
+        NotificationCenter::DetachListener(Events::TappedBuilding,
+                                           EventCallback::Bind<&AdventureManager::DecrementAdventureTime>(this));
+        listening_ = false;
+    }
+    balanceUpdated_.reset();
+    if (dumpRegistered_) {
+        if (auto* dump = engine().facility<StateDump>()) dump->remove(kAdventureDump);
+        dumpRegistered_ = false;
+    }
+}
+
+void AdventureManager::registerDump() {
+    Ref<AdventureManager> self(this);
+    stateDump(engine()).add(kAdventureDump, [self] {
+        if (!self) return std::string("null");
+        const MapModel* map = self->currentMap();
+        nlohmann::json out{{"mapIndex", self->pageIndex},
+                           {"mapName", map ? map->name : std::string()},
+                           {"mapCount", self->maps.size()},
+                           {"tickets", self->adventureTickets},
+                           {"taps", self->currentTapCounts},
+                           {"tapCounts", self->TapCounts},
+                           {"running", self->running_}};
+        return out.dump();
+    });
+    dumpRegistered_ = true;
+}
+
+// ---- Maps and pages ----
+
+void AdventureManager::parseMapsInfo(const TextAssetResult& result) {
+    if (!result.success) {
+        Log::error(std::string("Adventure maps could not be loaded from ") + kMapsPath + ": " + result.error);
+        return;
+    }
+    std::vector<MapModel> parsed;
+    try {
+        const auto json = nlohmann::json::parse(result.text);
+        for (const auto& entry : json.at("data")) {
+            MapModel map;
+            map.name = entry.at("name").get<std::string>();
+            for (const auto& id : entry.at("obtainableCats")) map.obtainableCats.push_back(id.get<std::int32_t>());
+            parsed.push_back(std::move(map));
+        }
+    } catch (const std::exception& e) {
+        Log::error(std::string("Adventure maps file ") + kMapsPath + " is damaged: " + e.what());
+        return;
+    }
+    maps = std::move(parsed);
+    Log::info("Loaded Raw Json:" + result.text);
+}
+
+const MapModel* AdventureManager::currentMap() const {
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(maps.size())) return nullptr;
+    return &maps[static_cast<std::size_t>(pageIndex)];
+}
+
+void AdventureManager::ToNextPlace() {
+    if (maps.empty() || running_) return;
+    pageIndex = pageIndex + 1 >= static_cast<int>(maps.size()) ? 0 : pageIndex + 1;
+    gotoPage(pageIndex);
+}
+
+void AdventureManager::ToPreviousPlace() {
+    if (maps.empty() || running_) return;
+    pageIndex = pageIndex - 1 < 0 ? static_cast<int>(maps.size()) - 1 : pageIndex - 1;
+    gotoPage(pageIndex);
+}
+
+std::vector<std::int32_t> AdventureManager::unlockedCatsOfCurrentMap() const {
+    std::vector<std::int32_t> held;
+    const MapModel* map = currentMap();
+    auto* cats = catsOrNull();
+    if (!map || !cats) return held;
+    for (auto id : map->obtainableCats) {
+        if (cats->isCatAvailable(id)) held.push_back(id);
+    }
+    return held;
+}
+
+void AdventureManager::gotoPage(int index) {
+    Log::info("goto page: " + std::to_string(index));
+    if (index < 0 || index >= static_cast<int>(maps.size())) {
+        Log::error("Adventure: there is no map " + std::to_string(index) + " (" + std::to_string(maps.size()) +
+                   " maps)");
+        return;
+    }
+    pageIndex = index;
+    const MapModel& map = maps[static_cast<std::size_t>(index)];
+    const auto unlockedCats = unlockedCatsOfCurrentMap();
+    loadForeground();
+    loadBackground();
+    if (TitleName) TitleName->text = map.name;
+    if (CollectionProgressText) {
+        CollectionProgressText->text = "喵喵完成度(" + std::to_string(unlockedCats.size()) + "/" +
+                                       std::to_string(map.obtainableCats.size()) + ")";
+    }
+    placeCatsGrid(map.obtainableCats, unlockedCats);
+}
+
+namespace {
+
+void loadSpriteInto(const Ref<SpriteRenderer>& target, std::string path) {
+    auto* cache = textureCache();
+    if (!target || !cache) return;
+    cache->loadSpriteAsync(std::move(path), [target](SpriteLoadResult loaded) {
+        if (loaded.success && target) target->sprite = loaded.sprite;
+    });
+}
+
+}  // namespace
+
+void AdventureManager::loadForeground() {
+    if (const MapModel* map = currentMap()) loadSpriteInto(ForegroundImage, kMapArtFolder + map->name + "/" + map->name + ".png");
+}
+
+void AdventureManager::loadBackground() {
+    if (const MapModel* map = currentMap()) {
+        loadSpriteInto(BackgroundImage, kMapArtFolder + map->name + "/" + map->name + "背景.png");
+    }
+}
+
+void AdventureManager::placeCatsGrid(const std::vector<std::int32_t>& mapProvideCats,
+                                     const std::vector<std::int32_t>& unlockedCats) {
+    for (auto* icon : engine().findObjectsWithTag(kCatIconTag)) {
+        if (icon != CatIcon.get()) engine().destroy(*icon);
+    }
+    if (!CatIcon || !CatGrid) return;
+    const int columns = std::max(1, catGridColumns);
+    const int count = static_cast<int>(mapProvideCats.size());
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t id = mapProvideCats[static_cast<std::size_t>(i)];
+        SceneObject& copy = engine().instantiate(*CatIcon, CatGrid.get());
+        copy.setName("AdventureCatIcon" + std::to_string(id));
+        copy.transform().setLocalScale({1, 1, 1});
+        copy.transform().setLocalPosition({0, 0, 0});
+        if (auto* rect = copy.getComponent<RectTransform>()) {
+            // Rows centred in the grid, each row centred on its own icons.
+            const int row = i / columns;
+            const int inRow = std::min(columns, count - row * columns);
+            const int column = i % columns;
+            rect->anchoredPosition = {(static_cast<float>(column) - (inRow - 1) / 2.0f) * catGridCell.x,
+                                      ((rows - 1) / 2.0f - static_cast<float>(row)) * catGridCell.y};
+        }
+        copy.SetActive(true);
+        const bool held = std::find(unlockedCats.begin(), unlockedCats.end(), id) != unlockedCats.end();
+        if (auto* portrait = copy.getComponentInChildren<CatIconController>(true); portrait && held) {
+            portrait->changeCatIconByID(id);
+        }
+        if (auto* image = copy.getComponent<Image>()) image->setEnabled(true);
+    }
+}
+
+// ---- Tickets ----
+
+void AdventureManager::updateTickets() {
+    if (!sceneObject().activeInHierarchy()) return;
+    StartRoutine(fetchTickets());
+}
+
+Routine AdventureManager::fetchTickets() {
+    auto* hub = services();
+    if (!hub) co_return;
+    GetBalancesOptions options;
+    options.itemsPerFetch = kBalancesPerFetch;
+    // The balances come a page at a time; follow the pages until the tickets show up.
+    for (;;) {
+        auto request = hub->balances().getBalances(options);
+        auto done = co_await request;
+        if (!done.succeeded()) {
+            Log::error("Adventure tickets could not be read: " + done.errorMessage());
+            co_return;
+        }
+        const auto& page = done.result();
+        for (const auto& entry : page.balances) {
+            if (entry.currencyId == ticketBalanceID) {
+                adventureTickets = static_cast<std::int32_t>(entry.balance);
+                showTickets();
+                co_return;
+            }
+        }
+        if (!page.hasNext) {
+            Log::error(std::string("The balances have no ") + ticketBalanceID + " entry");
+            co_return;
+        }
+        options.startIndex = page.nextIndex;
+    }
+}
+
+void AdventureManager::showTickets() {
+    if (AdventureTicketsText) AdventureTicketsText->text = std::to_string(adventureTickets);
+}
+
+void AdventureManager::onBalanceUpdated(const std::string& currencyId) {
+    Log::info("The currency that was updated was " + currencyId);
+    if (currencyId == ticketBalanceID) {
+        updateTickets();
+    } else {
+        Log::info("Not Tickets!");
+    }
+}
+
+void AdventureManager::decrementTickets() {
+    adventureTickets -= 1;
+    showTickets();
+    auto* hub = services();
+    ticketCharge_ = hub ? hub->balances().decrementBalance(ticketBalanceID, 1) : unavailable<PlayerBalance>();
+}
+
+void AdventureManager::GiveTicket() {
+    adventureTickets += 1;
+    showTickets();
+    auto* hub = services();
+    if (!hub) {
+        Log::error("No economy service: the daily adventure ticket is not granted");
+        return;
+    }
+    logWriteFailure(hub->balances().incrementBalance(ticketBalanceID, 1), "Granting the daily adventure ticket");
+}
+
+// ---- The run ----
+
+Collider2D* AdventureManager::buildingCollider() const {
+    return ForegroundImage ? ForegroundImage->getComponent<Collider2D>() : nullptr;
+}
+
+void AdventureManager::setControlsForRun(bool running) {
+    if (StartAdventureButton) StartAdventureButton->interactable = !running;
+    for (const auto* control : {&LeftArrow, &RightArrow, &BackToMainButton}) {
+        if (*control) (*control)->SetActive(!running);
+    }
+}
+
+void AdventureManager::resetBuilding() {
+    currentTapCounts = 0;
+    if (ForegroundAnim) {
+        ForegroundAnim->SetBool("done", false);
+        ForegroundAnim->ResetTrigger("doing");
+        ForegroundAnim->Play("idle", -1, 0);
+    }
+}
+
+void AdventureManager::OnClickStartAdventure() {
+    if (running_) return;
+    if (adventureTickets < 1) {
+        Log::info("冒險票劵不足，無法冒險");
+        if (TicketInsufficientPanel) TicketInsufficientPanel->SetActive(true);
+        return;
+    }
+    if (!currentMap()) {
+        Log::error("Adventure: no map is shown; the run does not start");
+        return;
+    }
+    Log::info("冒險出發!");
+    running_ = true;
+    // Every run starts from the idle building and needs all its taps again.
+    resetBuilding();
+    setControlsForRun(true);
+    if (auto* collider = buildingCollider()) collider->setEnabled(true);
+    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::StartAdventure)));
+    decrementTickets();
+    StartRoutine(startAdventure());
+}
+
+void AdventureManager::DecrementAdventureTime(EventArgs&) {
+    // Taps outside a run, or after its last one, do not count: the run always ends.
+    if (!acceptsTaps()) return;
+    currentTapCounts += 1;
+    const bool done = currentTapCounts == TapCounts;
+    if (ForegroundAnim) ForegroundAnim->SetBool("done", done);
+    if (done) {
+        if (auto* collider = buildingCollider()) collider->setEnabled(false);
+    }
+    if (ForegroundAnim) {
+        ForegroundAnim->Play("idle", -1, 0);
+        ForegroundAnim->SetTrigger("doing");
+    }
+}
+
+Routine AdventureManager::startAdventure() {
+    Ref<Animator> anim = ForegroundAnim;
+    auto closed = [anim] { return !anim || anim->currentStateName() == kEndState; };
+    co_await WaitUntil{closed};
+    auto playedThrough = [anim] { return !anim || anim->GetCurrentAnimatorStateInfo().normalizedTime >= 1; };
+    co_await WaitUntil{playedThrough};
+
+    // The ticket pays for the reward: a charge the service refused gives nothing.
+    if (ticketCharge_) {
+        auto charge = *ticketCharge_;
+        auto charged = co_await charge;
+        ticketCharge_.reset();
+        if (!charged.succeeded()) {
+            Log::error("The adventure ticket could not be spent (" + charged.errorMessage() +
+                       "); the run ends without a reward");
+            running_ = false;
+            currentTapCounts = 0;
+            setControlsForRun(false);
+            if (StartAdventureCaption) StartAdventureCaption->text = kStartCaption;
+            resetBuilding();
+            updateTickets();
+            co_return;
+        }
+    }
+    currentTapCounts = 0;
+    StopAdventure();
+}
+
+void AdventureManager::StopAdventure(EventArgs&) { StopAdventure(); }
+
+void AdventureManager::StopAdventure() {
+    running_ = false;
+    setControlsForRun(false);
+    if (StartAdventureCaption) StartAdventureCaption->text = kStartCaption;
+    if (auto* collider = buildingCollider()) collider->setEnabled(false);
+    if (ForegroundAnim) {
+        ForegroundAnim->SetBool("done", false);
+        ForegroundAnim->Play("idle", -1, 0);
+    }
+    if (const MapModel* map = currentMap()) generateReward(map->obtainableCats);
+}
+
+// ---- The reward ----
+
+void AdventureManager::generateReward(const std::vector<std::int32_t>& providedCatIDs) {
+    auto* cats = catsOrNull();
+    if (!cats) {
+        Log::error("Adventure: no cat catalogue; the run ends without a cat");
+        return;
+    }
+    std::vector<const CatModel*> mapCats;
+    for (auto id : providedCatIDs) {
+        if (const CatModel* cat = cats->getCatDatabaseByID(id)) {
+            mapCats.push_back(cat);
+        } else {
+            Log::error("Adventure map cat " + std::to_string(id) + " is not in the cat catalogue");
+        }
+    }
+    if (AuthManager::IsInitialized() && AuthManager::Instance().isFirstTimePlay) {
+        giveReward(cats->getCatDatabaseByID(kTutorialCatID));
+        return;
+    }
+    auto& random = engine().random();
+    AdventureDraw::Source source{[&random] { return random.range(0.0f, 1.0f); },
+                                 [&random](int count) { return random.range(0, count); }};
+    const CatModel* drawn = AdventureDraw::drawCat(mapCats, source);
+    if (!drawn) {
+        const MapModel* map = currentMap();
+        Log::error("Adventure on " + (map ? map->name : std::string("an unknown map")) +
+                   ": the map has no cat of a tier the draw can give; the run ends without a cat");
+        return;
+    }
+    giveReward(cats->getCatDatabaseByID(drawn->id));
+}
+
+void AdventureManager::giveReward(CatModel* targetCat) {
+    auto* cats = catsOrNull();
+    if (!targetCat || !cats) {
+        Log::error("Adventure: the reward cat is not in the catalogue; the run ends without a cat");
+        return;
+    }
+    if (adventureSFX) adventureSFX->Play();
+    const bool held = cats->isCatAvailable(targetCat->id);
+    if (RewardController) RewardController->SetActive(true);
+
+    const auto fragments = tierToFragmentMap.find(targetCat->tier);
+    const std::int32_t fragmentCount = fragments == tierToFragmentMap.end() ? 0 : fragments->second;
+    RewardModel catReward;
+    catReward.name = targetCat->name;
+    catReward.rewardType = RewardType::cat;
+    catReward.count = held ? fragmentCount : 1;
+    RewardModel yarnBall;
+    yarnBall.name = kYarnBallName;
+    yarnBall.rewardType = RewardType::item;
+    yarnBall.count = 1;
+    if (auto* panel = RewardController ? RewardController->getComponent<::RewardController>() : nullptr) {
+        panel->ShowRewards({catReward, yarnBall}, held ? nullptr : targetCat);
+    } else {
+        Log::error("Adventure: no reward panel to show the run's rewards on");
+    }
+
+    if (held) {
+        CatModel* record = cats->getAvailableCatByID(targetCat->id);
+        record->starFragments += fragmentCount;
+        cats->saveToInventory(record);
+    } else {
+        cats->saveToInventory(targetCat);
+    }
+    if (GiftDataManager::IsInitialized()) {
+        GiftDataManager::Instance().IncrementGift(kYarnBallGiftID, 1);
+    } else {
+        Log::error("Adventure: no gift manager; the yarn ball is not granted");
+    }
+    gotoPage(pageIndex);
+}
