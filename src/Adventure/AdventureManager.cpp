@@ -1,7 +1,7 @@
 #include "Adventure/AdventureManager.hpp"
 
 #include "Account/AuthManager.hpp"
-#include "Account/CatIconController.hpp"
+#include "Account/PlayerInformationView.hpp"
 #include "Adventure/AdventureDraw.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"

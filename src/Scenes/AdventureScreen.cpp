@@ -1,6 +1,6 @@
 #include "Scenes/AdventureScreen.hpp"
 
-#include "Account/CatIconController.hpp"
+#include "Account/PlayerInformationView.hpp"
 #include "Adventure/AdventureManager.hpp"
 #include "Adventure/AdventureTapController.hpp"
 #include "Platform/Audio/AudioClip.hpp"
