@@ -4,6 +4,8 @@
 #include "App/GameSession.hpp"
 #include "App/HeadlessRunner.hpp"
 #include "App/WindowRunner.hpp"
+#include "Platform/DataDirectory.hpp"
+#include "Platform/DataDirectoryLock.hpp"
 #include "Platform/LocalTime.hpp"
 #include "Platform/Log.hpp"
 
@@ -52,6 +54,21 @@ int runApplication(int argc, char** argv) {
     if (options.version) {
         std::printf("vellum %s\n", VELLUM_VERSION);
         return 0;
+    }
+
+    // One game per data directory, for the whole run: taken before any file is read or written.
+    const std::filesystem::path dataDirectory = options.dataDirectory.empty()
+                                                    ? Platform::defaultDataDirectory()
+                                                    : std::filesystem::path(options.dataDirectory);
+    std::string error;
+    if (!Platform::ensurePrivateDirectory(dataDirectory, error)) {
+        std::fprintf(stderr, "Vellum cannot use its data directory: %s\n", error.c_str());
+        return 1;
+    }
+    const auto lock = Platform::DataDirectoryLock::acquire(dataDirectory, error);
+    if (!lock) {
+        std::fprintf(stderr, "Vellum is already running: %s. Close the other game first.\n", error.c_str());
+        return 1;
     }
 
     if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty()) {
