@@ -110,6 +110,21 @@ void Engine::step(float fixedDelta) {
     processDestroyQueue();
     routines_.reap();
     purgeDead();
+    savePreferencesSoonAfterAChange();
+}
+
+// A game killed by the system keeps what changed up to a moment before. A burst of
+// changes within the delay is one write.
+void Engine::savePreferencesSoonAfterAChange() {
+    if (!preferences_ || !preferences_->hasUnsavedChanges()) {
+        preferencesChangedAt_ = -1;
+        return;
+    }
+    const double now = time_.unscaledTime();
+    if (preferencesChangedAt_ < 0) preferencesChangedAt_ = now;
+    if (now - preferencesChangedAt_ < kPreferencesSaveDelaySeconds) return;
+    preferences_->Save();
+    preferencesChangedAt_ = -1;
 }
 
 void Engine::stepFrames(int frames, float fixedDelta) {
@@ -245,6 +260,11 @@ void Engine::setApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     forEachRunnable([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
+    // A paused mobile game may be killed without another word.
+    if (paused && preferences_) {
+        preferences_->Save();
+        preferencesChangedAt_ = -1;
+    }
 }
 
 void Engine::beginSceneBuild(int scene) {

@@ -49,6 +49,8 @@ public:
     // Runs one frame. With `fixedDelta` > 0 the frame lasts exactly that long in
     // real time too (a manual clock is advanced by it); otherwise the clock decides.
     void step(float fixedDelta = -1);
+    // How long after a preference change the engine writes the preferences.
+    static constexpr double kPreferencesSaveDelaySeconds = 1.0;
     void stepFrames(int frames, float fixedDelta);
     void stepSeconds(double seconds, float fixedDelta);
 
@@ -126,6 +128,7 @@ private:
     void forEachRunnable(Hook hook, const char* hookName);
     void callHook(Component& component, const char* hookName, void (Component::*hook)());
     void purgeDead();
+    void savePreferencesSoonAfterAChange();
     SceneObject& copyHierarchy(const SceneObject& original, SceneObject* parent, CloneMap& map,
                                std::vector<SceneObject*>& created);
 
@@ -138,6 +141,8 @@ private:
     RoutineRunner routines_;
     SceneManager scenes_;
     std::unique_ptr<Preferences> preferences_;
+    // When the oldest unsaved preference change was noticed (unscaled seconds), or -1.
+    double preferencesChangedAt_ = -1;
     std::unique_ptr<FileStore> files_;
     std::unique_ptr<AssetLoader> assets_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

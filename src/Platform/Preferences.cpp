@@ -97,6 +97,7 @@ bool Preferences::Save() {
         return false;
     }
     dirty_ = false;
+    ++writes_;
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace Vellum::Platform {
 // The local key-value preference store: integers and texts by key, kept in one
 // JSON file in the data directory. Changes live in memory until Save(), which
 // replaces the file atomically (a crash never leaves a torn file). A damaged
-// file is set aside with an error line and the store starts empty.
+// file is set aside with an error line and the store starts empty. The engine
+// saves on its own soon after a change, when the app is paused and on quit.
 class Preferences {
 public:
     explicit Preferences(std::filesystem::path file);
@@ -27,6 +28,10 @@ public:
     void DeleteAll();
     // Writes the store to disk; returns false (and logs) if it could not.
     bool Save();
+    // Changes made since the last save.
+    bool hasUnsavedChanges() const { return dirty_; }
+    // How many times the file was written (tests, diagnostics).
+    int writeCount() const { return writes_; }
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -36,6 +41,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, std::variant<std::int32_t, std::string>> values_;
     bool dirty_ = false;
+    int writes_ = 0;
 };
 
 }  // namespace Vellum::Platform

@@ -68,6 +68,27 @@ TEST_F(StorageTest, PreferencesKeepIntegersAndTextsAcrossARestart) {
     EXPECT_EQ(permissionsOf(prefsFile()), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST_F(StorageTest, PreferencesReachTheDiskSoonAfterABurstOfChangesInOneWriteAndAtOnceOnPause) {
+    auto onDisk = [&](const char* key) { return Preferences(prefsFile()).GetInt(key, -1); };
+    const int writesBefore = prefs().writeCount();
+    prefs().SetInt("quest_1", 1);
+    frames(10);
+    prefs().SetInt("quest_1", 2);
+    prefs().SetInt("quest_2", 5);
+    EXPECT_EQ(onDisk("quest_1"), -1) << "not at every change";
+    frames(60);  // a second of game time after the first change
+    EXPECT_EQ(onDisk("quest_1"), 2);
+    EXPECT_EQ(onDisk("quest_2"), 5);
+    EXPECT_EQ(prefs().writeCount(), writesBefore + 1);
+    frames(120);
+    EXPECT_EQ(prefs().writeCount(), writesBefore + 1) << "nothing changed since";
+
+    prefs().SetInt("quest_1", 3);
+    engine->setApplicationPaused(true);
+    EXPECT_EQ(onDisk("quest_1"), 3);
+    engine->setApplicationPaused(false);
+}
+
 TEST_F(StorageTest, ADamagedPreferenceFileIsSetAsideAndTheStoreStartsEmpty) {
     for (const char* damaged : {"{\"displayName\": \"Mi", "[1, 2]", "{\"a\": [1]}", "{\"big\": 4294967296}"}) {
         SCOPED_TRACE(damaged);
