@@ -192,7 +192,9 @@ Routine FriendshipManager::fetchFriendshipData(int targetCatID) {
 
     const std::string key = SaveKey(targetCatID);
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-        getCurrentCatProgress(false);
+        // The cat fetched, which may no longer be the selected one by now.
+        if (trackedProgress[targetCatID].size() < kQuestsPerCat) generateQuestsFor(targetCatID);
+        NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
         co_return;
     }
     auto loadList = [hub, key] { return hub->cloudSave().load({key}); };
@@ -214,7 +216,12 @@ Routine FriendshipManager::fetchFriendshipData(int targetCatID) {
     });
     if (untouched) {
         current = std::move(*quests);
-        saveProgressOf(targetCatID);
+        // A short list (entries skipped as damaged) is topped up as a local one is.
+        if (current.size() < kQuestsPerCat) {
+            generateQuestsFor(targetCatID);
+        } else {
+            saveProgressOf(targetCatID);
+        }
     } else {
         Log::info("Friendship quests of cat " + std::to_string(targetCatID) +
                   ": kept the quests already advanced on this device over the cloud copy");
@@ -258,9 +265,12 @@ std::vector<QuestModel>* FriendshipManager::getCurrentCatProgress(bool reset) {
 }
 
 void FriendshipManager::_generateNewQuests() {
-    CatModel* cat = currentCat();
-    if (!cat) return;
-    auto& quests = trackedProgress[cat->id];
+    if (CatModel* cat = currentCat()) generateQuestsFor(cat->id);
+}
+
+// Fills a cat's list up to three with quests it does not have yet, and saves it.
+void FriendshipManager::generateQuestsFor(std::int32_t catID) {
+    auto& quests = trackedProgress[catID];
     std::set<int> drawn;
     for (const auto& quest : quests) {
         for (int i = 0; i < 5; ++i) {
@@ -276,7 +286,7 @@ void FriendshipManager::_generateNewQuests() {
         quest.isCompleted = false;
         quests.push_back(std::move(quest));
     }
-    SaveProgress();
+    saveProgressOf(catID);
 }
 
 void FriendshipManager::updateQuest(EventArgs& args) {

@@ -61,6 +61,7 @@ private:
     void SaveProgress();
     void saveProgressOf(std::int32_t catID);
     void _generateNewQuests();
+    void generateQuestsFor(std::int32_t catID);
     CatModel* currentCat() const;
     bool hasOwnedCats() const;
 

@@ -270,6 +270,53 @@ TEST_F(FriendshipManagerTest, ANewDeviceReadsTheCloudCopy) {
     EXPECT_EQ(task.result().at(FriendshipManager::SaveKey(catA())), saved(catA()));
 }
 
+TEST_F(FriendshipManagerTest, ACloudListWithFewerThanThreeValidQuestsIsToppedUpToThree) {
+    const std::string cloudList =
+        R"([{"id":"111","currentProgress":"2","isCompleted":"false"},{"id":"999","currentProgress":"1","isCompleted":"false"}])";
+    ASSERT_TRUE(await(hub->cloudSave().save({{FriendshipManager::SaveKey(catA()), cloudList}})));
+    select(catA());
+    ASSERT_TRUE(stepUntil([&] { return log->contains("Friendship Quests restored from Cloud save!"); }));
+    ASSERT_EQ(quests().size(), 3u);
+    EXPECT_EQ(quests()[0].id, 111);
+    EXPECT_EQ(quests()[0].CurrentProgress, 2);
+    std::set<int> ids;
+    for (const auto& quest : quests()) ids.insert(quest.id);
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(saved(catA()), FriendshipManager::Instance().questSerialization(quests()));
+}
+
+TEST_F(FriendshipManagerTest, AFetchWithNoCloudCopyMakesTheQuestsOfTheCatFetchedNotOfTheOneSelectedSince) {
+    const int catB = 2;
+    select(catB);
+    const std::string catBQuests = saved(catB);
+    hub->faults().setLatency(Platform::CallKind::CloudListKeys, 10);
+    select(catA());  // its fetch is on its way
+    auto& friendship = FriendshipManager::Instance();
+    friendship.trackedProgress.erase(catA());  // as if cat A had no list when the answer comes
+    engine->preferences().DeleteKey(FriendshipManager::SaveKey(catA()));
+    select(catB);
+    ASSERT_TRUE(stepUntil([&] { return log->contains("All Available keys: ") || friendship.trackedProgress.contains(catA()); }));
+    frames(3);
+    ASSERT_TRUE(friendship.trackedProgress.contains(catA()));
+    EXPECT_EQ(friendship.trackedProgress[catA()].size(), 3u);
+    EXPECT_FALSE(saved(catA()).empty());
+    EXPECT_EQ(saved(catB), catBQuests);
+}
+
+TEST_F(FriendshipManagerTest, AdvancedProgressIsOnDiskASecondLaterWithoutAShutdown) {
+    select(catA());
+    useFirstTemplates();
+    post("Cat Tickled", 3);
+    frames(70);
+    // What a killed game leaves: the file as it is now, read without shutting down.
+    Platform::Preferences onDisk(engine->preferences().file());
+    auto restored = FriendshipManager::Instance().parseQuestList(onDisk.GetString(FriendshipManager::SaveKey(catA())));
+    ASSERT_TRUE(restored.has_value());
+    ASSERT_FALSE(restored->empty());
+    EXPECT_EQ((*restored)[0].id, 100);
+    EXPECT_EQ((*restored)[0].CurrentProgress, 3);
+}
+
 TEST_F(FriendshipManagerTest, AFailingCloudFetchRetriesThenAsksWhileTheCatKeepsItsQuests) {
     hub->faults().failNext(Platform::CallKind::CloudListKeys, 5, "offline");
     select(catA());
