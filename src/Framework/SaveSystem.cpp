@@ -24,10 +24,14 @@ bool SaveByJson(const std::string& saveFileName, const nlohmann::ordered_json& d
     try {
         text = date.dump();
     } catch (const nlohmann::json::exception& e) {
-        Platform::Log::error("Could not save " + saveFileName + ": " + e.what());
+        LogUnsaved(saveFileName, e.what());
         return false;
     }
     return SaveText(saveFileName, text);
+}
+
+void LogUnsaved(const std::string& saveFileName, const std::string& why) {
+    Platform::Log::error("Could not save " + saveFileName + ": " + why);
 }
 
 void LogDamaged(const std::string& saveFileName, const std::string& why) {

@@ -15,12 +15,22 @@ bool SaveText(const std::string& saveFileName, const std::string& text);
 // The file's content, or none if there is no such file.
 std::optional<std::string> LoadText(const std::string& saveFileName);
 void LogDamaged(const std::string& saveFileName, const std::string& why);
+void LogUnsaved(const std::string& saveFileName, const std::string& why);
 
-// Writes `date` as compact JSON (through its to_json) to the file `saveFileName`.
+// Writes `date` as compact JSON (through its to_json) to the file `saveFileName`. A record
+// that cannot be written as JSON (text that is not valid UTF-8...) is an error line and the
+// previous file stays as it was; returns whether the file was written.
 template <class T>
-void SaveByJson(const std::string& saveFileName, const T& date) {
-    nlohmann::json json = date;
-    SaveText(saveFileName, json.dump());
+bool SaveByJson(const std::string& saveFileName, const T& date) {
+    std::string text;
+    try {
+        nlohmann::json json = date;
+        text = json.dump();
+    } catch (const std::exception& e) {
+        LogUnsaved(saveFileName, e.what());
+        return false;
+    }
+    return SaveText(saveFileName, text);
 }
 
 // Writes an ordered document as compact JSON: members stay in the order they were put in

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace Vellum;
 
@@ -76,6 +77,17 @@ TEST_F(StorageTest, SaveByJsonRoundTripsAndReplacesAtomically) {
     EXPECT_EQ(SaveSystem::LoadFormJson<std::vector<Progress>>("PlayerDailyPrgressData")->front().day, 5);
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(StorageTest, SaveByJsonOfTextThatIsNotUtf8LogsAndKeepsThePreviousFile) {
+    const std::map<std::string, std::string> good{{"name", "小貓"}};
+    ASSERT_TRUE(SaveSystem::SaveByJson("Names", good));
+    const std::map<std::string, std::string> cut{{"name", std::string("小貓").substr(0, 4)}};  // cut inside a character
+    bool written = true;
+    EXPECT_NO_THROW(written = SaveSystem::SaveByJson("Names", cut));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log->containsError("Could not save Names"));
+    EXPECT_EQ((SaveSystem::LoadFormJson<std::map<std::string, std::string>>("Names")), good);
 }
 
 TEST_F(StorageTest, DamagedSaveGivesNoneWithAnErrorAndIsNotRemoved) {
