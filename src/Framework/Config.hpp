@@ -11,6 +11,8 @@ namespace Vellum {
 namespace detail {
 // The text of the built-in resource at `path`, or none.
 std::optional<std::string> loadResourceText(const std::string& path);
+// Whether a configuration asset's text is a JSON object.
+bool isJsonObject(const std::string& text);
 }  // namespace detail
 
 // A configuration asset found by the path its class names (`static constexpr
@@ -31,6 +33,9 @@ public:
                 return nullptr;
             }
             auto loaded = std::make_unique<T>();
+            if (!detail::isJsonObject(*text)) {
+                detail::logError("Config " + path + " is damaged (not a JSON object); its defaults are used");
+            }
             loaded->Read(DataFields(*text));
             instance = std::move(loaded);
         }

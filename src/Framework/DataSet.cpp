@@ -6,9 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
+
 namespace Vellum::detail {
 
-bool parseDataRows(const std::string& text, std::vector<DataFields>& rows, std::string& error) {
+bool parseDataRows(const std::string& text, std::vector<DataFields>& rows, std::string& error, const char* table) {
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         error = "not valid JSON";
@@ -22,6 +25,16 @@ bool parseDataRows(const std::string& text, std::vector<DataFields>& rows, std::
         if (!row.is_object() || !row.contains("ID") || !row["ID"].is_number_integer()) {
             error = "a row without an integer \"ID\"";
             return false;
+        }
+        // A key that does not fit would be kept under a wrapped value, colliding with another row.
+        const auto& id = row["ID"];
+        const bool fits = id.is_number_unsigned()
+                              ? id.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                              : id.get<std::int64_t>() >= INT32_MIN && id.get<std::int64_t>() <= INT32_MAX;
+        if (!fits) {
+            logError(std::string("Data table ") + table + ": skipped a row whose ID " + id.dump() +
+                     " does not fit 32 bits");
+            continue;
         }
         rows.emplace_back(row.dump());
     }

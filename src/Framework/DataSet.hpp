@@ -23,7 +23,8 @@ using DataFields = Platform::BehaviourFields;
 
 namespace detail {
 // Parses a data asset ({"data": [rows...]}) into its rows' fields; false with `error` if damaged.
-bool parseDataRows(const std::string& text, std::vector<DataFields>& rows, std::string& error);
+// A row whose ID does not fit 32 bits is skipped with an error line naming `table`.
+bool parseDataRows(const std::string& text, std::vector<DataFields>& rows, std::string& error, const char* table);
 // Starts an asynchronous text load; `done` runs on the main thread.
 void loadDataText(const std::string& path, std::function<void(bool, std::string, std::string)> done);
 void logInfo(const std::string& line);
@@ -105,7 +106,7 @@ private:
     static bool complete(const std::string& text) {
         std::vector<DataFields> rows;
         std::string error;
-        if (!detail::parseDataRows(text, rows, error)) {
+        if (!detail::parseDataRows(text, rows, error, T::TableName)) {
             detail::logError(std::string("Failed to load ") + T::TableName + ": " + error);
             return false;
         }

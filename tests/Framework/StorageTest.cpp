@@ -119,6 +119,18 @@ TEST_F(StorageTest, DataSetLoadsRowsByIdAndRefusesDuplicates) {
     EXPECT_TRUE(log->containsError("Failed to load LocalizationDataSet"));
 }
 
+TEST_F(StorageTest, DataSetRowsWhoseIdDoesNotFit32BitsAreSkippedWithAnError) {
+    ASSERT_TRUE(LocalizationDataSet::LoadFromText(
+        R"({"data":[{"ID":1,"TWN":"一"},{"ID":4294967297,"TWN":"wraps to 1"},{"ID":-2147483649,"TWN":"too low"},)"
+        R"({"ID":2147483647,"TWN":"largest"}]})"));
+    EXPECT_EQ(LocalizationDataSet::GetAllID(), (std::vector<std::int32_t>{1, 2147483647}));
+    const LocalizationData* row = nullptr;
+    ASSERT_TRUE(LocalizationDataSet::TryGetData(1, row));
+    EXPECT_EQ(row->TWN, "一");
+    EXPECT_TRUE(log->containsError("Data table LocalizationDataSet: skipped a row whose ID 4294967297"));
+    EXPECT_TRUE(log->containsError("skipped a row whose ID -2147483649"));
+}
+
 TEST_F(StorageTest, DataSetLoadsAsynchronouslyFromTheAssets) {
     auto handle = engine->createObject("Loader").addComponent<Platform::Component>().StartRoutine(
         LocalizationDataSet::LoadAsync(LocalizeConfig::TablePath));
@@ -142,6 +154,25 @@ TEST_F(MissingAssetsTest, ConfigNotFoundIsLoggedOnEveryAccess) {
     EXPECT_EQ(Config<LocalizeConfig>::Instance(), nullptr);
     EXPECT_EQ(log->count("Config not found: Config/LocalizeConfig"), 2u);
     EXPECT_EQ(Config<ProjectConfig>::GetSavePath(), "T");
+}
+
+class DamagedConfigTest : public Testing::EngineFixture {
+protected:
+    Platform::EngineOptions options() override {
+        auto o = EngineFixture::options();
+        const auto root = dataDir->path() / "assets";
+        std::filesystem::create_directories(root / "Resources" / "Config");
+        std::ofstream(root / "Resources" / "Config" / "DataSetConfig.json") << "{\"DataSetSavePath\": ";
+        o.assetRoots = {root};
+        return o;
+    }
+};
+
+TEST_F(DamagedConfigTest, ADamagedConfigurationAssetFallsBackToDefaultsWithAnErrorNamingIt) {
+    auto* config = Config<DataSetConfig>::Instance();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->DataSetSavePath, "Data");
+    EXPECT_TRUE(log->containsError("Config Config/DataSetConfig is damaged"));
 }
 
 TEST_F(StorageTest, ConfigLoadsFromTheBuiltInResources) {
