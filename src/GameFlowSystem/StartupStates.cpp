@@ -1,6 +1,7 @@
 #include "GameFlowSystem/StartupStates.hpp"
 
 #include "Framework/Global.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Log.hpp"
@@ -29,12 +30,22 @@ Routine ServicesInit::InitializeServices() {
     Log::info("Initializing hosted services...");
     auto* hub = StartupServices();
     if (hub) {
-        Platform::InitializationOptions options;
-        options.environmentName = environment;
-        const auto task = co_await hub->core().initialize(options);
-        if (task.IsFaulted()) Log::error("Hosted services failed to initialize: " + task.errorMessage());
+        // A start-up that fails (the database locked by another program for a moment...)
+        // is tried again after a growing delay, then on the player's tap: signing in
+        // needs the services, so the flow waits here until they are up.
+        auto initialize = [hub] {
+            Platform::InitializationOptions options;
+            options.environmentName = environment;
+            auto task = hub->core().initialize(options);
+            task.then([](const Platform::ServiceTask<void>& done) {
+                if (done.IsFaulted()) Log::error("Hosted services failed to initialize: " + done.errorMessage());
+            });
+            return task;
+        };
+        const std::string what = "Starting the hosted services";
+        co_await RetryRequest(what, initialize);
+        Log::info("Hosted services initialized.");
     }
-    Log::info("Hosted services initialized.");
 
     Log::info("Initializing social-network SDK...");
     if (hub) {

@@ -1,4 +1,6 @@
 #include "FlowFixture.hpp"
+#include "Framework/ConnectionPrompt.hpp"
+#include "Platform/UI/Button.hpp"
 #include "GameFlowSystem/StartupStates.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/Services/ServiceHub.hpp"
@@ -72,6 +74,31 @@ TEST_F(StartupStatesTest, ServicesInitFinishesTheFrameAfterTheSlowInitialization
     // One frame's wait after completion, then the graph's next evaluation.
     EXPECT_GE(left, completedAt + 1);
     EXPECT_LE(left, completedAt + 2);
+}
+
+TEST_F(StartupStatesTest, AFailingStartUpIsTriedAgainThenOnTheConnectionPanelAndNeverReportedAsDone) {
+    hub->faults().failNext(Platform::CallKind::Initialize, 4, "database is locked", Platform::ServiceErrorCode::Unavailable);
+    makeGlobal(kStartupGraph);
+    ASSERT_TRUE(stepUntil([&] { return engine->find(ConnectionPrompt::kPanelName) != nullptr; }, 900));
+    EXPECT_EQ(log->count("Hosted services failed to initialize: database is locked"), 4u);
+    EXPECT_FALSE(log->contains("Hosted services initialized."));
+    frames(120);
+    EXPECT_EQ(graph().CurrentStateName(), "ServicesInit");
+    EXPECT_NE(hub->core().state(), Platform::ServicesState::Initialized);
+
+    engine->find(ConnectionPrompt::kRetryButtonName)->getComponent<Platform::Button>()->onClick.Invoke();
+    frameReaching("SignIn");
+    EXPECT_EQ(hub->core().state(), Platform::ServicesState::Initialized);
+    EXPECT_TRUE(log->contains("Hosted services initialized."));
+}
+
+TEST_F(StartupStatesTest, AStartUpThatRecoversWithinItsTriesGoesOnWithoutAsking) {
+    hub->faults().failNext(Platform::CallKind::Initialize, 2, "database is locked", Platform::ServiceErrorCode::Unavailable);
+    makeGlobal(kStartupGraph);
+    frameReaching("SignIn");
+    EXPECT_EQ(engine->find(ConnectionPrompt::kPanelName), nullptr);
+    EXPECT_EQ(log->count("Hosted services failed to initialize"), 2u);
+    EXPECT_EQ(log->count("Hosted services initialized."), 1u);
 }
 
 TEST_F(StartupStatesTest, AnAlreadyInitializedSocialSdkOnlyRecordsAnActivation) {
