@@ -1,12 +1,13 @@
 #include "GameFlowSystem/LoadSceneState.hpp"
 
 #include "Framework/Global.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/BehaviourFields.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Math.hpp"
 
-#include <stdexcept>
+#include <string>
 
 namespace Vellum::GameFlowSystem {
 
@@ -37,9 +38,21 @@ void LoadSceneState::OnEnter(Platform::FlowGraph& graph) {
 }
 
 Routine LoadSceneState::Load() {
-    auto operation = Platform::Engine::current().scenes().loadSceneAsync(sceneName);
-    co_await operation;
+    for (;;) {
+        auto operation = Platform::Engine::current().scenes().loadSceneAsync(sceneName);
+        // Awaiting the load itself would throw on a failure; this routine answers it instead.
+        while (!operation->isDone()) co_await NextFrame{};
+        if (!operation->failed()) break;
+        co_await reportLoadFailure();
+    }
     co_await LoadAdditiveScenes();
+}
+
+// The player is told and can try again; nothing is left waiting on an overlay.
+Routine LoadSceneState::reportLoadFailure() {
+    Platform::Log::error("The scene \"" + sceneName + "\" could not be loaded");
+    const std::string what = "Opening the scene \"" + sceneName + "\"";
+    co_await WaitForRetryTap(what);
 }
 
 Routine LoadSceneState::LoadWithLoadingUI(std::string overlayName) {
@@ -48,24 +61,35 @@ Routine LoadSceneState::LoadWithLoadingUI(std::string overlayName) {
     co_await loading.OpenUI(overlayName);
     for (auto& sub : subStates) co_await sub->OnPreProcess();
 
-    auto operation = engine.scenes().loadSceneAsync(sceneName);
-    operation->setAllowSceneActivation(false);
-    auto listenerId = std::make_shared<int>(0);
-    *listenerId = engine.scenes().addSceneLoadedListener(
-        [operation, listenerId](const Platform::SceneInfo&, Platform::LoadSceneMode) {
-            operation->setAllowSceneActivation(true);
-            Platform::Engine::current().scenes().removeSceneLoadedListener(*listenerId);
-        });
-
-    while (loading.Progress() < 0.9f) {
-        if (operation->failed()) {
-            engine.scenes().removeSceneLoadedListener(*listenerId);
-            throw std::runtime_error("scene \"" + sceneName + "\" could not be loaded");
+    for (;;) {
+        auto operation = engine.scenes().loadSceneAsync(sceneName);
+        operation->setAllowSceneActivation(false);
+        auto listenerId = std::make_shared<int>(0);
+        *listenerId = engine.scenes().addSceneLoadedListener(
+            [operation, listenerId](const Platform::SceneInfo&, Platform::LoadSceneMode) {
+                operation->setAllowSceneActivation(true);
+                Platform::Engine::current().scenes().removeSceneLoadedListener(*listenerId);
+            });
+        bool failed = false;
+        while (loading.Progress() < 0.9f) {
+            if (operation->failed()) {
+                engine.scenes().removeSceneLoadedListener(*listenerId);
+                failed = true;
+                break;
+            }
+            loading.SetProgress(operation->progress());
+            co_await NextFrame{};
         }
-        loading.SetProgress(operation->progress());
-        co_await NextFrame{};
+        if (!failed) {
+            operation->setAllowSceneActivation(true);
+            while (!operation->isDone()) co_await NextFrame{};
+            failed = operation->failed();
+        }
+        if (!failed) break;
+        co_await loading.CloseUI();
+        co_await reportLoadFailure();
+        co_await loading.OpenUI(overlayName);
     }
-    operation->setAllowSceneActivation(true);
     for (auto& sub : subStates) co_await sub->OnPostProcess();
     co_await LoadAdditiveScenes();
 

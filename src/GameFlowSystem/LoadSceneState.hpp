@@ -27,6 +27,9 @@ public:
     Platform::Routine Load();
     Platform::Routine LoadWithLoadingUI(std::string loadingUI);
     Platform::Routine LoadAdditiveScenes();
+
+private:
+    Platform::Routine reportLoadFailure();
 };
 
 }  // namespace Vellum::GameFlowSystem

@@ -1,4 +1,8 @@
 #include "FlowFixture.hpp"
+#include "Framework/ConnectionPrompt.hpp"
+#include "Platform/UI/Button.hpp"
+
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -80,12 +84,29 @@ TEST_F(LoadSceneStateTest, AnOverlayFollowsTheLoadFillsAtOneBarPerSecondAndClose
     EXPECT_EQ(overlay.txtProgress->text, "100%");
 }
 
-TEST_F(LoadSceneStateTest, AnUnknownSceneStopsTheRoutineWithAnError) {
-    makeGlobal(R"({"parameters": {"Finish": "trigger"}, "entry": "Home", "states": [
-      {"name": "Home", "behaviours": [{"class": "LoadSceneState", "sceneName": "Nowhere"}]}]})");
-    frames(5);
-    EXPECT_TRUE(log->containsError("Nowhere"));
-    EXPECT_NE(engine->find("Leftover"), nullptr);
+TEST_F(LoadSceneStateTest, ASceneThatFailsToLoadClosesTheOverlayAndOffersToTryAgain) {
+    for (const char* overlayName : {"", "Loading"}) {
+        SCOPED_TRACE(*overlayName ? "behind an overlay" : "without an overlay");
+        restartEngine();
+        log->clear();
+        bool available = false;
+        engine->scenes().registerScene("Flaky", [&available](Platform::Engine& e) {
+            if (!available) throw std::runtime_error("its data is missing");
+            e.createObject("FlakyRoot");
+        });
+        makeGlobal(R"({"parameters": {"Finish": "trigger"}, "entry": "Home", "states": [
+          {"name": "Home", "behaviours": [{"class": "LoadSceneState", "sceneName": "Flaky", "loadingUI": ")" +
+                   std::string(overlayName) + R"("}]}]})");
+        if (*overlayName) addOverlay<GameFlowSystem::TitleLoadingUI>(overlayName);
+        const bool asked = stepUntil([&] { return engine->find(ConnectionPrompt::kPanelName) != nullptr; }, 300);
+        ASSERT_TRUE(asked);
+        EXPECT_TRUE(log->containsError("The scene \"Flaky\" could not be loaded"));
+        EXPECT_FALSE(Global::Instance().loadingManager.IsLoading());
+        available = true;
+        engine->find(ConnectionPrompt::kRetryButtonName)->getComponent<Platform::Button>()->onClick.Invoke();
+        ASSERT_TRUE(stepUntil([&] { return engine->find("FlakyRoot") != nullptr; }, 300));
+        ASSERT_TRUE(stepUntil([&] { return !Global::Instance().loadingManager.IsLoading(); }, 300));
+    }
 }
 
 }  // namespace
