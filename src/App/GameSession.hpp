@@ -13,6 +13,10 @@ namespace Vellum::App {
 // One run of the game: the engine, the hosted services and the game's scenes,
 // with "Startup" loaded. Headless sessions run on a manual clock, so every frame
 // lasts exactly the fixed step.
+// What a headless run prints when "Startup" found the game's data damaged.
+inline constexpr const char* kDamagedDataMessage =
+    "Vellum cannot start: its data is damaged (the main flow graph could not be read). Reinstall the game.";
+
 class GameSession {
 public:
     static constexpr float kFixedStep = 1.0f / 60.0f;

@@ -1,8 +1,11 @@
 #include "App/HeadlessRunner.hpp"
 
 #include "App/GameSession.hpp"
+#include "Scenes/StartupScene.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+
+#include <cstdio>
 
 namespace Vellum::App {
 
@@ -11,6 +14,10 @@ int runHeadless(const AppOptions& options) {
     GameSession session(options, /*manualClock=*/true);
     if (!session.start()) return 1;
     auto& engine = session.engine();
+    if (Scenes::startupDataDamaged(engine)) {
+        std::fprintf(stderr, "%s\n", kDamagedDataMessage);
+        return 1;
+    }
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         engine.step(GameSession::kFixedStep);
         if (engine.quitRequested()) break;

@@ -2,6 +2,7 @@
 
 #include "App/FramePacer.hpp"
 #include "App/GameSession.hpp"
+#include "Scenes/StartupScene.hpp"
 #include "App/ScriptRunner.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -37,6 +38,11 @@ int runWithScreen(const AppOptions& options) {
     }
     bool started = options.scene.empty() ? session.start() : engine.scenes().loadScene(options.scene);
     if (!started) return 1;
+    // With a window the player reads the panel; a headless run has no one to tell.
+    if (options.headless && Scenes::startupDataDamaged(engine)) {
+        std::fprintf(stderr, "%s\n", kDamagedDataMessage);
+        return 1;
+    }
 
     int status = 0;
     FramePacer pacer(options.fpsCap);

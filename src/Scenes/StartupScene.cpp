@@ -78,14 +78,39 @@ Overlay& buildOverlay(Engine& engine, SceneObject& parent, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// Said on screen when the game cannot go on: better than a blank screen for ever.
+void buildDamagedDataPanel(Engine& engine) {
+    auto& root = engine.createObject(kDamagedDataPanel);
+    root.addComponent<Canvas>().sortingOrder = 2000;
+    auto& shade = engine.createObject("Backdrop", &root);
+    shade.addComponent<RectTransform>().stretch();
+    shade.addComponent<Image>().color = {0.99f, 0.95f, 0.88f, 1};
+    auto& text = element(engine, "Message", root, {0.5f, 0.5f}, {0, 0}, {460, 240}).addComponent<Text>();
+    text.text = "遊戲資料已損毀，無法開始遊戲。\n請重新安裝遊戲。";
+    text.fontSize = 30;
+    text.color = {0.24f, 0.15f, 0.1f, 1};
+}
+
+}  // namespace
+
+bool startupDataDamaged(const Engine& engine) { return engine.find(kDamagedDataPanel) != nullptr; }
+
 void buildStartupScene(Engine& engine) {
     auto& root = engine.createObject(kGlobalObject);
     auto& global = root.addComponent<Global>();
     auto& graph = root.addComponent<FlowGraph>();
+    bool graphLoaded = false;
     if (auto* registry = engine.facility<StateBehaviourRegistry>()) {
-        graph.LoadFromAsset(kMainFlowGraph, *registry);
+        graphLoaded = graph.LoadFromAsset(kMainFlowGraph, *registry);
     } else {
         Log::error("Startup: no state behaviour registry; the main flow graph cannot run");
+    }
+    if (!graphLoaded) {
+        Log::error(std::string("The game's data is damaged: the main flow graph ") + kMainFlowGraph +
+                   " could not be read; the game cannot start");
+        buildDamagedDataPanel(engine);
     }
     global.gameFlow.graph = &graph;
 

@@ -9,6 +9,11 @@
 #include "Platform/UI/InputField.hpp"
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/SignInScreen.hpp"
+#include "Scenes/StartupScene.hpp"
+#include "Support/TestPaths.hpp"
+
+#include <filesystem>
+#include <fstream>
 #include "Support/EngineFixture.hpp"
 
 using namespace Vellum;
@@ -136,6 +141,28 @@ TEST_F(LoadingFadeTest, TheDefaultLoadingOverlayFadesIn50FramesAtEitherRate) {
         EXPECT_EQ(framesToFinish(loading.OpenUI("DefaultLoadingUI")), 50);
         EXPECT_EQ(framesToFinish(loading.CloseUI()), 50);
     }
+}
+
+class DamagedFlowGraphTest : public Testing::EngineFixture {
+protected:
+    Platform::EngineOptions options() override {
+        auto o = EngineFixture::options();
+        // Searched first, so this damaged graph stands in for the game's own.
+        const auto root = dataDir->path() / "damaged-assets";
+        std::filesystem::create_directories(root / "FlowGraphs");
+        std::ofstream(root / "FlowGraphs" / "MainFlow.json") << R"({"parameters": {"Finish": "trig)";
+        o.assetRoots = {root, Testing::generatedAssetDir(), Testing::assetDir()};
+        return o;
+    }
+};
+
+TEST_F(DamagedFlowGraphTest, ADamagedMainFlowGraphShowsThePanelAndSaysWhy) {
+    Scenes::installGame(*engine);
+    ASSERT_TRUE(engine->scenes().loadScene("Startup"));
+    frames(5);
+    EXPECT_NE(engine->find(Scenes::kDamagedDataPanel), nullptr);
+    EXPECT_TRUE(Scenes::startupDataDamaged(*engine));
+    EXPECT_TRUE(log->containsError("The game's data is damaged: the main flow graph"));
 }
 
 }  // namespace
