@@ -118,6 +118,10 @@ TEST_F(SignInLookTest, ButtonCaptionsReadAtLeast4point5To1NormalPressedAndDisabl
     engine->find(Scenes::kAnonymousSignInButton)->getComponent<Button>()->onClick.Invoke();
     ASSERT_TRUE(stepUntil([&] { return engine->find(Scenes::kTOSPanel) != nullptr; }, 600));
     frames(30);
+    // A single-player game's terms speak of no other players.
+    const std::string terms = engine->find("TermsText")->getComponent<Text>()->text;
+    EXPECT_EQ(terms.find("其他玩家"), std::string::npos) << terms;
+    EXPECT_EQ(terms.find("其他"), std::string::npos) << terms;
     EXPECT_GE(captionContrast(Scenes::kAcceptToSButton), 4.5);
     EXPECT_GE(pressedCaptionContrast(Scenes::kAcceptToSButton), 4.5);
 
