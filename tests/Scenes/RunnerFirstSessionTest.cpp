@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Vellum::Testing {
 namespace {
 
@@ -27,6 +29,12 @@ protected:
         resetGlobalState();
     }
     nlohmann::json read(const char* name) { return readJsonFile(dir.path() / name); }
+    static bool ownsCat(const nlohmann::json& dump, int id) {
+        for (const auto& cat : dump["ownedCats"]) {
+            if (cat.is_object() ? cat.value("id", -1) == id : cat == id) return true;
+        }
+        return false;
+    }
     TempDirectory dir;
 };
 
@@ -56,6 +64,32 @@ TEST_F(RunnerFirstSession, ThePhasesPayOnceAndResumeWhereTheyEnded) {
     // The box reached the cat: five puddings of 16 experience each.
     EXPECT_EQ(phase2["packedGifts"], nlohmann::json::array());
     EXPECT_EQ(phase2["catExperience"].get<int>() - phase1["catExperience"].get<int>(), 5 * 16);
+
+    // Again: the first adventure spends a ticket and finds 伊拉 (cat 30), with a yarn ball.
+    play("first-session-3.txt", {"fs-adventure-call.png", "fs-run.png", "fs-reward3.png", "fs-unlocked.png",
+                                 "fs-phase3-end.json"});
+    auto phase3 = read("fs-phase3-end.json");
+    EXPECT_EQ(phase3["tutorial"]["state"], "gotoCollection");
+    EXPECT_EQ(phase3["tutorial"]["progress"], "Phase 3_4");
+    EXPECT_TRUE(ownsCat(phase3, 30));
+    EXPECT_EQ(phase3["serviceBalances"]["ADVENTURETICKETS"].get<int>(),
+              phase2["serviceBalances"]["ADVENTURETICKETS"].get<int>() - 1);
+    EXPECT_EQ(phase3["gifts"].value("100", 0), phase2["gifts"].value("100", 0) + 1);
+
+    // And the last: 伊拉 summoned home from the collection, the final 10000 cookies and 500 gems.
+    play("first-session-4.txt", {"fs-collection.png", "fs-catpage.png", "fs-end-speech.png", "fs-reward4.png",
+                                 "fs-home-open.png", "fs-phase4.json", "fs-phase4-end.json"});
+    auto done = read("fs-phase4-end.json");
+    EXPECT_EQ(done["isFirstTimePlay"], false);
+    EXPECT_EQ(done["tutorial"]["progress"], "Phase End");
+    EXPECT_EQ(done["tutorial"]["isCompleted"], true);
+    EXPECT_EQ(done["tutorial"]["isInTutorial"], false);
+    EXPECT_EQ(done["currentCat"], "伊拉");
+    EXPECT_TRUE(ownsCat(done, 30));
+    EXPECT_EQ(done["serviceBalances"]["COOKIES"].get<int>(), phase3["serviceBalances"]["COOKIES"].get<int>() + 10000);
+    EXPECT_EQ(done["serviceBalances"]["GEMS"].get<int>(), phase3["serviceBalances"]["GEMS"].get<int>() + 500);
+    const auto objects = done["objects"].get<std::vector<std::string>>();
+    EXPECT_EQ(std::find(objects.begin(), objects.end(), "TeacherDialog"), objects.end());
 }
 
 }  // namespace
