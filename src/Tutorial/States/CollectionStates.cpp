@@ -60,6 +60,8 @@ Routine gotoCollection::lesson() {
 void SelectCollectedCat::OnEnter(FlowGraph&) {
     _catInfoCanvas = Engine::current().find("CatInfoCanvas");
     Log::info("Select the cat to open CatDataPanel");
+    // The home screen's task line is done with: the player is in the collection book.
+    tutorial().DismissTeacherSpeech();
     tutorial().Say("在收藏冊這邊點選伊拉，來召喚出伊拉吧");
     hideMask();
     start(lesson());
