@@ -217,5 +217,97 @@ TEST_F(AuthenticationTest, ATokenTheDatabaseNeverIssuedFailsOnceThenANewPlayerSt
     EXPECT_NE(fresh, lost);
 }
 
+// A token file that is there but cannot be trusted stops the sign-in with an error and is
+// left alone: making a new player over it would cut the first player off for good.
+TEST_F(AuthenticationTest, ATokenFileThatCannotBeReadFailsTheSignInAndIsLeftAlone) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::filesystem::path& tokenFile);
+    };
+    const Case cases[] = {
+        {"larger than any token",
+         [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << std::string(5000, 'a'); }},
+        {"not a token", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc) << "garbage\n"; }},
+        {"empty", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc); }},
+        {"a directory",
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         }},
+        {"a symbolic link",
+         [](const std::filesystem::path& f) {
+             const auto real = f.parent_path() / "real_token";
+             std::filesystem::rename(f, real);
+             std::filesystem::create_symlink(real, f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub.reset();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        start();
+        hub.reset();
+        const auto tokenFile = dir.path() / "session_token";
+        c.spoil(tokenFile);
+        const bool wasDirectory = std::filesystem::is_directory(tokenFile);
+        const std::string before = wasDirectory ? std::string() : contentOf(tokenFile);
+
+        open();
+        initialize();
+        LogCapture log;
+        auto refused = hub->auth().signInAnonymously();
+        run(refused);
+        EXPECT_EQ(refused.errorCode(), ServiceErrorCode::Unavailable) << refused.errorMessage();
+        EXPECT_TRUE(log.containsError("the cached session token")) << refused.errorMessage();
+        EXPECT_FALSE(hub->auth().isSignedIn());
+        hub->waitForBackend();
+        EXPECT_EQ(std::filesystem::is_directory(tokenFile), wasDirectory);
+        if (!wasDirectory) {
+            EXPECT_EQ(contentOf(tokenFile), before);
+        }
+    }
+}
+
+TEST_F(AuthenticationTest, ATokenWithATrailingLineEndOrBlankBringsTheSamePlayerBack) {
+    const std::string player = start();
+    for (const char* ending : {"\n", "\r\n", " \n\n", "\t"}) {
+        SCOPED_TRACE(testing::PrintToString(ending));
+        hub.reset();
+        const auto tokenFile = dir.path() / "session_token";
+        std::string token = contentOf(tokenFile);
+        token.erase(token.find_last_not_of(" \t\r\n") + 1);
+        std::ofstream(tokenFile, std::ios::trunc) << token << ending;
+        EXPECT_EQ(start(), player);
+    }
+}
+
+// Nothing the services write in the data directory goes through a symlink planted there.
+TEST_F(AuthenticationTest, APlantedSymlinkIsNeverWrittenThrough) {
+    const auto victim = dir.path() / "victim";
+    std::ofstream(victim) << "precious";
+    ::chmod(victim.c_str(), 0644);
+    std::filesystem::create_symlink(victim, dir.path() / "session_token.tmp");
+    EXPECT_FALSE(start().empty());
+    EXPECT_EQ(contentOf(victim), "precious");
+    EXPECT_EQ(modeOf(victim), 0644u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const auto name = entry.path().filename().string();
+        EXPECT_TRUE(name.find(".tmp.") == std::string::npos) << "left behind: " << name;
+    }
+
+    hub.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dir.path() / ("services.db" + std::string(suffix)));
+    std::filesystem::create_symlink(victim, dir.path() / "services.db");
+    open();
+    LogCapture log;
+    auto refused = hub->core().initialize({"testers"});
+    run(refused);
+    EXPECT_FALSE(refused.succeeded());
+    EXPECT_TRUE(log.containsError("symbolic link")) << refused.errorMessage();
+    EXPECT_EQ(contentOf(victim), "precious");
+    EXPECT_EQ(modeOf(victim), 0644u);
+}
+
 }  // namespace
 }  // namespace Vellum::Platform::Testing

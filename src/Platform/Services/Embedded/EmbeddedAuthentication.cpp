@@ -28,6 +28,31 @@ bool plausibleToken(const std::string& token) {
     return true;
 }
 
+// The cached session token: nothing when there is none, the token without the line end or
+// blanks an editor may have added, or a failure when the file is there but cannot be
+// trusted. The file is then left as it is: making a new player over it would cut the
+// first one off for good.
+std::optional<std::string> readCachedToken(const std::filesystem::path& tokenFile) {
+    constexpr std::size_t kMaxTokenFileBytes = 1024;
+    auto read = readPrivateFile(tokenFile, kMaxTokenFileBytes);
+    if (read.missing()) return std::nullopt;
+    if (read.error) {
+        throw ServiceFailure(ServiceErrorCode::Unavailable,
+                             "the cached session token cannot be read (" + *read.error + "); it was left as it is");
+    }
+    std::string token = std::move(*read.content);
+    const auto end = token.find_last_not_of(" \t\r\n");
+    token.erase(end == std::string::npos ? 0 : end + 1);
+    const bool wellFormed = token.size() == kTokenBytes * 2 &&
+                            token.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!wellFormed) {
+        throw ServiceFailure(ServiceErrorCode::Unavailable,
+                             "the cached session token " + tokenFile.string() + " holds " +
+                                 std::to_string(token.size()) + " bytes that are not a session token; it was left as it is");
+    }
+    return token;
+}
+
 std::string createPlayer(SqliteConnection& db, const std::string& environment) {
     const std::string playerId = randomHex(kPlayerIdBytes);
     auto insert = db.cached("INSERT INTO players (player_id, environment, created_at) VALUES (?1, ?2, ?3)");
@@ -82,8 +107,8 @@ ServiceTask<void> EmbeddedAuthentication::signInAnonymously() {
         [=](WorkerContext& context) {
             auto& db = context.db();
             Transaction transaction(db);
-            const auto cached = readSmallFile(tokenFile, 1024);
-            if (cached && !cached->empty()) {
+            const auto cached = readCachedToken(tokenFile);
+            if (cached) {
                 auto player = playerOfToken(db, "sessions", *cached, environment);
                 if (!player) {
                     // A token this database never issued (the database was replaced). Keep the

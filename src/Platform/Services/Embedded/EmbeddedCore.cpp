@@ -5,7 +5,9 @@
 #include "Platform/Services/Embedded/Schema.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -45,7 +47,11 @@ std::unique_ptr<SqliteConnection> openDatabase(const std::filesystem::path& dir,
     for (const char* suffix : {"-wal", "-shm"}) {
         std::filesystem::path side = path;
         side += suffix;
-        ::chmod(side.c_str(), 0600);
+        // Through a descriptor opened without following a link: never the mode of a planted target.
+        const int fd = ::open(side.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fchmod(fd, 0600);
+        ::close(fd);
     }
     return db;
 }

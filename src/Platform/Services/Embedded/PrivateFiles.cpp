@@ -1,6 +1,7 @@
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -57,26 +58,28 @@ std::optional<std::string> ensurePrivateDirectory(const std::filesystem::path& d
 }
 
 std::optional<std::string> ensurePrivateFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0 && errno == ELOOP) return "refusing " + file.string() + ": it is a symbolic link";
     if (fd.get() < 0) return errnoText("cannot open", file);
     if (::fchmod(fd.get(), 0600) != 0) return errnoText("cannot restrict", file);
     return std::nullopt;
 }
 
 std::optional<std::string> writePrivateFile(const std::filesystem::path& file, std::string_view content) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (fd.get() < 0) return errnoText("cannot write", temporary);
-        if (::fchmod(fd.get(), 0600) != 0) return errnoText("cannot restrict", temporary);
-        if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) {
-            auto error = errnoText("cannot write", temporary);
-            ::unlink(temporary.c_str());
-            return error;
-        }
-        if (::close(fd.release()) != 0) return errnoText("cannot write", temporary);
-    }
+    // mkostemp creates the file with O_EXCL and mode 0600 under a random suffix.
+    std::string pattern = file.string() + ".tmp.XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
+    const std::filesystem::path temporary(name.data());
+    if (fd.get() < 0) return errnoText("cannot create a temporary file for", file);
+    const auto failed = [&](const char* what) {
+        auto error = errnoText(what, temporary);
+        ::unlink(temporary.c_str());
+        return error;
+    };
+    if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) return failed("cannot write");
+    if (::close(fd.release()) != 0) return failed("cannot write");
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         auto error = errnoText("cannot replace", file);
         ::unlink(temporary.c_str());
@@ -85,22 +88,40 @@ std::optional<std::string> writePrivateFile(const std::filesystem::path& file, s
     return std::nullopt;
 }
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+namespace {
+
+SmallFileRead readWhole(const std::filesystem::path& file, std::size_t maxBytes, int flags) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | flags));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return {};
+        if (errno == ELOOP) return {std::nullopt, "refusing " + file.string() + ": it is a symbolic link"};
+        return {std::nullopt, errnoText("cannot read", file)};
+    }
     std::string content;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return {std::nullopt, errnoText("cannot read", file)};
         }
         if (got == 0) break;
         content.append(buffer, static_cast<std::size_t>(got));
-        if (content.size() > maxBytes) return std::nullopt;
+        if (content.size() > maxBytes) {
+            return {std::nullopt, file.string() + " is larger than " + std::to_string(maxBytes) + " bytes"};
+        }
     }
-    return content;
+    return {std::move(content), std::nullopt};
+}
+
+}  // namespace
+
+SmallFileRead readPrivateFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    return readWhole(file, maxBytes, O_NOFOLLOW);
+}
+
+std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    return readWhole(file, maxBytes, 0).content;
 }
 
 std::string randomHex(std::size_t bytes) {

@@ -14,11 +14,25 @@ namespace Vellum::Platform::Embedded {
 // Returns an error text, or nothing on success.
 std::optional<std::string> ensurePrivateDirectory(const std::filesystem::path& dir);
 
-// Creates the file empty when missing, and makes it owner-only.
+// Creates the file empty when missing, and makes it owner-only. A symlink in its place is
+// refused (never followed, never chmodded through).
 std::optional<std::string> ensurePrivateFile(const std::filesystem::path& file);
 
-// Replaces the file's content atomically (write a 0600 temporary, sync, rename).
+// Replaces the file's content atomically: a 0600 temporary created exclusively under an
+// unguessable name beside it (a planted file or symlink is never written through), synced,
+// then renamed over the file.
 std::optional<std::string> writePrivateFile(const std::filesystem::path& file, std::string_view content);
+
+// What reading a small file found: its content, nothing because it does not exist, or an
+// error (no permission, a symlink, a directory, larger than allowed).
+struct SmallFileRead {
+    std::optional<std::string> content;
+    std::optional<std::string> error;
+    bool missing() const { return !content && !error; }
+};
+
+// Reads the whole file without following a symlink at its name.
+SmallFileRead readPrivateFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // The whole file, or nothing when it cannot be read or is larger than maxBytes.
 std::optional<std::string> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes);

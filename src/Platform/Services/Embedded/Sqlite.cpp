@@ -24,7 +24,8 @@ struct SqliteConnection::Cache {
 };
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& path) : cache_(std::make_unique<Cache>()) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // A symlink where the database should be is refused, never opened through.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = "cannot open " + path.string() + ": " +
