@@ -4,6 +4,8 @@
 #include "Scenes/StartupScene.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Services/ServiceHub.hpp"
+#include "Platform/Services/ServicesCore.hpp"
 
 #include <cstdio>
 
@@ -23,6 +25,11 @@ int runHeadless(const AppOptions& options) {
         if (engine.quitRequested()) break;
     }
     Platform::Log::info("Headless run ended after " + std::to_string(engine.time().frameCount()) + " frames.");
+    // A run whose services could not be reached played nothing: a script or CI must see it.
+    if (auto* hub = engine.facility<Platform::ServiceHub>(); hub && hub->core().state() == Platform::ServicesState::Failed) {
+        Platform::Log::error("Headless run: the services could not be reached");
+        return 1;
+    }
     return 0;
 }
 

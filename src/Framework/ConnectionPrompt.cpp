@@ -22,7 +22,9 @@ SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2
     return object;
 }
 
-ConnectionPrompt& build(Engine& engine) {
+}  // namespace
+
+ConnectionPrompt& buildConnectionPrompt(Engine& engine) {
     SceneObject& root = engine.createObject(ConnectionPrompt::kPanelName);
     auto& canvas = root.addComponent<Canvas>();
     canvas.sortingOrder = 1000;  // above every screen and overlay
@@ -39,6 +41,7 @@ ConnectionPrompt& build(Engine& engine) {
     auto& message = element(engine, "Message", frame, {0, 50}, {380, 120}).addComponent<Text>();
     message.text = ConnectionPrompt::kMessage;
     message.fontSize = 28;
+    prompt.message_ = Ref<Text>(&message);
 
     SceneObject& button = element(engine, ConnectionPrompt::kRetryButtonName, frame, {0, -80}, {220, 76});
     auto& buttonImage = button.addComponent<Image>();
@@ -58,19 +61,20 @@ ConnectionPrompt& build(Engine& engine) {
     return prompt;
 }
 
-}  // namespace
-
-std::shared_ptr<bool> ConnectionPrompt::Show(Engine& engine) {
+std::shared_ptr<bool> ConnectionPrompt::Show(Engine& engine, const std::string& message) {
     ConnectionPrompt* prompt = nullptr;
     if (SceneObject* existing = engine.findIncludingInactive(kPanelName); existing && !existing->isDestroyed()) {
         prompt = existing->getComponent<ConnectionPrompt>();
     }
-    if (!prompt) prompt = &build(engine);
+    if (!prompt) prompt = &buildConnectionPrompt(engine);
+    if (prompt->message_) prompt->message_->text = message;
     auto flag = std::make_shared<bool>(false);
     prompt->waiting_.push_back(flag);
     prompt->sceneObject().SetActive(true);
     return flag;
 }
+
+std::string ConnectionPrompt::message() const { return message_ ? message_->text : std::string(); }
 
 void ConnectionPrompt::Retry() {
     Log::info("The player asked to try the connection again");

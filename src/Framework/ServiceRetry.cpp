@@ -13,8 +13,8 @@ std::string secondsText(double seconds) {
     return text.str();
 }
 
-Platform::Routine WaitForRetryTap(std::string what) {
-    auto retry = ConnectionPrompt::Show(Platform::Engine::current());
+Platform::Routine WaitForRetryTap(std::string what, const char* message) {
+    auto retry = ConnectionPrompt::Show(Platform::Engine::current(), message ? message : ConnectionPrompt::kMessage);
     auto tapped = [retry] { return *retry; };
     co_await Platform::WaitUntil(tapped);
     Platform::Log::info(what + ": trying again");

@@ -22,6 +22,7 @@ struct RetryPolicy {
     int attempts = 4;                // tries per round
     double firstDelaySeconds = 0.5;  // real seconds before the second try; doubled before each next
     WhenRetriesRunOut whenExhausted = WhenRetriesRunOut::AskThePlayer;
+    const char* promptMessage = nullptr;  // the panel's text when asking; nothing: "connection failed"
 };
 
 // Seconds as a short decimal text ("0.5", "2").
@@ -44,7 +45,7 @@ void logWriteFailure(const Task& task, std::string what) {
 }
 
 // Waits until the player taps to try again on the "connection failed" panel.
-Platform::Routine WaitForRetryTap(std::string what);
+Platform::Routine WaitForRetryTap(std::string what, const char* message = nullptr);
 
 namespace detail {
 
@@ -72,7 +73,7 @@ Platform::ValueRoutine<Platform::ServiceTask<T>> retryRequest(std::string what,
             co_await pause;
             delay *= 2;
         }
-        co_await WaitForRetryTap(what);
+        co_await WaitForRetryTap(what, policy.promptMessage);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GameFlowSystem/StartupStates.hpp"
 
+#include "Framework/ConnectionPrompt.hpp"
 #include "Framework/Global.hpp"
 #include "Framework/ServiceRetry.hpp"
 #include "Platform/Engine.hpp"
@@ -43,7 +44,10 @@ Routine ServicesInit::InitializeServices() {
             return task;
         };
         const std::string what = "Starting the hosted services";
-        co_await RetryRequest(what, initialize);
+        // Its database is the player's save: the panel says it cannot be read (left as it is).
+        RetryPolicy policy;
+        policy.promptMessage = ConnectionPrompt::kSaveUnreadableMessage;
+        co_await RetryRequest(what, initialize, policy);
         Log::info("Hosted services initialized.");
     }
 

@@ -7,6 +7,10 @@
 #include "Platform/Services/ServicesCore.hpp"
 #include "Platform/Services/SocialSdk.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 using namespace Vellum;
 
 namespace {
@@ -129,6 +133,48 @@ TEST_F(StartupStatesTest, HidingTheAppStopsGameTime) {
     EXPECT_EQ(engine->time().timeScale(), 0.0f);
     GameFlowSystem::ServicesInit::OnHideApp(true);
     EXPECT_EQ(engine->time().timeScale(), 1.0f);
+}
+
+// A database the services cannot open keeps the player on a message that their save cannot
+// be read, with the file untouched; once it can be opened, a tap goes on to the sign-in.
+TEST_F(StartupStatesTest, ASaveThatCannotBeOpenedIsSaidOnScreenAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"not a database", "these are not the cats you are looking for\n"},
+        {"a damaged database", std::string("SQLite format 3") + '\0' + std::string(4096, '\x7f')},
+    };
+    const auto db = dataDir->path() / "services.db";
+    auto contentOf = [&] {
+        std::ifstream in(db, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto panel = [&]() -> ConnectionPrompt* {
+        auto* object = engine->findIncludingInactive(ConnectionPrompt::kPanelName);
+        return object && object->activeSelf() ? object->getComponent<ConnectionPrompt>() : nullptr;
+    };
+    std::ofstream(db, std::ios::binary) << cases[0].content;
+    makeGlobal(kStartupGraph);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0]) {
+            // Each tap tries again, on whatever the file holds by then.
+            std::ofstream(db, std::ios::binary | std::ios::trunc) << c.content;
+            panel()->Retry();
+        }
+        ASSERT_TRUE(stepUntil([&] { return panel() != nullptr; }, 900));
+        EXPECT_EQ(panel()->message(), ConnectionPrompt::kSaveUnreadableMessage);
+        EXPECT_TRUE(log->containsError("Hosted services failed to initialize"));
+        frames(120);
+        EXPECT_EQ(graph().CurrentStateName(), "ServicesInit");
+        EXPECT_EQ(hub->core().state(), Platform::ServicesState::Failed);
+        EXPECT_EQ(contentOf(), c.content);
+    }
+    std::filesystem::remove(db);
+    panel()->Retry();
+    frameReaching("SignIn");
 }
 
 }  // namespace
