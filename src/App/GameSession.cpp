@@ -34,6 +34,10 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     // On a manual clock frames take no real time: let each frame see the service work
     // started before it, as a player's frame would.
     if (manualClock) engine.setFrameBarrier([&services] { services.waitForBackend(); });
+    // A paused game may be killed without another frame: its writes go into the database file.
+    engine.addApplicationPauseListener([&services](bool paused) {
+        if (paused) services.checkpoint();
+    });
     if (auto start = Platform::LocalDateTime::parse(options.clock)) {
         Platform::wallClock(engine).set(*start);
         Platform::Log::info("Clock set to " + start->toString());

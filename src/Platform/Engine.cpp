@@ -265,6 +265,11 @@ void Engine::setApplicationPaused(bool paused) {
         preferences_->Save();
         preferencesChangedAt_ = -1;
     }
+    for (const auto& listener : pauseListeners_) listener(paused);
+}
+
+void Engine::addApplicationPauseListener(std::function<void(bool paused)> listener) {
+    pauseListeners_.push_back(std::move(listener));
 }
 
 void Engine::beginSceneBuild(int scene) {

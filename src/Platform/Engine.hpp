@@ -97,6 +97,9 @@ public:
     T* facility() const;
 
     void setApplicationPaused(bool paused);
+    // Heard after every component's OnApplicationPause (what they saved is then queued):
+    // facilities such as the services flush there. Listeners live as long as the engine.
+    void addApplicationPauseListener(std::function<void(bool paused)> listener);
     bool applicationPaused() const { return paused_; }
     void requestQuit() { quitRequested_ = true; }
 
@@ -159,6 +162,7 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     std::function<void()> frameBarrier_;
+    std::vector<std::function<void(bool)>> pauseListeners_;
     bool shuttingDown_ = false;
 };
 

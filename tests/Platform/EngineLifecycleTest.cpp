@@ -65,10 +65,12 @@ TEST_F(LifecycleTest, HooksRunInOrderOverAComponentsLife) {
     frames(1);
     EXPECT_EQ(take(), (Trace{"r.OnEnable", "r.Update", "r.LateUpdate"})) << "no second Awake or Start";
 
+    engine->addApplicationPauseListener([this](bool paused) { trace.push_back(paused ? "engine.Pause" : "engine.Resume"); });
     engine->setApplicationPaused(true);
     engine->setApplicationPaused(true);
     engine->setApplicationPaused(false);
-    EXPECT_EQ(take(), (Trace{"r.Pause", "r.Resume"})) << "a repeated pause is not reported twice";
+    EXPECT_EQ(take(), (Trace{"r.Pause", "engine.Pause", "r.Resume", "engine.Resume"}))
+        << "a repeated pause is not reported twice; listeners hear it after the components";
 
     engine->destroy(object);
     EXPECT_TRUE(take().empty()) << "destruction waits for the end of the frame";

@@ -36,7 +36,8 @@ std::function<double()> steadySeconds() {
 struct ServiceHub::Impl {
     Impl(std::filesystem::path dir, MainThreadQueue& queue, ServiceHubSettings settings)
         : dataDirectory(std::move(dir)),
-          backend(queue, faults, std::make_shared<Embedded::HubState>()),
+          backend(queue, faults, std::make_shared<Embedded::HubState>(),
+                  std::chrono::milliseconds(static_cast<std::int64_t>(settings.quietCheckpointSeconds * 1000))),
           core(backend, dataDirectory, settings.syncEveryCommit),
           auth(backend, dataDirectory),
           balances(backend, settings.economy.currencyIds, settings.maxBalance),
@@ -92,6 +93,7 @@ ServiceFaults& ServiceHub::faults() { return impl_->faults; }
 const std::filesystem::path& ServiceHub::dataDirectory() const { return impl_->dataDirectory; }
 std::filesystem::path ServiceHub::databasePath() const { return impl_->core.databasePath(); }
 
+void ServiceHub::checkpoint() { impl_->backend.checkpointSoon(); }
 void ServiceHub::waitForBackend() { impl_->backend.waitIdle(); }
 
 }  // namespace Vellum::Platform

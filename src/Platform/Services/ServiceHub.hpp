@@ -51,6 +51,9 @@ struct ServiceHubSettings {
     // power loss, not only a crash of the game (which either way loses nothing committed).
     // Off is for tests and benchmarks.
     bool syncEveryCommit = true;
+    // Seconds without a call after which the writes are copied from the write-ahead log
+    // into the database file itself (a killed game then leaves everything in one file).
+    double quietCheckpointSeconds = 2.0;
 };
 
 // Owns every platform service the game reaches: the embedded backend (one SQLite file in
@@ -83,6 +86,10 @@ public:
     const std::filesystem::path& dataDirectory() const;
     // The backend's database file ("services.db" in the data directory).
     std::filesystem::path databasePath() const;
+
+    // Copies what the calls started so far wrote into the database file itself (the app is
+    // being paused, and may be killed there).
+    void checkpoint();
 
     // Blocks until the backend thread has finished every call started so far; their
     // completions still arrive through the queue. For tests and benchmarks.

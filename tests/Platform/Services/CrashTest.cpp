@@ -100,5 +100,55 @@ TEST(ServicesCrashTest, AKilledWriterLosesNoReportedIncrementAndLeavesAnIntactDa
     EXPECT_EQ(check.columnText(0), "ok");
 }
 
+using CheckpointTest = ServicesTest;
+
+// The players the database file holds by itself, as a killed game would leave it if its
+// write-ahead log were lost with it.
+std::int64_t playersInTheFileAlone(const std::filesystem::path& dataDir) {
+    TempDir copy;
+    std::filesystem::copy_file(dataDir / "services.db", copy.path() / "services.db");
+    Embedded::SqliteConnection db(copy.path() / "services.db");
+    auto schema = db.prepare("SELECT count(*) FROM sqlite_master WHERE name = 'players'");
+    if (!schema.step() || schema.columnInt(0) == 0) return 0;
+    auto players = db.prepare("SELECT count(*) FROM players");
+    return players.step() ? players.columnInt(0) : 0;
+}
+
+TEST_F(CheckpointTest, TheDatabaseFileItselfHoldsThePlayerAfterAPauseOrAQuietMoment) {
+    struct Case {
+        const char* what;
+        double quietSeconds;
+        bool pause;
+    };
+    const Case cases[] = {
+        {"the app pauses", 3600, true},
+        {"a quiet moment after the writes", 0.05, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub.reset();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        ServiceHubSettings settings;
+        settings.quietCheckpointSeconds = c.quietSeconds;
+        ASSERT_FALSE(start(settings).empty());
+        for (int i = 0; i < 5; ++i) run(hub->balances().incrementBalance("COOKIES", 1));
+        hub->waitForBackend();
+        if (c.pause) {
+            // Not after every write: a burst of them waits for one checkpoint.
+            EXPECT_EQ(playersInTheFileAlone(dir.path()), 0);
+            hub->checkpoint();
+            hub->waitForBackend();
+        } else {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (playersInTheFileAlone(dir.path()) == 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        EXPECT_EQ(playersInTheFileAlone(dir.path()), 1);
+        EXPECT_EQ(std::filesystem::file_size(dir.path() / "services.db-wal"), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace Vellum::Platform::Testing

@@ -11,10 +11,14 @@ SqliteConnection& WorkerContext::db() const {
     return *connection_;
 }
 
-Backend::Backend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<HubState> state)
-    : queue_(queue), faults_(faults), state_(std::move(state)) {}
+Backend::Backend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<HubState> state,
+                 std::chrono::milliseconds quietCheckpoint)
+    : queue_(queue), faults_(faults), state_(std::move(state)), quietCheckpoint_(quietCheckpoint) {}
 
 Backend::~Backend() {
+    executor_.waitIdle();
+    // Closing the connection copies the log into the file anyway; no checkpoint may run then.
+    executor_.cancelQuiet();
     executor_.waitIdle();
     // The connection is the worker's; with the worker idle nothing else can use it.
     connection_.reset();
@@ -31,6 +35,30 @@ void Backend::post(std::function<void(WorkerContext&)> job) {
             Log::error(std::string("Services: background work failed: ") + e.what());
         }
     });
+}
+
+void Backend::checkpointSoon() {
+    std::unique_ptr<SqliteConnection>* connection = &connection_;
+    executor_.post([connection] { checkpoint(*connection); });
+}
+
+void Backend::noteWrites() {
+    if (!connection_) return;
+    const std::int64_t writes = connection_->totalChanges();
+    if (writes == writesSeen_) return;
+    writesSeen_ = writes;
+    std::unique_ptr<SqliteConnection>* connection = &connection_;
+    executor_.whenQuiet(quietCheckpoint_, [connection] { checkpoint(*connection); });
+}
+
+void Backend::checkpoint(std::unique_ptr<SqliteConnection>& connection) {
+    if (!connection) return;
+    try {
+        connection->checkpoint();
+    } catch (const std::exception& e) {
+        // Nothing is lost: the commits stay in the log, and the next checkpoint takes them.
+        Log::error(std::string("Services: cannot copy the write-ahead log into the database: ") + e.what());
+    }
 }
 
 std::optional<ServiceError> Backend::refusal(Access access, const ServiceFaults::Plan& plan) const {

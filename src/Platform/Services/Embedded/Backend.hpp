@@ -7,6 +7,8 @@
 #include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/Services/ServiceTask.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -60,7 +62,10 @@ public:
     using OnSuccess = std::function<void(const Detail::StoredValue<T>&)>;
     using OnFailure = std::function<void(const ServiceError&)>;
 
-    Backend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<HubState> state);
+    // After writes, the write-ahead log is copied into the database file once no call has
+    // run for `quietCheckpoint` (a burst of writes costs one checkpoint, not one each).
+    Backend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<HubState> state,
+            std::chrono::milliseconds quietCheckpoint = std::chrono::seconds(2));
     // Runs every call already submitted, then closes the database.
     ~Backend();
     Backend(const Backend&) = delete;
@@ -84,6 +89,10 @@ public:
     // Work with no task (clearing the cached token), in order with the calls.
     void post(std::function<void(WorkerContext&)> job);
 
+    // Copies the write-ahead log into the database file after the calls already started
+    // (the app is going to the background, where it may be killed).
+    void checkpointSoon();
+
     // Blocks until the worker has run everything submitted so far (tests, shutdown).
     void waitIdle() { executor_.waitIdle(); }
 
@@ -93,11 +102,16 @@ private:
     static std::optional<Detail::StoredValue<T>> execute(Work& work, WorkerContext& context,
                                                          ServiceError& error);
     static ServiceError describeCurrentException();
+    // Worker thread: arms the quiet checkpoint when the last work wrote anything.
+    void noteWrites();
+    static void checkpoint(std::unique_ptr<SqliteConnection>& connection);
 
     MainThreadQueue& queue_;
     ServiceFaults& faults_;
     std::shared_ptr<HubState> state_;
     std::unique_ptr<SqliteConnection> connection_;  // worker thread only
+    std::int64_t writesSeen_ = 0;                   // worker thread only
+    std::chrono::milliseconds quietCheckpoint_;
     SerialExecutor executor_;                       // last: joined before the rest goes
 };
 
@@ -122,6 +136,7 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
     std::string playerId = state_->playerId;
     MainThreadQueue* queue = &queue_;
     std::unique_ptr<SqliteConnection>* connection = &connection_;
+    Backend* self = this;  // the worker job runs before the backend goes (it joins the worker)
 
     executor_.post([=, work = std::move(work), label = std::move(label),
                     onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)]() mutable {
@@ -132,6 +147,7 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
         } else {
             WorkerContext context(*connection, playerId);
             value = execute<T>(work, context, error);
+            self->noteWrites();
         }
         queue->post(
             [completion = std::move(completion), value = std::move(value), error = std::move(error),

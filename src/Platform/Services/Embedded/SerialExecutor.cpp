@@ -23,6 +23,21 @@ void SerialExecutor::post(std::function<void()> job) {
     wake_.notify_one();
 }
 
+void SerialExecutor::whenQuiet(std::chrono::milliseconds quiet, std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        quietJob_ = std::move(job);
+        quiet_ = quiet;
+        quietAt_ = std::chrono::steady_clock::now() + quiet;
+    }
+    wake_.notify_one();
+}
+
+void SerialExecutor::cancelQuiet() {
+    std::lock_guard lock(mutex_);
+    quietJob_ = nullptr;
+}
+
 void SerialExecutor::waitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
@@ -31,19 +46,31 @@ void SerialExecutor::waitIdle() {
 void SerialExecutor::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        const auto ready = [this] { return stopping_ || !jobs_.empty(); };
+        if (quietJob_) {
+            wake_.wait_until(lock, quietAt_, ready);
+        } else {
+            wake_.wait(lock, ready);
+        }
         if (jobs_.empty()) {
             if (stopping_) return;
-            continue;
+            if (!quietJob_ || std::chrono::steady_clock::now() < quietAt_) continue;
         }
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
+        std::function<void()> job;
+        if (!jobs_.empty()) {
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        } else {
+            job = std::exchange(quietJob_, nullptr);
+        }
         busy_ = true;
         lock.unlock();
         job();
         job = nullptr;  // destroy captures outside the lock
         lock.lock();
         busy_ = false;
+        // Quiet means no job for the whole wait: each one puts the waiting job off again.
+        if (quietJob_) quietAt_ = std::chrono::steady_clock::now() + quiet_;
         if (jobs_.empty()) idle_.notify_all();
     }
 }

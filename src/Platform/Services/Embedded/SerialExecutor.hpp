@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -21,6 +22,11 @@ public:
     void post(std::function<void()> job);
     // Blocks until every job submitted before the call has run (tests, shutdown).
     void waitIdle();
+    // Thread-safe. Runs `job` once on the thread when no job has run for `quiet`; a later
+    // call replaces a job still waiting. Dropped if the executor stops first.
+    void whenQuiet(std::chrono::milliseconds quiet, std::function<void()> job);
+    // Forgets a quiet job still waiting (one already running finishes; waitIdle waits for it).
+    void cancelQuiet();
 
 private:
     void run();
@@ -29,6 +35,9 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
+    std::function<void()> quietJob_;
+    std::chrono::steady_clock::time_point quietAt_;
+    std::chrono::milliseconds quiet_{0};
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;  // last: starts once the members above exist

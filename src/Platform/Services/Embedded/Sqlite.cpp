@@ -69,6 +69,14 @@ StatementLease::~StatementLease() { statement_->reset(); }
 
 std::int64_t SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 int SqliteConnection::changes() const { return sqlite3_changes(db_); }
+std::int64_t SqliteConnection::totalChanges() const { return sqlite3_total_changes64(db_); }
+
+void SqliteConnection::checkpoint() {
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copiedFrames);
+    if (rc != SQLITE_OK) throwError(db_, rc, "checkpoint failed");
+}
 
 Statement::Statement(SqliteConnection& connection, std::string_view sql) : db_(connection.handle()) {
     const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);

@@ -44,6 +44,11 @@ public:
 
     std::int64_t lastInsertRowId() const;
     int changes() const;
+    // Rows changed since the connection opened (every write, whatever the statement).
+    std::int64_t totalChanges() const;
+    // Copies the write-ahead log into the database file and empties it, so the file alone
+    // holds every commit. Throws SqliteError.
+    void checkpoint();
     sqlite3* handle() const { return db_; }
 
 private:
