@@ -32,7 +32,7 @@ bool writeAll(int fd, std::string_view content) {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string& error) {
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = lastError("cannot create the temporary file");
         return false;
