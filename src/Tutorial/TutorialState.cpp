@@ -85,6 +85,14 @@ void TutorialState::removeRuntimeListeners(const std::string& buttonName) {
     });
 }
 
+Routine TutorialState::pressedThenLoaded(std::string buttonName, bool& flag) {
+    listenClick(buttonName, flag);
+    co_await waitFlag(flag);
+    removeRuntimeListeners(buttonName);
+    co_await waitSeconds(0.21);
+    co_await waitLoaded();
+}
+
 Routine TutorialState::waitSeconds(double seconds) {
     const WaitForSecondsRealtime pause{seconds};
     co_await pause;

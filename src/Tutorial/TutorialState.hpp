@@ -45,6 +45,9 @@ protected:
     bool listenClick(Platform::Button& button, bool& flag);
     // Takes off every listener this state added to that button; the button's own action stays.
     void removeRuntimeListeners(const std::string& buttonName);
+    // Waits for the player to press `buttonName` (through a run-time listener that sets `flag` and is
+    // taken off again), then for the screen the press leads to.
+    Platform::Routine pressedThenLoaded(std::string buttonName, bool& flag);
 
     // Step kinds.
     static Platform::Routine waitSeconds(double seconds);

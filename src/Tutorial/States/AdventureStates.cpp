@@ -107,11 +107,7 @@ Routine FindCatVer2::lesson() {
     tutorial().DismissTeacher();
     tutorial().SetButtonInteractable("BackToMain", true);
     tutorial().ShowTeacherSpeech("點擊左下角回去草原");
-    listenClick("BackToMain", isBackToMainPage);
-    co_await waitFlag(isBackToMainPage);
-    removeRuntimeListeners("BackToMain");
-    co_await waitSeconds(0.21);
-    co_await waitLoaded();
+    co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     detach(Events::QuestEvent);
     detach(Events::RewardConfirmed);
     tutorial().SaveProgressToCloud(TutorialPhases::Phase3_4);
@@ -145,11 +141,7 @@ Routine FindCat::questRoutine() {
     co_await waitTouch();
     tutorial().DismissTeacher();
     tutorial().SetButtonInteractable("BackToMain", true);
-    listenClick("BackToMain", isBackToMainPage);
-    co_await waitFlag(isBackToMainPage);
-    removeRuntimeListeners("BackToMain");
-    co_await waitSeconds(0.21);
-    co_await waitLoaded();
+    co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     tutorial().SaveProgressToCloud(TutorialPhases::Phase3_4);
     finish();
 }

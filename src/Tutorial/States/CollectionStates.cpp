@@ -130,11 +130,7 @@ Routine SummonEra::questRoutine() {
     listenClick("BackToCollection", isBackToCollectionList);
     co_await waitFlag(isBackToCollectionList);
     tutorial().SetButtonInteractable("BackToMain", true);
-    listenClick("BackToMain", isBackToMainPage);
-    co_await waitFlag(isBackToMainPage);
-    removeRuntimeListeners("BackToMain");
-    co_await waitSeconds(0.21);
-    co_await waitLoaded();
+    co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     tutorial().SaveProgressToCloud(TutorialPhases::PhaseEnd);
     finish();
 }

@@ -120,11 +120,7 @@ Routine BuyTheGift::lesson() {
     tutorial().DismissTeacher();
     tutorial().RegainAccessToButton("BackToMain");
     tutorial().ShowTeacherSpeech("點擊左下角回去草原");
-    listenClick("BackToMain", isBackToMainPage);
-    co_await waitFlag(isBackToMainPage);
-    removeRuntimeListeners("BackToMain");
-    co_await waitSeconds(0.21);
-    co_await waitLoaded();
+    co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     finish();
 }
 
@@ -169,11 +165,7 @@ Routine PurchaseGift::questRoutine() {
     tutorial().DismissTeacher();
     tutorial().ShowTeacherSpeech("點擊右下角回去草原");
     tutorial().RegainAccessToButton("BackToMain");
-    listenClick("BackToMain", isBackToMainPage);
-    co_await waitFlag(isBackToMainPage);
-    removeRuntimeListeners("BackToMain");
-    co_await waitSeconds(0.21);
-    co_await waitLoaded();
+    co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     finish();
 }
 
