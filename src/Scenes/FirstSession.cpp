@@ -1,6 +1,5 @@
 #include "Scenes/FirstSession.hpp"
 
-#include "Framework/Localization.hpp"
 #include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
@@ -17,6 +16,7 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Quests/GamePlayManager.hpp"
+#include "Scenes/UiParts.hpp"
 #include "Tutorial/TeacherSpeachBubbleManager.hpp"
 #include "Tutorial/Tutorial.hpp"
 
@@ -28,7 +28,6 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
 constexpr const char* kBackstoryGraph = "Assets/FlowGraphs/Backstory.json";
 constexpr const char* kHomeMusic = "Assets/Resources/Music/HomeBGM.wav";
 constexpr const char* kBackstoryMusic = "Assets/Resources/Music/BackstoryBGM.wav";
@@ -63,27 +62,17 @@ constexpr const char* kCursorController = R"({
   ]
 })";
 
+// The overlay's parts are placed from the centre of their parent.
 SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
-    SceneObject& object = engine.createObject(name, &parent);
-    auto& rect = object.addComponent<RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
+    return Ui::element(engine, name, parent, {0.5f, 0.5f}, position, size);
 }
 
-SceneObject& filling(Engine& engine, const char* name, SceneObject& parent) {
-    SceneObject& object = engine.createObject(name, &parent);
-    object.addComponent<RectTransform>().stretch();
-    return object;
-}
+SceneObject& filling(Engine& engine, const char* name, SceneObject& parent) { return Ui::filling(engine, name, parent); }
 
+// Its texts follow the player's language like every screen's (they are in the localization table).
 Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
-            int fontSize, Color color = kInk) {
-    auto& t = element(engine, name, parent, position, size).addComponent<Text>();
-    t.text = LocalizeUtility::Translate(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
+            int fontSize, Color color = Ui::kInk) {
+    return Ui::label(engine, name, parent, {0.5f, 0.5f}, position, size, std::move(text), fontSize, color);
 }
 
 const StateBehaviourRegistry* registryOf(Engine& engine) {
