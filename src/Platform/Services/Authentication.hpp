@@ -2,9 +2,16 @@
 
 #include "Platform/Services/ServiceTask.hpp"
 
+#include <cstdint>
 #include <string>
 
 namespace Vellum::Platform {
+
+// A one-time code that lets another device continue as this player.
+struct TransferCode {
+    std::string code;            // "ABCD-EFGH-JKLM"
+    std::int64_t expiresAt = 0;  // Unix seconds
+};
 
 // Player sign-in. Every data call of the economy and the cloud store acts for the player
 // signed in here, and only for that player.
@@ -24,6 +31,13 @@ public:
     // Signs in as the one player linked to this social-network access token, creating
     // and linking a new player the first time the token is seen.
     virtual ServiceTask<void> signInWithSocialToken(const std::string& accessToken) = 0;
+
+    // Transfer codes need the hosted server; the embedded backend offers none.
+    virtual bool transferCodesSupported() const = 0;
+    // A fresh single-use code for the signed-in player (an older unused one stops working).
+    virtual ServiceTask<TransferCode> createTransferCode() = 0;
+    // Continues as the code's player on this device (and caches its session here).
+    virtual ServiceTask<void> signInWithTransferCode(const std::string& code) = 0;
 
     // Ends the session in memory; the cached token stays unless clearCredentials is set.
     virtual void signOut(bool clearCredentials = false) = 0;

@@ -26,6 +26,7 @@ enum class ServiceErrorCode {
     InsufficientBalance, // a decrement that would go below zero
     LimitExceeded,       // size limits of the cloud store, balance ceiling
     Unavailable,         // the backend cannot be reached (damaged database...)
+    Conflict,            // another device changed it first (a version no longer current)
     Canceled,
     Injected,            // a failure injected by a test
     Internal,

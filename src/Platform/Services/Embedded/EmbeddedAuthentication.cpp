@@ -172,6 +172,23 @@ ServiceTask<void> EmbeddedAuthentication::signInWithSocialToken(const std::strin
         });
 }
 
+// One device's save has nowhere to travel to: moving it needs the hosted server (here the
+// settings screen offers a save file instead).
+ServiceTask<TransferCode> EmbeddedAuthentication::createTransferCode() {
+    return backend_.call<TransferCode>(
+        CallKind::SignIn, "Authentication: transfer code", Access::SignedIn, [](WorkerContext&) -> TransferCode {
+            throw ServiceFailure(ServiceErrorCode::Unavailable, "transfer codes need the hosted server");
+        });
+}
+
+ServiceTask<void> EmbeddedAuthentication::signInWithTransferCode(const std::string&) {
+    return backend_.call<void>(
+        CallKind::SignIn, "Authentication: sign-in with a transfer code", Access::Initialized,
+        [](WorkerContext&) -> bool {
+            throw ServiceFailure(ServiceErrorCode::Unavailable, "transfer codes need the hosted server");
+        });
+}
+
 void EmbeddedAuthentication::signOut(bool clearCredentials) {
     auto& state = backend_.state();
     if (!state.playerId.empty()) Log::info("Authentication: signed out");

@@ -22,6 +22,9 @@ public:
 
     ServiceTask<void> signInAnonymously() override;
     ServiceTask<void> signInWithSocialToken(const std::string& accessToken) override;
+    bool transferCodesSupported() const override { return false; }
+    ServiceTask<TransferCode> createTransferCode() override;
+    ServiceTask<void> signInWithTransferCode(const std::string& code) override;
     void signOut(bool clearCredentials = false) override;
     void clearSessionToken() override;
 
