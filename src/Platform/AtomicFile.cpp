@@ -1,6 +1,8 @@
 #include "Platform/AtomicFile.hpp"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -69,6 +71,70 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     buffer << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return buffer.str();
+}
+
+}  // namespace Vellum::Platform
+
+namespace Vellum::Platform {
+
+FileRead readFileUpTo(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    // Non-blocking, so a pipe planted at the name cannot hold the game up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // Nothing there (a part of the path that is not a directory holds no file either).
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {std::nullopt, std::strerror(errno)};
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return {std::nullopt, std::strerror(errno)};
+    if (S_ISDIR(info.st_mode)) return {std::nullopt, "it is a directory"};
+    if (!S_ISREG(info.st_mode)) return {std::nullopt, "it is not a regular file"};
+    const auto tooLarge = [&](std::uintmax_t size) {
+        return FileRead{std::nullopt, "it holds " + std::to_string(size) + " bytes, more than the " +
+                                          std::to_string(maxBytes) + " allowed"};
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge(static_cast<std::uintmax_t>(info.st_size));
+    std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {std::nullopt, std::strerror(errno)};
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
+        if (content.size() > maxBytes) return tooLarge(content.size());
+    }
+    return {std::move(content), {}};
+}
+
+std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path, std::string& error) {
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::filesystem::path aside = path;
+        aside += ".damaged-" + std::to_string(stamp);
+        if (attempt > 1) aside += "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without RENAME_NOREPLACE: check first, then rename.
+            struct stat existing {};
+            if (::lstat(aside.c_str(), &existing) == 0) continue;
+            if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        }
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    error = "too many damaged copies of it are kept already";
+    return std::nullopt;
 }
 
 }  // namespace Vellum::Platform

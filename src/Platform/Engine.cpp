@@ -41,12 +41,13 @@ Engine::Engine(EngineOptions options)
     startRealtime_ = clock_->now();
     dataDirectory_ = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
     std::string error;
-    if (!ensurePrivateDirectory(dataDirectory_, error)) {
-        Log::error("Cannot use the data directory " + dataDirectory_.string() + ": " + error);
-    }
-    if (options.openLogFile && !Log::openFile(dataDirectory_ / "vellum.log")) {
+    std::string warning;
+    const bool usable = ensurePrivateDirectory(dataDirectory_, error, &warning);
+    if (options.openLogFile && usable && !Log::openFile(dataDirectory_ / "vellum.log")) {
         Log::error("Cannot open the log file in " + dataDirectory_.string());
     }
+    if (!usable) Log::error("Cannot use the data directory " + dataDirectory_.string() + ": " + error);
+    if (!warning.empty()) Log::info(warning);
     preferences_ = std::make_unique<Preferences>(dataDirectory_ / "preferences.json");
     files_ = std::make_unique<FileStore>(dataDirectory_);
     auto roots = options.assetRoots.empty() ? AssetLoader::defaultRoots() : options.assetRoots;

@@ -1,6 +1,7 @@
 #include "Platform/FileStore.hpp"
 
 #include "Platform/AtomicFile.hpp"
+#include "Platform/Log.hpp"
 
 namespace Vellum::Platform {
 
@@ -15,12 +16,30 @@ bool FileStore::writeText(std::string_view fileName, std::string_view content, s
         error = "the file name \"" + std::string(fileName) + "\" is not a plain file name";
         return false;
     }
+    if (content.size() > kMaxFileBytes) {
+        // The next start could not read it back: the previous file stays.
+        error = "it would take " + std::to_string(content.size()) + " bytes, more than the " +
+                std::to_string(kMaxFileBytes) + " a saved file may hold";
+        return false;
+    }
     return writeFileAtomically(directory_ / std::string(fileName), content, error);
 }
 
 std::optional<std::string> FileStore::readText(std::string_view fileName) const {
     if (!isSafeFileName(fileName)) return std::nullopt;
-    return readWholeFile(directory_ / std::string(fileName));
+    const auto path = directory_ / std::string(fileName);
+    FileRead read = readFileUpTo(path, kMaxFileBytes);
+    if (read.content || read.missing()) return std::move(read.content);
+    // Kept aside, so the save the game makes next does not replace what was there.
+    std::string error;
+    if (auto aside = keepAside(path, error)) {
+        Log::error("The saved file " + path.string() + " cannot be read (" + read.error + "); it was kept as " +
+                   aside->filename().string());
+    } else {
+        Log::error("The saved file " + path.string() + " cannot be read (" + read.error + ") nor moved aside (" +
+                   error + ")");
+    }
+    return std::nullopt;
 }
 
 bool FileStore::exists(std::string_view fileName) const {

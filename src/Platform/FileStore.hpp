@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,8 +10,12 @@ namespace Vellum::Platform {
 
 // Whole files in the player's data directory, by plain file name. Writes are
 // atomic; a name that could leave the directory ("..", '/', empty) is refused.
+// A file is at most kMaxFileBytes: a larger one, or one that cannot be read, is
+// an error line and is kept aside (".damaged-<time>"), never read whole.
 class FileStore {
 public:
+    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
     explicit FileStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
     bool writeText(std::string_view fileName, std::string_view content, std::string& error) const;

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <limits>
 
 namespace Vellum::Platform {
@@ -13,10 +12,14 @@ namespace Vellum::Platform {
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void Preferences::load() {
-    auto text = readWholeFile(file_);
-    if (!text) return;
+    const FileRead read = readFileUpTo(file_, kMaxFileBytes);
+    if (read.missing()) return;
+    if (!read.content) {
+        setAside("cannot be read (" + read.error + ")");
+        return;
+    }
     try {
-        auto json = nlohmann::json::parse(*text);
+        auto json = nlohmann::json::parse(*read.content);
         if (!json.is_object()) throw std::runtime_error("the top level is not an object");
         for (auto& [key, value] : json.items()) {
             if (value.is_number_integer()) {
@@ -32,16 +35,23 @@ void Preferences::load() {
             }
         }
     } catch (const std::exception& e) {
-        values_.clear();
-        auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
-        std::filesystem::path aside = file_;
-        aside += ".damaged-" + std::to_string(stamp);
-        std::error_code ec;
-        std::filesystem::rename(file_, aside, ec);
-        Log::error("The preference file " + file_.string() + " is damaged (" + e.what() + "); it was kept as " +
-                   aside.filename().string() + " and the preferences start empty");
+        setAside(std::string("is damaged (") + e.what() + ")");
     }
+}
+
+// The store starts empty; the file's bytes stay on disk, under a new name so the next save
+// can write a fresh file, or where they are (and never saved over) if they cannot be moved.
+void Preferences::setAside(const std::string& what) {
+    values_.clear();
+    std::string error;
+    if (auto aside = keepAside(file_, error)) {
+        Log::error("The preference file " + file_.string() + " " + what + "; it was kept as " +
+                   aside->filename().string() + " and the preferences start empty");
+        return;
+    }
+    leftInPlace_ = true;
+    Log::error("The preference file " + file_.string() + " " + what + " and cannot be moved aside (" + error +
+               "); it is left as it is, and the preferences start empty and are not saved over it");
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
@@ -81,6 +91,7 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     if (!dirty_) return true;
+    if (leftInPlace_) return false;  // said when the file was read
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         if (auto* n = std::get_if<std::int32_t>(&value)) {
@@ -92,6 +103,12 @@ bool Preferences::Save() {
     std::string error;
     // A text that is not valid UTF-8 (a name cut inside a character) must not make the save throw.
     const auto text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kMaxFileBytes) {
+        // The next start could not read it back: keep the last file that fits.
+        Log::error("Cannot save the preferences to " + file_.string() + ": they take " + std::to_string(text.size()) +
+                   " bytes, more than the " + std::to_string(kMaxFileBytes) + " a preference file may hold");
+        return false;
+    }
     if (!writeFileAtomically(file_, text, error)) {
         Log::error("Cannot save the preferences to " + file_.string() + ": " + error);
         return false;

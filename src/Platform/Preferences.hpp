@@ -10,11 +10,17 @@ namespace Vellum::Platform {
 
 // The local key-value preference store: integers and texts by key, kept in one
 // JSON file in the data directory. Changes live in memory until Save(), which
-// replaces the file atomically (a crash never leaves a torn file). A damaged
-// file is set aside with an error line and the store starts empty. The engine
-// saves on its own soon after a change, when the app is paused and on quit.
+// replaces the file atomically (a crash never leaves a torn file). A file that is
+// damaged, cannot be read or is larger than kMaxFileBytes is set aside with an error
+// line and the store starts empty; one that cannot even be moved is left where it is
+// and never saved over. The engine saves on its own soon after a change, when the
+// app is paused and on quit.
 class Preferences {
 public:
+    // Far above what the game keeps (texts and counters by key), far below what could
+    // exhaust memory.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
     explicit Preferences(std::filesystem::path file);
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -37,10 +43,12 @@ public:
 
 private:
     void load();
+    void setAside(const std::string& what);
 
     std::filesystem::path file_;
     std::map<std::string, std::variant<std::int32_t, std::string>> values_;
     bool dirty_ = false;
+    bool leftInPlace_ = false;  // an unusable file that could not be moved aside
     int writes_ = 0;
 };
 

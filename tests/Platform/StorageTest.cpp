@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -183,7 +184,7 @@ TEST(FileStoreTest, WholeFilesByPlainNameAndUnsafeNamesRefused) {
     EXPECT_EQ(store.readText("PlayerDailyPrgressData"), std::optional<std::string>("{\"day\": 2}"));
     EXPECT_TRUE(store.remove("PlayerDailyPrgressData"));
     EXPECT_FALSE(store.exists("PlayerDailyPrgressData"));
-    EXPECT_EQ(store.readText("PlayerDailyPrgressData"), std::nullopt);
+    EXPECT_FALSE(store.readText("PlayerDailyPrgressData").has_value()) << "not read whole";
 
     writeRaw(dir.path() / "secret", "outside");
     const std::vector<std::string> unsafe = {"", ".", "..", "../secret", "/etc/passwd", "a/b", "a\\b",
@@ -199,6 +200,31 @@ TEST(FileStoreTest, WholeFilesByPlainNameAndUnsafeNamesRefused) {
     }
     EXPECT_EQ(readWholeFile(dir.path() / "secret"), std::optional<std::string>("outside"));
     EXPECT_EQ(filesIn(store.directory()).size(), 0u);
+}
+
+TEST(FileStoreTest, AnOversizedOrUnreadableSaveIsAnErrorAndIsKeptAsideAndNoSaveIsWrittenTooLargeToReadBack) {
+    Testing::TempDirectory dir;
+    LogCapture log;
+    FileStore store(dir.path());
+    writeRaw(dir.path() / "PlayerDailyPrgressData", "[{\"day\":3}]");
+    fs::resize_file(dir.path() / "PlayerDailyPrgressData", 150u << 20);
+    fs::create_directory(dir.path() / "OnSaleList");
+
+    EXPECT_FALSE(store.readText("PlayerDailyPrgressData").has_value()) << "not read whole";
+    EXPECT_TRUE(log.containsError("PlayerDailyPrgressData cannot be read (it holds 157286400 bytes, more than the "
+                                  "4194304 allowed)"));
+    EXPECT_EQ(store.readText("OnSaleList"), std::nullopt);
+    EXPECT_TRUE(log.containsError("OnSaleList cannot be read (it is a directory)"));
+    int keptAside = 0;
+    for (const auto& f : filesIn(dir.path())) keptAside += f.string().find(".damaged-") != std::string::npos;
+    EXPECT_EQ(keptAside, 2);
+    EXPECT_FALSE(store.exists("PlayerDailyPrgressData")) << "the next save starts a new file";
+
+    std::string error;
+    ASSERT_TRUE(store.writeText("OnSaleList", "[1]", error)) << error;
+    EXPECT_FALSE(store.writeText("OnSaleList", std::string(FileStore::kMaxFileBytes + 1, ' '), error));
+    EXPECT_NE(error.find("more than the 4194304 a saved file may hold"), std::string::npos) << error;
+    EXPECT_EQ(store.readText("OnSaleList"), std::optional<std::string>("[1]"));
 }
 
 class ScopedEnv {
@@ -238,16 +264,150 @@ TEST(DataDirectoryTest, FollowsXdgElseHomeAndIsMadeOwnerOnly) {
     }
 
     Testing::TempDirectory dir;
-    const fs::path nested = dir.path() / "a" / "vellum";
-    std::string error;
-    ASSERT_TRUE(ensurePrivateDirectory(nested, error)) << error;
-    EXPECT_EQ(permissionsOf(nested), fs::perms::owner_all);
-    fs::permissions(nested, fs::perms::all);
-    ASSERT_TRUE(ensurePrivateDirectory(nested, error));
-    EXPECT_EQ(permissionsOf(nested), fs::perms::owner_all) << "an existing directory is tightened";
-
     writeRaw(dir.path() / "plain-file", "x");
+    std::string error;
+    EXPECT_FALSE(ensurePrivateDirectory(dir.path() / "plain-file", error));
     EXPECT_FALSE(ensurePrivateDirectory(dir.path() / "plain-file" / "sub", error));
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Only a directory the game makes is owner-only; an existing one keeps its mode (a sticky
+// shared directory keeps its bit and its users' access), with a warning when others can write.
+TEST_F(StorageTest, AnExistingDataDirectoryKeepsItsModeAndOnlyANewOneIsOwnerOnly) {
+    struct Case {
+        const char* name;
+        mode_t modeBefore;  // 0: the game creates it (with a missing parent)
+        mode_t modeAfter;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"home-like", 0755, 0755, false},
+        {"owner-only", 0700, 0700, false},
+        {"group-writable", 0770, 0770, true},
+        {"tmp-like", 01777, 01777, true},
+        {"new/vellum", 0, 0700, false},
+        {"new-with-slash/", 0, 0700, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dataDir->path() / "dirs" / c.name;
+        if (c.modeBefore != 0) {
+            fs::create_directories(dir);
+            ASSERT_EQ(::chmod(dir.c_str(), c.modeBefore), 0);
+        }
+        engine.reset();
+        log->clear();
+        EngineOptions opts = options();
+        opts.dataDirectory = dir;
+        engine = std::make_unique<Engine>(std::move(opts));
+        EXPECT_EQ(modeOf(dir), c.modeAfter);
+        EXPECT_EQ(log->contains("other users can write in the data directory " + dir.lexically_normal().string()),
+                  c.warned);
+        EXPECT_FALSE(log->containsError("Cannot use the data directory"));
+        prefs().SetInt("used", 1);
+        EXPECT_TRUE(prefs().Save()) << "the directory is usable as it is";
+        engine.reset();
+        EXPECT_EQ(modeOf(dir), c.modeAfter) << "nor is it changed later";
+    }
+    std::string error;
+    std::string warning;
+    const fs::path shared = dataDir->path() / "dirs" / "tmp-like";
+    ASSERT_TRUE(ensurePrivateDirectory(shared, error, &warning));
+    EXPECT_NE(warning.find("mode 1777"), std::string::npos) << warning;
+}
+
+// The store starts on its defaults, with an error line, and the file's bytes stay on disk.
+TEST_F(StorageTest, AnUnreadableOrOversizedPreferenceFileIsSetAsideWithAnErrorAndTheStoreStartsOnDefaults) {
+    constexpr std::uintmax_t k150MB = 150u << 20;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        const char* errorNames;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a directory in its place", [](const fs::path& p) {
+             fs::create_directory(p);
+             writeRaw(p / "inside", "kept");
+         }, "it is a directory", false},
+        {"a 150 MB file (sparse)", [](const fs::path& p) {
+             writeRaw(p, "{\"displayName\": \"Mimi\"}");
+             fs::resize_file(p, k150MB);
+         }, "it holds 157286400 bytes, more than the 1048576 allowed", false},
+        {"a pipe in its place", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "it is not a regular file", false},
+        {"no permission to read it", [](const fs::path& p) {
+             writeRaw(p, "{\"displayName\": \"Mimi\"}");
+             ::chmod(p.c_str(), 0);
+         }, "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // the owner's permission bits do not stop root
+        engine.reset();
+        fs::remove_all(dataDir->path());
+        fs::create_directories(dataDir->path());
+        c.plant(prefsFile());
+        const auto before = fs::symlink_status(prefsFile());
+        const auto sizeBefore = before.type() == fs::file_type::regular ? fs::file_size(prefsFile()) : 0;
+        log->clear();
+
+        restartEngine();
+        EXPECT_TRUE(log->containsError("The preference file " + prefsFile().string() + " cannot be read"));
+        EXPECT_TRUE(log->containsError(c.errorNames));
+        EXPECT_EQ(prefs().GetString("displayName", "default"), "default");
+
+        std::optional<fs::path> aside;
+        for (const auto& f : filesIn(dataDir->path())) {
+            if (f.string().rfind("preferences.json.damaged-", 0) == 0) aside = dataDir->path() / f;
+        }
+        ASSERT_TRUE(aside.has_value()) << "kept aside";
+        EXPECT_EQ(fs::symlink_status(*aside).type(), before.type());
+        if (before.type() == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(*aside), sizeBefore);
+        }
+        if (before.type() == fs::file_type::directory) {
+            EXPECT_EQ(readWholeFile(*aside / "inside"), std::optional<std::string>("kept"));
+        }
+        if (fs::is_regular_file(*aside) && fs::file_size(*aside) == k150MB) {
+            std::ifstream in(*aside, std::ios::binary);
+            const std::string saved = "{\"displayName\": \"Mimi\"}";
+            std::string head(saved.size(), '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            EXPECT_EQ(head, saved) << "the original bytes are still there";
+        }
+
+        prefs().SetInt("fresh", 1);
+        restartEngine();
+        EXPECT_EQ(prefs().GetInt("fresh"), 1) << "a new file took its place";
+    }
+
+    // The game never writes a file it could not read back.
+    prefs().SetString("huge", std::string(Preferences::kMaxFileBytes, 'x'));
+    EXPECT_FALSE(prefs().Save());
+    EXPECT_TRUE(log->containsError("more than the 1048576 a preference file may hold"));
+    EXPECT_EQ(Preferences(prefsFile()).GetInt("fresh"), 1) << "the last file is kept";
+    prefs().DeleteKey("huge");
+}
+
+TEST(PreferencesTest, AnUnusableFileThatCannotBeMovedAsideIsLeftAloneAndNeverSavedOver) {
+    Testing::TempDirectory dir;
+    LogCapture log;
+    // The longest name a directory entry may have: no ".damaged-<time>" name fits beside it.
+    const fs::path file = dir.path() / std::string(255, 'p');
+    writeRaw(file, "{\"displayName\": \"Mi");
+    Preferences prefs(file);
+    EXPECT_TRUE(log.containsError("cannot be moved aside"));
+    EXPECT_TRUE(log.containsError("left as it is"));
+    EXPECT_FALSE(prefs.HasKey("displayName"));
+    prefs.SetInt("lastDayOfYear", 3);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(readWholeFile(file), std::optional<std::string>("{\"displayName\": \"Mi"));
+    EXPECT_EQ(filesIn(dir.path()).size(), 1u);
 }
 
 }  // namespace

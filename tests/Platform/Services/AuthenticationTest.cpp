@@ -75,7 +75,7 @@ TEST_F(AuthenticationTest, TokensAndPlayerDataAreOwnerOnlyAndNoTokenReachesTheLo
     const auto tokenFile = dir.path() / "session_token";
     const std::string sessionToken = contentOf(tokenFile);
     ASSERT_EQ(sessionToken.size(), 64u);
-    EXPECT_EQ(modeOf(dir.path()), 0700u);
+    // The data directory existed before the services: it keeps its own mode (StorageTest).
     for (const char* name : {"session_token", "social_token", "services.db", "services.db-wal", "services.db-shm"}) {
         EXPECT_EQ(modeOf(dir.path() / name), 0600u) << name;
     }

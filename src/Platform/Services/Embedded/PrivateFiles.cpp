@@ -1,5 +1,7 @@
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 
+#include "Platform/DataDirectory.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -50,10 +52,8 @@ bool writeAll(int fd, std::string_view content) {
 }  // namespace
 
 std::optional<std::string> ensurePrivateDirectory(const std::filesystem::path& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return "cannot create " + dir.string() + ": " + ec.message();
-    if (::chmod(dir.c_str(), 0700) != 0) return errnoText("cannot restrict", dir);
+    std::string error;
+    if (!Platform::ensurePrivateDirectory(dir, error)) return "cannot use the directory " + dir.string() + ": " + error;
     return std::nullopt;
 }
 

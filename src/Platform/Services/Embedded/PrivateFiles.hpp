@@ -8,10 +8,10 @@
 
 namespace Vellum::Platform::Embedded {
 
-// Files only the player's own account may read: directories 0700, files 0600.
+// Files only the player's own account may read: files 0600, directories the game makes 0700.
 
-// Creates the directory (and parents) when missing and makes it owner-only.
-// Returns an error text, or nothing on success.
+// Creates the directory (and parents) when missing, owner-only; an existing directory keeps
+// its mode. Returns an error text, or nothing on success.
 std::optional<std::string> ensurePrivateDirectory(const std::filesystem::path& dir);
 
 // Creates the file empty when missing, and makes it owner-only. A symlink in its place is
