@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei librsvg2-bin python3
+  sqlite3 # tests/crash-trial.sh checks the killed game's database with it
 )
 
 missing=()

@@ -530,7 +530,11 @@ void AuthManager::saveToCloud(const std::string& key, const std::string& value) 
     auto* hub = services();
     if (!hub) return;
     hub->cloudSave().save({{key, CloudValue(value)}}).then([key](const ServiceTask<void>& task) {
-        if (task.IsFaulted()) Log::error("Saving \"" + key + "\" to the cloud failed: " + task.errorMessage());
+        if (task.IsFaulted()) {
+            Log::error("Saving \"" + key + "\" to the cloud failed: " + task.errorMessage());
+        } else {
+            Log::info("Saved \"" + key + "\" to the cloud");
+        }
     });
 }
 

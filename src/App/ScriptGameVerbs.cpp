@@ -61,17 +61,18 @@ std::string grant(Engine& engine, const ScriptLine& line, const std::function<vo
     toAmount(line.words[2], amount);
     auto type = balanceTypeOf(currency);
     if (!signedIn(engine)) return "grant needs a signed-in player";
-    if (PlayerDataManager::IsInitialized()) {
-        PlayerDataManager::Instance().IncrementBalance(*type, amount);
-        return {};
-    }
-    // Before the home scene the balances have no manager yet: ask the service and wait
-    // for its answer; the manager reads the new balance when it starts.
-    auto task = engine.facility<ServiceHub>()->balances().incrementBalance(currency, amount);
+    // Through the balance manager once it is up (the screens follow at once); before the
+    // home scene straight through the service, and the manager reads the new balance when
+    // it starts. Either way the line ends with the service's answer, so the log line below
+    // says the grant is stored.
+    auto task = PlayerDataManager::IsInitialized()
+                    ? PlayerDataManager::Instance().IncrementBalance(*type, amount)
+                    : engine.facility<ServiceHub>()->balances().incrementBalance(currency, amount);
     for (int frame = 0; !task.IsCompleted() && frame < 600; ++frame) step();
     if (!task.IsCompleted()) return "the economy service did not answer the grant within 10 seconds";
     if (!task.succeeded()) return "the economy service refused the grant: " + task.errorMessage();
-    Log::info("Script granted " + std::to_string(amount) + " " + currency);
+    Log::info("Script granted " + std::to_string(amount) + " " + currency + " (balance " +
+              std::to_string(task.result().balance) + ")");
     return {};
 }
 

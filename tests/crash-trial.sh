@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The crash trial: the real game, headless, plays tests/crash-trial/session.txt (a sign-up,
+# then a play session with writes to the services) and is killed with SIGKILL at a random
+# moment, KILLS times, each on a fresh data directory. After each kill:
+#   - services.db passes "PRAGMA integrity_check" (checked on a copy, so the restart below
+#     sees the directory exactly as the kill left it);
+#   - every write the game had acknowledged is in it. Acknowledged means the game logged
+#     the service's answer before it died: "Authentication: signed in as player P" (P and
+#     the session of the cached token are stored), "Saved "KEY" to the cloud" (the key holds
+#     the value saved, or a later one), "Script granted 1 GEMS (balance B)" (the stored
+#     balance is B, or B + 1 for the grant under way) and "Daily adventure ticket granted";
+#   - the game starts again on the directory (tests/crash-trial/restart.txt), exits 0, says
+#     nothing is damaged or unreadable, and signs in as P when P was acknowledged.
+# Usage: tests/crash-trial.sh [GAME] [KILLS] [SEED]   (GAME: build/test/vellum by default)
+# Prints one line per kill and exits 1 if any check failed. Needs the sqlite3 and sha256sum
+# commands. Runs VELLUM_JOBS trials at a time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+game=$(realpath "${1:-$root/build/test/vellum}")
+kills=${2:-20}
+seed=${3:-$(date +%s)}
+jobs=${VELLUM_JOBS:-4}
+session="$root/tests/crash-trial/session.txt"
+restart="$root/tests/crash-trial/restart.txt"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vellum-crash-trial.XXXXXX")
+# The games end on their own (each script ends in at most a few seconds); wait for them.
+trap 'wait; rm -rf "$work"' EXIT
+
+now_ms() { date +%s%3N; }
+
+# Waits (up to 60 s) until the log $1 has a line starting with $2, or the process $3 ends.
+wait_for_line() {
+  local tries=0
+  until grep -q "^$2" "$1" 2> /dev/null; do
+    kill -0 "$3" 2> /dev/null || return 1
+    tries=$((tries + 1))
+    [ "$tries" -lt 12000 ] || return 1
+    sleep 0.005
+  done
+}
+
+# One uninterrupted session: it must pass, and it times the sign-up and the play that
+# follows, counted from the moment the services' database is open.
+mkdir -p "$work/full"
+(cd "$work/full" && exec "$game" --headless --data-dir data --script "$session" > game.log 2>&1) &
+full=$!
+wait_for_line "$work/full/game.log" "Services: database ready" "$full" || true
+ready=$(now_ms)
+wait_for_line "$work/full/game.log" "Script granted 1 GEMS (balance 1)" "$full" || true
+signed_up=$(now_ms)
+if ! wait "$full"; then
+  echo "crash trial: the session does not run to its end without a kill:" >&2
+  tail -20 "$work/full/game.log" >&2
+  exit 1
+fi
+ended=$(now_ms)
+sign_up_ms=$((signed_up - ready))
+play_ms=$((ended - signed_up))
+echo "crash trial: sign-up ${sign_up_ms} ms, play ${play_ms} ms; ${kills} kills, seed ${seed}"
+
+# Kill moments after the database opens: every other one during the sign-up, the rest
+# during the play; reproducible from the seed.
+mapfile -t delays < <(awk -v n="$((kills * 3))" -v a="$sign_up_ms" -v b="$play_ms" -v seed="$seed" \
+  'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%.3f\n", (i % 2 == 0 ? rand() * a : a + rand() * b) / 1000 }')
+
+sql() { sqlite3 -batch -noheader "$1" "$2"; }
+
+# Plays the session in $1 and kills it after $2 seconds; writes one result line to $1/result.
+# The line starts with "ended" when the game finished first (the kill then does not count).
+trial() {
+  local dir=$1 delay=$2
+  mkdir -p "$dir"
+  (cd "$dir" && exec "$game" --headless --data-dir data --script "$session" > game.log 2>&1) &
+  local pid=$!
+  wait_for_line "$dir/game.log" "Services: database ready" "$pid" || true
+  sleep "$delay"
+  kill -KILL "$pid" 2> /dev/null || true
+  local status=0
+  { wait "$pid"; } 2> /dev/null || status=$?
+  if [ "$status" -ne 137 ]; then
+    echo "ended (status $status) before the kill ${delay} s after the database opened" > "$dir/result"
+    return
+  fi
+
+  local problems=() kept=()
+  local db="$dir/copy/services.db"
+  if [ -d "$dir/data" ]; then cp -a "$dir/data" "$dir/copy"; fi
+  if [ -s "$db" ]; then
+    local check
+    check=$(sql "$db" "PRAGMA integrity_check" 2>&1 || true)
+    [ "$check" = "ok" ] || problems+=("integrity_check: $check")
+  else
+    kept+=("no database yet")
+  fi
+
+  local player
+  player=$(sed -n 's/^Authentication: signed in as player \([0-9a-f]*\)$/\1/p' "$dir/game.log" | tail -1)
+  if [ -n "$player" ]; then
+    local stored token_hash sessions
+    stored=$(sql "$db" "SELECT count(*) FROM players WHERE player_id = '$player'" 2>&1 || true)
+    [ "$stored" = "1" ] || problems+=("player $player acknowledged but not stored ($stored)")
+    token_hash=$(sha256sum < "$dir/copy/session_token" | cut -d' ' -f1)
+    sessions=$(sql "$db" "SELECT count(*) FROM sessions WHERE player_id = '$player' AND token_hash = '$token_hash'" 2>&1 || true)
+    [ "$sessions" = "1" ] || problems+=("the cached token of player $player has no stored session ($sessions)")
+    kept+=("player")
+
+    local saved key value
+    for key in isAcceptedToS displayName; do
+      saved=$(grep -c "^Saved \"$key\" to the cloud$" "$dir/game.log" || true)
+      [ "$saved" -gt 0 ] || continue
+      value=$(sql "$db" "SELECT value FROM cloud_data WHERE player_id = '$player' AND key = '$key'" 2>&1 || true)
+      case "$key:$saved:$value" in
+        isAcceptedToS:*:true | displayName:1:小貓咪 | displayName:1:貓奴阿明 | displayName:2:貓奴阿明) kept+=("$key") ;;
+        *) problems+=("\"$key\" saved $saved times but stored as '$value'") ;;
+      esac
+    done
+
+    local acked balance
+    acked=$(sed -n 's/^Script granted 1 GEMS (balance \([0-9]*\))$/\1/p' "$dir/game.log" | tail -1)
+    balance=$(sql "$db" "SELECT balance FROM balances WHERE player_id = '$player' AND currency_id = 'GEMS'" 2>&1 || true)
+    if [ -n "$acked" ]; then
+      if [ "$balance" = "$acked" ] || [ "$balance" = "$((acked + 1))" ]; then
+        kept+=("GEMS $acked (stored $balance)")
+      else
+        problems+=("GEMS acknowledged at $acked, stored '$balance'")
+      fi
+    fi
+    if grep -q "^Daily adventure ticket granted: 1 now$" "$dir/game.log"; then
+      balance=$(sql "$db" "SELECT balance FROM balances WHERE player_id = '$player' AND currency_id = 'ADVENTURETICKETS'" 2>&1 || true)
+      [ "$balance" = "1" ] && kept+=("ticket") || problems+=("the daily ticket acknowledged, stored '$balance'")
+    fi
+  fi
+
+  # The game starts again on what the kill left.
+  local restart_status=0
+  (cd "$dir" && timeout 120 "$game" --headless --data-dir data --script "$restart" > restart.log 2>&1) || restart_status=$?
+  if [ "$restart_status" -ne 0 ]; then
+    problems+=("the restart exited with $restart_status: $(grep -m1 'error' "$dir/restart.log" || true)")
+  fi
+  if grep -Eq "damaged|cannot be read|Script failed" "$dir/restart.log"; then
+    problems+=("the restart said: $(grep -Em1 'damaged|cannot be read|Script failed' "$dir/restart.log")")
+  fi
+  if [ -n "$player" ] && ! grep -q "\"playerId\": \"$player\"" "$dir/restart.json" 2> /dev/null; then
+    problems+=("the restart is not signed in as player $player")
+  fi
+
+  local IFS=,
+  if [ ${#problems[@]} -eq 0 ]; then
+    echo "intact, killed ${delay} s after the database opened; kept: ${kept[*]:-nothing acknowledged}" > "$dir/result"
+  else
+    echo "FAILED, killed ${delay} s after the database opened: ${problems[*]}" > "$dir/result"
+  fi
+}
+
+counted=0 failed=0 next=0 round=0
+while [ "$counted" -lt "$kills" ]; do
+  if [ "$next" -ge "${#delays[@]}" ]; then
+    echo "crash trial: the game ended before too many of the kills" >&2
+    exit 1
+  fi
+  round=$((round + 1))
+  batch=()
+  while [ "${#batch[@]}" -lt "$jobs" ] && [ $((counted + ${#batch[@]})) -lt "$kills" ] && [ "$next" -lt "${#delays[@]}" ]; do
+    batch+=("$work/t$next")
+    trial "$work/t$next" "${delays[$next]}" &
+    next=$((next + 1))
+  done
+  wait
+  for dir in "${batch[@]}"; do
+    line=$(cat "$dir/result")
+    case "$line" in
+      ended*) continue ;;
+      FAILED*) failed=$((failed + 1)) ;;
+    esac
+    counted=$((counted + 1))
+    echo "kill $counted: $line"
+    if [[ "$line" == FAILED* ]]; then tail -5 "$dir/game.log" | sed 's/^/    game: /'; fi
+  done
+done
+echo "crash trial: $((counted - failed))/$counted kills left an intact database with every acknowledged write"
+[ "$failed" -eq 0 ]
