@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei librsvg2-bin python3
   sqlite3 # tests/crash-trial.sh checks the killed game's database with it
+  libcpp-httplib-dev libpq-dev postgresql
 )
 
 missing=()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds vellum-server and bench_server_load in Release and runs the load test: the load run
+# (players against one server on a PostgreSQL cluster of its own, then the same writes made
+# straight on PostgreSQL, as ratios) and the durability run (the server killed with SIGKILL
+# during the writes and started again). Arguments go to bench_server_load (--help lists them).
+# VELLUM_LOAD_CPUS=0-5 keeps the whole run (cluster, server, clients) on those CPUs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUM_BUILD_TESTS=OFF -DVELLUM_BUILD_BENCH=ON > /dev/null
+cmake --build "$build" --parallel "${VELLUM_JOBS:-$(nproc)}" --target vellum-server bench_server_load
+
+pin=()
+if [[ -n "${VELLUM_LOAD_CPUS:-}" ]]; then
+  pin=(taskset -c "$VELLUM_LOAD_CPUS")
+fi
+exec "${pin[@]}" "$build/bench/server_load/bench_server_load" "$@"

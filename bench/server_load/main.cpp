@@ -1,0 +1,186 @@
+// bench_server_load: simulated players against one vellum-server on a PostgreSQL cluster of
+// its own, next to the same writes made straight on PostgreSQL in the same run; then the
+// durability run, where the server is killed with SIGKILL during the writes and started again.
+// Exits 1 when any check fails: a balance that is not the sum of its acknowledged increments,
+// an acknowledged item missing or changed, a request sent again with its idempotency key that
+// answered differently or changed something, or a request the server refused or failed.
+
+#include "LoadRun.hpp"
+#include "Processes.hpp"
+#include "RawPostgres.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#ifndef VELLUM_SERVER_BINARY
+#define VELLUM_SERVER_BINARY VELLUM_BINARY_DIR "/vellum-server"
+#endif
+
+using namespace LoadBench;
+
+namespace {
+
+struct Options {
+    std::string server = VELLUM_SERVER_BINARY;
+    std::string pgCluster = VELLUM_SOURCE_DIR "/scripts/pg-cluster";
+    std::string workDir;
+    RunShape shape;  // 16 connections: the server's request threads each serve one connection at a time
+    int kills = 2;
+    int downMs = 1000;
+    bool load = true;
+    int rateLimit = 1000000;
+};
+
+std::string randomTag() {
+    std::random_device random;
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%08x%08x", random(), random());
+    return tag;
+}
+
+void printLatency(const char* what, std::int64_t count, double seconds, const char* unit, const LatencySummary& latency) {
+    std::printf("  %-22s %7lld in %6.2f s  %8.0f %-5s  p50 %7.2f ms  p99 %7.2f ms  max %7.1f ms\n", what,
+                static_cast<long long>(count), seconds, seconds > 0 ? static_cast<double>(count) / seconds : 0.0, unit,
+                latency.p50Ms, latency.p99Ms, latency.maxMs);
+}
+
+void printCounters(const Counters& counters) {
+    std::printf("  answers: %lld no answer, %lld 5xx, %lld 429, %lld refreshes after 401, %lld writes sent again after no answer\n",
+                static_cast<long long>(counters.connectionErrors.load()), static_cast<long long>(counters.serverErrors.load()),
+                static_cast<long long>(counters.tooManyRequests.load()), static_cast<long long>(counters.refreshes.load()),
+                static_cast<long long>(counters.retriedInDoubt.load()));
+}
+
+void printChecks(const CheckTally& tally, int players) {
+    std::printf("  checks: %d/%d players' balances equal their acknowledged increments, %d/%d items as acknowledged;\n"
+                "          %d requests sent again with their key answered as the first time, %d/%d players unchanged by them\n",
+                tally.balancesEqual.load(), players, tally.itemsEqual.load(), players, tally.replaysSame.load(),
+                tally.replaysChangedNothing.load(), players);
+}
+
+ServerProcess makeServer(const Options& options, const std::string& url, const std::string& schema, const std::filesystem::path& log) {
+    return ServerProcess(options.server,
+                         {"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit), "--burst",
+                          std::to_string(options.rateLimit)},
+                         log);
+}
+
+int run(const Options& options, const std::filesystem::path& dir) {
+    const std::string tag = randomTag();
+    Failures failures;
+    std::printf("vellum-server load: %d players, %d connections, %d writes each (half balance increments, a quarter\n"
+                "inventory adds, a quarter inventory updates), one server on PostgreSQL\n",
+                options.shape.players, options.shape.connections, options.shape.writesPerPlayer);
+    std::fflush(stdout);
+    PgCluster cluster(options.pgCluster, dir / "pg");
+
+    if (options.load) {
+        Counters counters;
+        CheckTally tally;
+        LoadResult load;
+        {
+            ServerProcess server = makeServer(options, cluster.url(), "load_" + tag, dir / "server-load.log");
+            server.start();
+            load = runLoad(server, options.shape, "load-" + tag, {}, counters, failures, tally);
+            server.stop();
+        }
+        const RawResult raw = runRawPostgres(cluster.url(), "raw_" + tag, options.shape, failures);
+        std::printf("\nload run\n");
+        printLatency("sign-in (server)", load.playersSignedIn, load.signInSeconds, "req/s", load.signIn);
+        printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
+        printLatency("writes (raw PostgreSQL)", raw.transactions, raw.seconds, "tx/s", raw.latency);
+        const double serverRate = load.writeSeconds > 0 ? static_cast<double>(load.writes) / load.writeSeconds : 0;
+        const double rawRate = raw.seconds > 0 ? static_cast<double>(raw.transactions) / raw.seconds : 0;
+        std::printf("  x_raw %.2f (raw tx/s over server req/s: how many times slower the server is per write);"
+                    " p50 x%.2f, p99 x%.2f\n",
+                    serverRate > 0 ? rawRate / serverRate : 0.0, raw.latency.p50Ms > 0 ? load.writeLatency.p50Ms / raw.latency.p50Ms : 0.0,
+                    raw.latency.p99Ms > 0 ? load.writeLatency.p99Ms / raw.latency.p99Ms : 0.0);
+        printCounters(counters);
+        printChecks(tally, load.playersSignedIn);
+        std::fflush(stdout);
+    }
+
+    if (options.kills > 0) {
+        Counters counters;
+        CheckTally tally;
+        KillPlan plan;
+        for (int k = 1; k <= options.kills; ++k) plan.atProgress.push_back(static_cast<double>(k) / (options.kills + 1));
+        plan.down = std::chrono::milliseconds(options.downMs);
+        LoadResult load;
+        {
+            ServerProcess server = makeServer(options, cluster.url(), "kill_" + tag, dir / "server-kill.log");
+            server.start();
+            load = runLoad(server, options.shape, "kill-" + tag, plan, counters, failures, tally);
+            server.stop();
+        }
+        std::printf("\ndurability run (SIGKILL during the writes, the server started again on the same store)\n");
+        printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
+        for (const KillReport& kill : load.kills) {
+            std::printf("  kill at %3.0f%% of the writes: %lld writes in flight (%d increments among them found applied, %d not);\n"
+                        "    restarted in %.2f s; %d/%d players kept every acknowledged write; all in flight answered %.2f s after\n",
+                        kill.atProgress * 100, static_cast<long long>(kill.inFlight), kill.inFlightApplied, kill.inFlightNotApplied,
+                        kill.restartSeconds, kill.withinBounds, load.playersSignedIn, kill.recoverSeconds);
+        }
+        if (static_cast<int>(load.kills.size()) != options.kills) failures.add("not every planned kill happened");
+        printCounters(counters);
+        printChecks(tally, load.playersSignedIn);
+    }
+
+    const auto failed = failures.count();
+    if (failed > 0) {
+        std::printf("\nFAILED: %lld problems; the first:\n", static_cast<long long>(failed));
+        for (const auto& line : failures.first(20)) std::printf("  %s\n", line.c_str());
+        std::printf("server logs: %s\n", dir.c_str());
+    } else {
+        std::printf("\nevery check passed\n");
+    }
+    return failed > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app{"Simulated players against vellum-server on PostgreSQL, next to raw PostgreSQL writes"};
+    app.add_option("--server", options.server, "the vellum-server binary")->capture_default_str();
+    app.add_option("--pg-cluster", options.pgCluster, "the script that starts and stops a PostgreSQL cluster")->capture_default_str();
+    app.add_option("--work-dir", options.workDir, "where the cluster and the server logs go (default: a fresh temporary one, removed after a clean run)");
+    app.add_option("--players", options.shape.players, "simulated players")->capture_default_str()->check(CLI::Range(1, 1000000));
+    app.add_option("--connections", options.shape.connections, "client connections (threads), also the raw baseline's")
+        ->capture_default_str()->check(CLI::Range(1, 1000));
+    app.add_option("--writes", options.shape.writesPerPlayer, "writes per player")->capture_default_str()->check(CLI::Range(1, 1000000));
+    app.add_option("--seed", options.shape.seed, "what the players write")->capture_default_str();
+    app.add_option("--kills", options.kills, "SIGKILLs during the durability run (0: no durability run)")->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_option("--down-ms", options.downMs, "how long the clients meet a dead server")->capture_default_str()->check(CLI::Range(0, 60000));
+    app.add_option("--rate-limit", options.rateLimit, "the server's --rate-limit and --burst")->capture_default_str()->check(CLI::Range(1, 100000000));
+    bool noLoad = false;
+    app.add_flag("--no-load", noLoad, "only the durability run");
+    CLI11_PARSE(app, argc, argv);
+    options.load = !noLoad;
+    if (options.shape.connections > options.shape.players) options.shape.connections = options.shape.players;
+
+    const bool ownDir = options.workDir.empty();
+    std::filesystem::path dir = ownDir ? std::filesystem::temp_directory_path() / ("vellum-load-" + randomTag()) : std::filesystem::path(options.workDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // The cluster runs as another user when this runs as root: it must reach its directory.
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec, ec);
+    int status = 1;
+    try {
+        status = run(options, dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_server_load: %s\n", e.what());
+        status = 2;
+    }
+    if (ownDir && status == 0) std::filesystem::remove_all(dir, ec);
+    else std::printf("kept %s\n", dir.c_str());
+    return status;
+}
