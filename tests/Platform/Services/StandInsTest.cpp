@@ -117,6 +117,24 @@ TEST_F(StandInsTest, SocialSdkLogsInOnALaterFrameWithAKeptTokenOrCancelsWhenSetT
     hub->socialSdk().logInWithReadPermissions({}, {});
     queue.drain();
     EXPECT_EQ(hub->socialSdk().accessToken(), token);
+
+    // A kept token that cannot be read (here too large; a directory or no permission alike)
+    // fails the log-in with an error line and stays as it was, rather than being replaced.
+    LogCapture log;
+    const std::string oversized(5000, 'a');
+    std::ofstream(dir.path() / "social_token", std::ios::trunc) << oversized;
+    open();
+    hub->socialSdk().init({}, {});
+    queue.drain();
+    result.reset();
+    hub->socialSdk().logInWithReadPermissions({}, [&](const SocialLoginResult& r) { result = r; });
+    queue.drain();
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->error.find("cannot read the kept access token"), std::string::npos) << result->error;
+    EXPECT_FALSE(hub->socialSdk().isLoggedIn());
+    EXPECT_TRUE(log.containsError("Social network: log-in failed"));
+    std::ifstream in(dir.path() / "social_token");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), oversized);
 }
 
 TEST_F(StandInsTest, GamesPlatformUserIsTheSystemUserWithAStableId) {

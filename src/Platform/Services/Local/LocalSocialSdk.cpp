@@ -41,9 +41,13 @@ void LocalSocialSdk::logInWithReadPermissions(const std::vector<std::string>& pe
     } else if (loginCancels_) {
         result.cancelled = true;
     } else {
-        auto kept = Embedded::readSmallFile(tokenFile_, 4096);
-        if (kept && !kept->empty()) {
-            token = std::move(*kept);
+        // A kept token that cannot be read is not replaced: a new one would be another
+        // social account, and the player linked to the old one out of reach.
+        auto kept = Embedded::readPrivateFile(tokenFile_, 4096);
+        if (kept.error) {
+            result.error = "cannot read the kept access token: " + *kept.error + "; it is left as it is";
+        } else if (kept.content && !kept.content->empty()) {
+            token = std::move(*kept.content);
         } else {
             token = Embedded::randomHex(32);
             if (auto error = Embedded::ensurePrivateDirectory(tokenFile_.parent_path())) {
