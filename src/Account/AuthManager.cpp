@@ -1,5 +1,8 @@
 #include "Account/AuthManager.hpp"
 
+#include "Account/TransferCodeInput.hpp"
+#include "Framework/Localization.hpp"
+
 #include "GameFlowSystem/MainFlowStates.hpp"
 
 #include "Framework/ServiceRetry.hpp"
@@ -17,6 +20,8 @@
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/Services/SocialSdk.hpp"
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/InputField.hpp"
+#include "Platform/UI/Text.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +40,8 @@ constexpr const char* kTutorialKey = "tutorial";
 constexpr const char* kDisplayNameKey = "displayName";
 constexpr const char* kAcceptedToSKey = "isAcceptedToS";
 constexpr const char* kPlayerNoteKey = "playerNote";
+
+constexpr const char* kTransferCodeRefused = "這組轉移碼不正確、已經用過或已過期。請在原本的裝置上重新取得一組。";
 
 const WaitForSecondsRealtime kShortPause{0.3};
 const WaitForSecondsRealtime kLongPause{1.0};
@@ -98,6 +105,7 @@ Routine AuthManager::startWhenFlowReachesSignIn() {
         StartRoutine(handleAnonymousSignIn(true));
     } else {
         Log::info("No cached sign-in: showing the sign-in buttons");
+        setActive(TransferCodeButton, hub && hub->auth().transferCodesSupported());
         setActive(signInButtonGroup, true);
     }
 }
@@ -284,6 +292,76 @@ Routine AuthManager::signInWithSocialToken(std::string accessToken) {
         signInFailed();
         co_return;
     }
+    authenticateLocalUser();
+}
+
+void AuthManager::OnClickTransferCode() {
+    if (signingIn_) return;
+    if (TransferCodeField) TransferCodeField->setText("");
+    ValidateTransferCode("");
+    setActive(TransferCodeHint, false);
+    showTransferCodeMessage("");
+    setActive(TransferCodePanel, true);
+}
+
+void AuthManager::ValidateTransferCode(const std::string& value) {
+    const auto kept = TransferCodeInput::filter(value);
+    if (kept.refused) setActive(TransferCodeHint, true);
+    if (kept.text != value && TransferCodeField) TransferCodeField->SetTextWithoutNotify(kept.text);
+    if (ConfirmTransferButton) {
+        ConfirmTransferButton->interactable = !signingIn_ && TransferCodeInput::normalize(kept.text).has_value();
+    }
+}
+
+void AuthManager::ConfirmTransferCode() {
+    if (signingIn_ || !TransferCodeField) return;
+    const auto code = TransferCodeInput::normalize(TransferCodeField->text());
+    if (!code) return;  // the button is disabled until the field holds a whole code
+    showTransferCodeMessage("");
+    setSignInBusy(true);
+    if (ConfirmTransferButton) ConfirmTransferButton->interactable = false;
+    StartRoutine(signInWithTransferCode(*code));
+}
+
+void AuthManager::CloseTransferCodePanel() {
+    if (signingIn_) return;
+    setActive(TransferCodePanel, false);
+}
+
+void AuthManager::showTransferCodeMessage(const std::string& message) {
+    if (!TransferCodeMessage) return;
+    TransferCodeMessage->text = Vellum::LocalizeUtility::Translate(message);
+    TransferCodeMessage->sceneObject().SetActive(!message.empty());
+}
+
+// A code the server refuses is the player's to fix; a server that cannot be reached is asked
+// again after the player's tap, as every load the game waits for is.
+Routine AuthManager::signInWithTransferCode(std::string code) {
+    auto* hub = services();
+    if (!hub) {
+        signInFailed();
+        co_return;
+    }
+    for (;;) {
+        const auto signingIn = hub->auth().signInWithTransferCode(code);
+        const auto task = co_await signingIn;
+        if (task.succeeded()) break;
+        const ServiceErrorCode error = task.errorCode();
+        if (error == ServiceErrorCode::NotFound || error == ServiceErrorCode::InvalidArgument) {
+            Log::error("Sign-in with a transfer code was refused: " + task.errorMessage());
+            setSignInBusy(false);
+            ValidateTransferCode(TransferCodeField ? TransferCodeField->text() : std::string());
+            showTransferCodeMessage(kTransferCodeRefused);
+            co_return;
+        }
+        Log::error("Sign-in with a transfer code failed: " + task.errorMessage());
+        const std::string what = "Signing in with a transfer code";
+        co_await WaitForRetryTap(what);
+    }
+    code.assign(code.size(), '\0');
+    Log::info("Signed in with a transfer code");
+    setActive(TransferCodePanel, false);
+    // From here on the same way as a returning player's sign-in.
     authenticateLocalUser();
 }
 
@@ -547,6 +625,15 @@ void AuthManager::OnClickSignOut() {
     auto& prefs = engine().preferences();
     prefs.DeleteAll();
     prefs.Save();
+    rebuildFromStartup();
+}
+
+void AuthManager::RestartWithCachedSignIn() {
+    Log::info("Starting again as the player of the cached session");
+    rebuildFromStartup();
+}
+
+void AuthManager::rebuildFromStartup() {
     SceneObject& own = sceneObject().root();
     for (SceneObject* object : engine().liveObjects()) {
         if (object->parent() == nullptr && object != &own && !object->isDestroyed()) engine().destroy(*object);

@@ -9,7 +9,9 @@
 
 namespace Vellum::Platform {
 class Button;
+class InputField;
 class ServiceHub;
+class Text;
 enum class PlatformSignInStatus;
 struct SocialLoginResult;
 }  // namespace Vellum::Platform
@@ -38,6 +40,15 @@ public:
     std::string DisplayName;
     std::string PlayerNote;
 
+    // Continuing on this device as a player of another one, by the transfer code made on
+    // that device's settings screen. The button shows only when the services offer codes.
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> TransferCodeButton;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> TransferCodePanel;
+    Vellum::Platform::Ref<Vellum::Platform::InputField> TransferCodeField;
+    Vellum::Platform::Ref<Vellum::Platform::Button> ConfirmTransferButton;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> TransferCodeHint;
+    Vellum::Platform::Ref<Vellum::Platform::Text> TransferCodeMessage;
+
     // 1 anonymous, 2 games platform, 3 social network; anything else starts nothing.
     void OnClickSignIn(int loginType);
     void OnClickStart();
@@ -47,6 +58,17 @@ public:
     void AcceptTos();
     void ValidateName(const std::string& value);
     void SetNameDone();
+
+    void OnClickTransferCode();
+    // Keeps what may be part of a code (shown in upper case) and enables the confirm
+    // button once the field holds a whole code.
+    void ValidateTransferCode(const std::string& value);
+    void ConfirmTransferCode();
+    void CloseTransferCodePanel();
+
+    // Builds the game again from "Startup", which signs in with the cached session: after a
+    // save file brought another player onto this device.
+    void RestartWithCachedSignIn();
 
     void changeDisplayName(const std::string& value);
     void changePlayerNote(const std::string& value);
@@ -61,6 +83,8 @@ private:
     Vellum::Platform::Routine startWhenFlowReachesSignIn();
     Vellum::Platform::Routine handleAnonymousSignIn(bool autoContinue);
     Vellum::Platform::Routine signInWithSocialToken(std::string accessToken);
+    Vellum::Platform::Routine signInWithTransferCode(std::string code);
+    void showTransferCodeMessage(const std::string& message);
     Vellum::Platform::Routine signInThenCheckStatus();
     void handleGamesPlatformSignIn();
     void handleSocialSignIn();
@@ -78,6 +102,7 @@ private:
     Vellum::Platform::Routine startTutorialFromTheBeginning();
     void finishFlow();
     Vellum::Platform::Routine signOutLater();
+    void rebuildFromStartup();
     void saveToCloud(const std::string& key, const std::string& value);
 
     Vellum::Platform::ServiceHub* services() const;

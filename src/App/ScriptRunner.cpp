@@ -102,6 +102,7 @@ constexpr VerbShape kVerbs[] = {
     {"wait-log", 1, 2, "wait-log TEXT [TIMEOUT]"},
     {"click", 1, 1, "click NAME"},
     {"type", 2, 2, "type NAME TEXT"},
+    {"type-from", 3, 3, "type-from NAME FILE POINTER"},
     {"touch", 3, 3, "touch X Y PHASE"},
     {"tap", 1, 1, "tap NAME"},
     {"hold", 2, 2, "hold NAME SECONDS"},
@@ -165,6 +166,9 @@ std::string check(const ScriptLine& line) {
         if (error.empty()) error = seconds(5, "SECONDS");
     }
     if (verb == "drag" && args == 3) error = seconds(3, "SECONDS");
+    if (verb == "type-from" && (line.words[3].empty() || line.words[3].front() != '/')) {
+        error = "POINTER must be a JSON pointer like /saveTransfer/transferCode, not '" + line.words[3] + "'";
+    }
     if (verb == "clock" && !LocalDateTime::parse(line.words[1])) {
         error = "TIME must be a local date and time like 2026-12-23T03:59:00, not '" + line.words[1] + "'";
     }
@@ -218,6 +222,30 @@ bool scrollIntoView(const SceneObject& object) {
         return true;
     }
     return false;
+}
+
+// The text at `pointer` in the JSON file `file` (a dump written earlier, by this run or another);
+// empty with `error` set when the file, the place or a text there is missing.
+std::string textFromJsonFile(const std::string& file, const std::string& pointer, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file;
+        return {};
+    }
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) {
+        error = file + " is not JSON";
+        return {};
+    }
+    try {
+        const auto& value = json.at(nlohmann::json::json_pointer(pointer));
+        if (value.is_string()) return value.get<std::string>();
+        if (value.is_number()) return value.dump();
+        error = pointer + " in " + file + " is not a text";
+    } catch (const nlohmann::json::exception&) {
+        error = file + " has nothing at " + pointer;
+    }
+    return {};
 }
 
 }  // namespace
@@ -353,7 +381,13 @@ int ScriptRunner::run(const ParsedScript& script) {
                 for (int i = 0; i < n; ++i) touchFrame(*p, TouchPhase::Stationary);
             }
             touchFrame(*p, TouchPhase::Ended);
-        } else if (verb == "type") {
+        } else if (verb == "type" || verb == "type-from") {
+            std::string typed = line.words[2];
+            if (verb == "type-from") {
+                std::string error;
+                typed = textFromJsonFile(line.words[2], line.words[3], error);
+                if (!error.empty()) return fail(at + error);
+            }
             SceneObject* object = findActive(line.words[1]);
             if (!object) return fail(at + "no active object named \"" + line.words[1] + "\"");
             auto* field = object->getComponent<InputField>();
@@ -362,11 +396,11 @@ int ScriptRunner::run(const ParsedScript& script) {
             if (auto* events = EventSystem::current()) events->SetSelectedGameObject(object);
             field->ActivateInputField();
             if (!field->isFocused()) return fail(at + "the input field \"" + line.words[1] + "\" is not interactable");
-            if (line.words[2].empty()) {
+            if (typed.empty()) {
                 field->setText("");
             } else {
                 field->SetTextWithoutNotify("");
-                input->textTyped(line.words[2]);
+                input->textTyped(typed);
             }
             step();
             if (auto* events = EventSystem::current(); events && events->currentSelectedGameObject() == object) {

@@ -29,7 +29,7 @@ struct ParsedScript {
 ParsedScript parseScript(const std::string& text);
 
 // Plays a script on a running engine at a fixed 60 frames per second of game time.
-// Verbs: wait, frames, wait-for, wait-log, click, type, touch, tap, hold, swipe,
+// Verbs: wait, frames, wait-for, wait-log, click, type, type-from, touch, tap, hold, swipe,
 // drag, screenshot, dump, quit, clock. Screen points are logical pixels, origin at the
 // bottom left, y up.
 class ScriptRunner {

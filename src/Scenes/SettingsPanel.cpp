@@ -1,3 +1,4 @@
+#include "Account/SaveTransferController.hpp"
 #include "Account/SettingViewController.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
@@ -16,7 +17,8 @@ using namespace SummonWidgets;
 
 namespace {
 
-constexpr Vec2 kPanelSize{480, 700};
+constexpr Vec2 kPanelSize{480, 880};
+constexpr Color kWarning{0.62f, 0.16f, 0.12f, 1};
 constexpr const char* kPrivacyUrl = "https://vellum.example/隱私權政策";
 constexpr const char* kTermsUrl = "https://vellum.example/服務條款";
 
@@ -39,6 +41,73 @@ Button& switchRow(Engine& engine, const char* name, SceneObject& frame, float y,
     return button;
 }
 
+// Taking the save to another device: a transfer code with the hosted server, a save file
+// with the embedded backend (the controller shows the row that applies).
+void buildSaveTransferSection(Engine& engine, SceneObject& panel, SceneObject& frame, float top) {
+    auto& transfer = panel.addComponent<SaveTransferController>();
+    Ref<SaveTransferController> controller(&transfer);
+    auto listen = [controller](Button& b, void (SaveTransferController::*action)()) {
+        b.onClick.AddListener([controller, action] {
+            if (controller) (controller.get()->*action)();
+        });
+        return &b;
+    };
+    label(engine, "SaveTransferCaption", frame, {0, top}, {420, 40}, "轉移存檔到其他裝置", 26);
+
+    SceneObject& codeRow = element(engine, kTransferCodeRow, frame, {0, top - 60}, {440, 70});
+    transfer.makeTransferCodeButton = listen(button(engine, kMakeTransferCodeButton, codeRow, {0, 0}, "button_secondary.png",
+                                                    "取得轉移碼", kInk, {280, 64}, 26),
+                                             &SaveTransferController::MakeTransferCode);
+    SceneObject& fileRow = element(engine, kSaveFileRow, frame, {0, top - 60}, {440, 70});
+    transfer.exportSaveButton = listen(button(engine, kExportSaveButton, fileRow, {-105, 0}, "button_secondary.png",
+                                              "匯出存檔", kInk, {200, 64}, 24),
+                                       &SaveTransferController::ExportSave);
+    transfer.importSaveButton = listen(button(engine, kImportSaveButton, fileRow, {105, 0}, "button_secondary.png",
+                                              "匯入存檔", kInk, {200, 64}, 24),
+                                       &SaveTransferController::ImportSave);
+    codeRow.SetActive(false);
+    fileRow.SetActive(false);
+    transfer.transferCodeRow = &codeRow;
+    transfer.saveFileRow = &fileRow;
+
+    // What the last step gave: the code, or a file's place, each with its copy button; or a message.
+    auto& code = label(engine, kTransferCodeText, frame, {-45, top - 150}, {300, 100}, "", 22);
+    code.sceneObject().SetActive(false);
+    transfer.transferCodeText = &code;
+    auto& copyCode = button(engine, kCopyTransferCodeButton, frame, {155, top - 150}, "button_primary.png", "複製", kInk,
+                            {88, 56}, 22);
+    listen(copyCode, &SaveTransferController::CopyTransferCode);
+    copyCode.sceneObject().SetActive(false);
+    transfer.copyTransferCodeButton = &copyCode.sceneObject();
+
+    auto& path = label(engine, kSaveFilePathText, frame, {-45, top - 150}, {300, 100}, "", 17);
+    path.alignment = TextAnchor::MiddleLeft;
+    path.sceneObject().SetActive(false);
+    transfer.pathText = &path;
+    auto& copyPath = button(engine, kCopySaveFilePathButton, frame, {155, top - 150}, "button_primary.png", "複製", kInk,
+                            {88, 56}, 22);
+    listen(copyPath, &SaveTransferController::CopyPath);
+    copyPath.sceneObject().SetActive(false);
+    transfer.copyPathButton = &copyPath.sceneObject();
+
+    auto& note = label(engine, kSaveTransferMessage, frame, {0, top - 225}, {420, 48}, "", 18, kWarning);
+    note.sceneObject().SetActive(false);
+    transfer.message = &note;
+
+    // Importing replaces the save on this device: the player confirms first.
+    SceneObject& confirmPanel = modal(engine, kImportSavePanel, panel, "匯入存檔", {460, 460});
+    SceneObject& confirmFrame = *confirmPanel.findChild("Frame");
+    auto& which = label(engine, kImportSaveText, confirmFrame, {0, 25}, {400, 170}, "", 22);
+    transfer.importPanelText = &which;
+    listen(button(engine, kCancelImportButton, confirmFrame, {-100, -140}, "button_secondary.png", "取消", kInk,
+                  {180, 72}, 26),
+           &SaveTransferController::CancelImport);
+    transfer.confirmImportButton = listen(button(engine, kConfirmImportButton, confirmFrame, {100, -140},
+                                                 "button_primary.png", "匯入", kInk, {180, 72}, 26),
+                                          &SaveTransferController::ConfirmImport);
+    transfer.importPanel = &confirmPanel;
+}
+
 }  // namespace
 
 SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
@@ -47,26 +116,28 @@ SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
     auto& view = panel.addComponent<SettingViewController>();
     Ref<SettingViewController> controller(&view);
 
-    switchRow(engine, kMusicToggle, frame, 170, "音樂", view.musicIndicator, view.musicSwitch)
+    switchRow(engine, kMusicToggle, frame, 265, "音樂", view.musicIndicator, view.musicSwitch)
         .onClick.AddListener([controller] {
             if (controller) controller->SetMusicActive();
         });
-    switchRow(engine, kSFXToggle, frame, 80, "音效", view.sfxIndicator, view.sfxSwitch)
+    switchRow(engine, kSFXToggle, frame, 180, "音效", view.sfxIndicator, view.sfxSwitch)
         .onClick.AddListener([controller] {
             if (controller) controller->SetSFXActive();
         });
     // The language choice: 繁體中文 or English.
-    buildLanguageChoice(engine, element(engine, kLanguageRow, frame, {0, -10}, {440, 70}));
+    buildLanguageChoice(engine, element(engine, kLanguageRow, frame, {0, 95}, {440, 70}));
 
-    button(engine, "PrivacyPolicyButton", frame, {-105, -110}, "button_secondary.png", "隱私權政策", kInk, {200, 64}, 24)
+    button(engine, "PrivacyPolicyButton", frame, {-105, 10}, "button_secondary.png", "隱私權政策", kInk, {200, 64}, 24)
         .onClick.AddListener([controller] {
             if (controller) controller->openURL(kPrivacyUrl);
         });
-    button(engine, "TermsOfServiceButton", frame, {105, -110}, "button_secondary.png", "服務條款", kInk, {200, 64}, 24)
+    button(engine, "TermsOfServiceButton", frame, {105, 10}, "button_secondary.png", "服務條款", kInk, {200, 64}, 24)
         .onClick.AddListener([controller] {
             if (controller) controller->openURL(kTermsUrl);
         });
-    button(engine, kSignOutButton, frame, {0, -220}, "button_primary.png", "登出", kInk, {280, 76}, 30)
+    buildSaveTransferSection(engine, panel, frame, -65);
+
+    button(engine, kSignOutButton, frame, {0, -355}, "button_primary.png", "登出", kInk, {280, 76}, 30)
         .onClick.AddListener([controller] {
             if (controller) controller->OnClickSignOut();
         });

@@ -93,6 +93,57 @@ protected:
     }
 };
 
+// Another device's player continues here: the code from that device's settings screen.
+void buildTransferCodePanel(Engine& engine, SceneObject& canvas, AuthManager& auth) {
+    Ref<AuthManager> manager(&auth);
+    SceneObject& panel = modal(engine, kTransferCodePanel, canvas, "輸入轉移碼", {480, 560});
+    SceneObject& frame = *panel.findChild("Frame");
+    auto& intro = label(engine, "TransferCodeIntro", frame, {0, 135}, {400, 70},
+                        "在原本的裝置打開「設定」取得轉移碼，\n輸入後就能在這裡繼續遊戲。", 22);
+    intro.alignment = TextAnchor::MiddleCenter;
+
+    SceneObject& field = element(engine, kTransferCodeField, frame, {0, 55}, {380, 70});
+    field.addComponent<Image>().color = {1, 1, 1, 1};
+    auto& input = field.addComponent<InputField>();
+    input.characterLimit = 14;  // 12 characters and two dashes
+    auto& fieldText = label(engine, "Text", field, {0, 0}, {350, 70}, "", 30);
+    fieldText.alignment = TextAnchor::MiddleLeft;
+    fieldText.wrap = false;
+    fieldText.fit = TextFit::CutStart;
+    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {350, 70}, "ABCD-EFGH-JKLM", 30,
+                              {0.62f, 0.56f, 0.52f, 1});
+    placeholder.alignment = TextAnchor::MiddleLeft;
+    input.textComponent = &fieldText;
+    input.placeholder = &placeholder;
+    input.onValueChanged.AddListener([manager](const std::string& value) {
+        if (manager) manager->ValidateTransferCode(value);
+    });
+
+    auto& hint = label(engine, kTransferCodeHint, frame, {0, -10}, {420, 36}, "轉移碼只有英文字母和數字", 22,
+                       {0.62f, 0.16f, 0.12f, 1});
+    hint.sceneObject().SetActive(false);
+    auto& message = label(engine, kTransferCodeMessage, frame, {0, -75}, {420, 70}, "", 22, {0.62f, 0.16f, 0.12f, 1});
+    message.sceneObject().SetActive(false);
+
+    auto& cancel = button(engine, kCancelTransferButton, frame, {-105, -175}, "button_secondary.png", "取消");
+    cancel.sceneObject().getComponent<RectTransform>()->sizeDelta = {190, 84};
+    cancel.onClick.AddListener([manager] {
+        if (manager) manager->CloseTransferCodePanel();
+    });
+    auto& confirm = button(engine, kConfirmTransferButton, frame, {105, -175}, "button_primary.png", "確定");
+    confirm.sceneObject().getComponent<RectTransform>()->sizeDelta = {190, 84};
+    confirm.interactable = false;
+    confirm.onClick.AddListener([manager] {
+        if (manager) manager->ConfirmTransferCode();
+    });
+
+    auth.TransferCodePanel = &panel;
+    auth.TransferCodeField = &input;
+    auth.ConfirmTransferButton = &confirm;
+    auth.TransferCodeHint = &hint.sceneObject();
+    auth.TransferCodeMessage = &message;
+}
+
 }  // namespace
 
 void buildSignInScreen(Engine& engine) {
@@ -122,9 +173,15 @@ void buildSignInScreen(Engine& engine) {
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(3);
         });
+    auto& transferButton =
+        button(engine, kTransferCodeButton, group, {0, -360}, "button_secondary.png", "使用轉移碼");
+    transferButton.onClick.AddListener([manager] {
+        if (manager) manager->OnClickTransferCode();
+    });
+    transferButton.sceneObject().SetActive(false);  // the sign-in manager shows it where codes exist
     group.SetActive(false);
 
-    SceneObject& busy = element(engine, kSignInLoadingIndicator, screen, {0, -380}, {300, 50});
+    SceneObject& busy = element(engine, kSignInLoadingIndicator, screen, {0, -440}, {300, 50});
     auto& busyText = busy.addComponent<Text>();
     busyText.text = "登入中";
     busyText.fontSize = 28;
@@ -173,7 +230,10 @@ void buildSignInScreen(Engine& engine) {
         if (manager) manager->SetNameDone();
     });
 
+    buildTransferCodePanel(engine, canvasObject, auth);
+
     auth.signInButtonGroup = &group;
+    auth.TransferCodeButton = &transferButton.sceneObject();
     auth.loadingIndicator = &busy;
     auth.TOSPanel = &tos;
     auth.ChooseNamePanel = &namePanel;

@@ -40,6 +40,7 @@ TEST(ScriptParse, MalformedLinesNameTheirLineNumber) {
         {"wait-for X 1e300\n", "line 1: TIMEOUT must be a number of seconds from 0 to 86400"},
         {"swipe 1 2 3 4 -1\n", "line 1: SECONDS must be a number of seconds from 0 to 86400"},
         {"touch 1e9 2 began\n", "line 1: X must be a number from -100000 to 100000"},
+        {"type-from Field state.json code\n", "line 1: POINTER must be a JSON pointer"},
     };
     for (const Case& c : cases) {
         App::ParsedScript parsed = App::parseScript(c.script);
@@ -106,6 +107,27 @@ TEST_F(ScriptRunnerTest, PlaysTheDemoScene) {
     EXPECT_EQ(state["scenes"], nlohmann::json::array({"Demo"}));
     auto objects = state["objects"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(objects.begin(), objects.end(), "DemoButton"), objects.end());
+}
+
+// A text one run dumped (a transfer code, a file's path) is typed by a later step or run.
+TEST_F(ScriptRunnerTest, TypeFromTypesATextOfAnEarlierDump) {
+    const auto earlier = dataDir->path() / "earlier.json";
+    std::ofstream(earlier) << R"({"saveTransfer": {"transferCode": "小貓", "count": 3}, "list": [1]})";
+    const std::string file = "\"" + earlier.string() + "\"";
+    ASSERT_EQ(run("type-from DemoNameField " + file + " /saveTransfer/transferCode\nwait-log \"Demo name: 小貓\" 1\n"), 0)
+        << runnerPtr->failure();
+    const struct {
+        std::string script;
+        const char* error;
+    } cases[] = {
+        {"type-from DemoNameField " + file + " /saveTransfer/missing\n", "has nothing at /saveTransfer/missing"},
+        {"type-from DemoNameField " + file + " /list\n", "/list in "},
+        {"type-from DemoNameField /nowhere/none.json /a\n", "cannot read /nowhere/none.json"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.script), 1) << c.script;
+        EXPECT_NE(runnerPtr->failure().find(c.error), std::string::npos) << runnerPtr->failure();
+    }
 }
 
 TEST_F(ScriptRunnerTest, FailuresNameTheLine) {

@@ -32,8 +32,10 @@ enum class CallKind {
     AdLoad,
     AdShow,
     BannerLoad,
+    SaveFileExport,
+    SaveFileImport,
 };
-inline constexpr std::size_t kCallKindCount = static_cast<std::size_t>(CallKind::BannerLoad) + 1;
+inline constexpr std::size_t kCallKindCount = static_cast<std::size_t>(CallKind::SaveFileImport) + 1;
 
 // Fault injection: extra frames of latency per call kind, and failing the next N calls of
 // a kind with a given message. A failed call does nothing but report the error.

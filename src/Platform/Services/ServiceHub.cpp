@@ -8,6 +8,7 @@
 #include "Platform/Services/Embedded/EmbeddedCore.hpp"
 #include "Platform/Services/Embedded/EmbeddedDocuments.hpp"
 #include "Platform/Services/Embedded/EmbeddedInventory.hpp"
+#include "Platform/Services/Embedded/EmbeddedSaveFile.hpp"
 #include "Platform/Services/Local/HouseVideoAds.hpp"
 #include "Platform/Services/Local/LocalClipboard.hpp"
 #include "Platform/Services/Local/LocalGamesPlatform.hpp"
@@ -44,6 +45,8 @@ struct ServiceHub::Impl {
           inventory(backend, settings.economy.inventoryDefinitionIds),
           cloudSave(backend),
           documents(backend),
+          saveFile(backend, dataDirectory,
+                   {settings.economy.currencyIds, settings.economy.inventoryDefinitionIds, settings.maxBalance}),
           remoteConfig((settings.assetDirectory.empty() ? std::filesystem::path(VELLUM_DEFAULT_ASSET_DIR)
                                                         : settings.assetDirectory) /
                            "RemoteConfig" / "remote_config.json",
@@ -63,6 +66,7 @@ struct ServiceHub::Impl {
     Embedded::EmbeddedInventory inventory;
     Embedded::EmbeddedCloudSave cloudSave;
     Embedded::EmbeddedDocuments documents;
+    Embedded::EmbeddedSaveFile saveFile;
     Local::LocalRemoteConfig remoteConfig;
     Local::LocalSocialSdk socialSdk;
     Local::LocalGamesPlatform gamesPlatform;
@@ -92,6 +96,15 @@ ServiceFaults& ServiceHub::faults() { return impl_->faults; }
 
 const std::filesystem::path& ServiceHub::dataDirectory() const { return impl_->dataDirectory; }
 std::filesystem::path ServiceHub::databasePath() const { return impl_->core.databasePath(); }
+
+bool ServiceHub::saveFilesSupported() const { return true; }
+ServiceTask<ExportedSave> ServiceHub::exportSave(const std::filesystem::path& directory) {
+    return impl_->saveFile.exportSave(directory);
+}
+ServiceTask<ImportedSave> ServiceHub::importSave(const std::filesystem::path& file,
+                                                 const std::filesystem::path& asideDirectory) {
+    return impl_->saveFile.importSave(file, asideDirectory);
+}
 
 void ServiceHub::checkpoint() { impl_->backend.checkpointSoon(); }
 void ServiceHub::waitForBackend() { impl_->backend.waitIdle(); }

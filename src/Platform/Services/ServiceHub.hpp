@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/Services/SaveFile.hpp"
+#include "Platform/Services/ServiceTask.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -86,6 +89,15 @@ public:
     const std::filesystem::path& dataDirectory() const;
     // The backend's database file ("services.db" in the data directory).
     std::filesystem::path databasePath() const;
+
+    // Save files: the embedded backend's way of moving a player to another device (a hosted
+    // server offers transfer codes instead). Both need a signed-in player.
+    bool saveFilesSupported() const;
+    // Writes the signed-in player's whole save into "vellum-save-<UTC time>.json" in `directory`.
+    ServiceTask<ExportedSave> exportSave(const std::filesystem::path& directory);
+    // Continues as the player of a save file; what it replaces is first kept as a save file in
+    // `asideDirectory`. A damaged or foreign file fails (InvalidArgument) and changes nothing.
+    ServiceTask<ImportedSave> importSave(const std::filesystem::path& file, const std::filesystem::path& asideDirectory);
 
     // Copies what the calls started so far wrote into the database file itself (the app is
     // being paused, and may be killed there).

@@ -60,20 +60,6 @@ std::string createPlayer(SqliteConnection& db, const std::string& environment) {
     return playerId;
 }
 
-// Issues a fresh session for the player (its older sessions end) and caches the token.
-// The file is written before the transaction commits: a failure leaves no orphan session.
-void startSession(SqliteConnection& db, const std::string& playerId, const std::filesystem::path& tokenFile) {
-    const std::string token = randomHex(kTokenBytes);
-    db.cached("DELETE FROM sessions WHERE player_id = ?1")->bind(1, playerId).run();
-    db.cached("INSERT INTO sessions (token_hash, player_id) VALUES (?1, ?2)")
-        ->bind(1, sha256Hex(token))
-        .bind(2, playerId)
-        .run();
-    if (auto error = writePrivateFile(tokenFile, token)) {
-        throw ServiceFailure(ServiceErrorCode::Unavailable, "cannot cache the session token: " + *error);
-    }
-}
-
 std::optional<std::string> playerOfToken(SqliteConnection& db, const char* table, const std::string& token,
                                          const std::string& environment) {
     const std::string sql = std::string("SELECT t.player_id FROM ") + table +
@@ -86,6 +72,19 @@ std::optional<std::string> playerOfToken(SqliteConnection& db, const char* table
 }
 
 }  // namespace
+
+// The file is written before the transaction commits: a failure leaves no orphan session.
+void startSession(SqliteConnection& db, const std::string& playerId, const std::filesystem::path& tokenFile) {
+    const std::string token = randomHex(kTokenBytes);
+    db.cached("DELETE FROM sessions WHERE player_id = ?1")->bind(1, playerId).run();
+    db.cached("INSERT INTO sessions (token_hash, player_id) VALUES (?1, ?2)")
+        ->bind(1, sha256Hex(token))
+        .bind(2, playerId)
+        .run();
+    if (auto error = writePrivateFile(tokenFile, token)) {
+        throw ServiceFailure(ServiceErrorCode::Unavailable, "cannot cache the session token: " + *error);
+    }
+}
 
 EmbeddedAuthentication::EmbeddedAuthentication(Backend& backend, std::filesystem::path dataDirectory)
     : backend_(backend), dataDirectory_(std::move(dataDirectory)) {

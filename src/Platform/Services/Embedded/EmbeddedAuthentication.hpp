@@ -3,10 +3,16 @@
 #include "Platform/Services/Authentication.hpp"
 
 #include <filesystem>
+#include <string>
 
 namespace Vellum::Platform::Embedded {
 
 class Backend;
+class SqliteConnection;
+
+// Worker thread, inside the caller's transaction: issues a fresh session for the player (its
+// older sessions end) and caches its token in `tokenFile`.
+void startSession(SqliteConnection& db, const std::string& playerId, const std::filesystem::path& tokenFile);
 
 // Players live in the database; the database keeps only hashes of session and social
 // tokens. The session token itself is cached in an owner-only file of the data directory
