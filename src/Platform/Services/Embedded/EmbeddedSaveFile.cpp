@@ -1,5 +1,7 @@
 #include "Platform/Services/Embedded/EmbeddedSaveFile.hpp"
 
+#include "Platform/FileStore.hpp"
+#include "Platform/Preferences.hpp"
 #include "Platform/Services/Embedded/Backend.hpp"
 #include "Platform/Services/Embedded/EmbeddedAuthentication.hpp"
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
@@ -16,7 +18,8 @@ namespace Vellum::Platform::Embedded {
 
 namespace {
 
-constexpr std::size_t kMaxDataFileBytes = 16u * 1024 * 1024;
+// No file of the data directory the game reads is larger than a whole-file save may be.
+constexpr std::size_t kMaxDataFileBytes = FileStore::kMaxFileBytes;
 constexpr const char* kPreferencesFile = "preferences.json";
 constexpr const char* kSessionTokenFile = "session_token";
 
@@ -245,6 +248,10 @@ ServiceTask<ImportedSave> EmbeddedSaveFile::importSave(const std::filesystem::pa
             if (read.missing()) throw ServiceFailure(ServiceErrorCode::NotFound, "there is no save file " + file.string());
             if (read.error) throw ServiceFailure(ServiceErrorCode::InvalidArgument, *read.error);
             const SaveContents incoming = decodeSave(*read.content, rules);
+            const std::string preferences = preferencesText(incoming.preferences);
+            if (preferences.size() > Preferences::kMaxFileBytes) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument, "the save file holds more preferences than fit");
+            }
 
             auto& db = context.db();
             Transaction transaction(db);
@@ -267,7 +274,7 @@ ServiceTask<ImportedSave> EmbeddedSaveFile::importSave(const std::filesystem::pa
                 for (const auto& [name, content] : current.files) {
                     if (!incoming.files.count(name)) before.remove(name);
                 }
-                before.write(kPreferencesFile, preferencesText(incoming.preferences));
+                before.write(kPreferencesFile, preferences);
                 transaction.commit();
             } catch (...) {
                 before.restore();

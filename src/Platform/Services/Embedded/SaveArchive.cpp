@@ -1,6 +1,7 @@
 #include "Platform/Services/Embedded/SaveArchive.hpp"
 
 #include "Platform/FileStore.hpp"
+#include "Platform/Preferences.hpp"
 #include "Platform/Services/CloudSave.hpp"
 #include "Platform/Services/Embedded/Backend.hpp"
 #include "Platform/Services/Embedded/Sha256.hpp"
@@ -162,6 +163,10 @@ void decodeFiles(const Json& files, SaveContents& save) {
         // A name that could leave the data directory or replace the backend's own files.
         if (!FileStore::isSafeFileName(name) || !isWholeFileSaveName(name)) refuse("names a file it may not write");
         if (!content.is_string()) refuse("has a file \"" + name + "\" that is not text");
+        // Never written larger than the game would read it back.
+        if (content.get_ref<const std::string&>().size() > FileStore::kMaxFileBytes) {
+            refuse("has a file \"" + name + "\" larger than a saved file may be");
+        }
         save.files[name] = content.get<std::string>();
     }
 }
