@@ -46,12 +46,14 @@ wait_for_line() {
 mkdir -p "$work/full"
 (cd "$work/full" && exec "$game" --headless --data-dir data --script "$session" > game.log 2>&1) &
 full=$!
-wait_for_line "$work/full/game.log" "Services: database ready" "$full" || true
+marks_seen=0
+wait_for_line "$work/full/game.log" "Services: database ready" "$full" && marks_seen=$((marks_seen + 1))
 ready=$(now_ms)
-wait_for_line "$work/full/game.log" "Script granted 1 GEMS (balance 1)" "$full" || true
+wait_for_line "$work/full/game.log" "Script granted 1 GEMS" "$full" && marks_seen=$((marks_seen + 1))
 signed_up=$(now_ms)
-if ! wait "$full"; then
-  echo "crash trial: the session does not run to its end without a kill:" >&2
+if ! wait "$full" || [ "$marks_seen" -ne 2 ]; then
+  echo "crash trial: the session does not run to its end without a kill, or its log lacks the lines" \
+    "\"Services: database ready\" and \"Script granted 1 GEMS\":" >&2
   tail -20 "$work/full/game.log" >&2
   exit 1
 fi
