@@ -73,10 +73,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     return buffer.str();
 }
 
-}  // namespace Vellum::Platform
-
-namespace Vellum::Platform {
-
 FileRead readFileUpTo(const std::filesystem::path& path, std::uintmax_t maxBytes) {
     // Non-blocking, so a pipe planted at the name cannot hold the game up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
