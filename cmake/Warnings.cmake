@@ -1,8 +1,15 @@
 # Compiler flags shared by every target of the project.
 option(VELLUM_WERROR "Treat warnings as errors (the CI build, scripts/test)" OFF)
 option(VELLUM_SANITIZE_THREAD "Build with ThreadSanitizer (scripts/test builds the services tests so)" OFF)
+option(VELLUM_FUZZ "Build the libFuzzer targets of tests/fuzz (clang only; the libraries get fuzzer coverage, ASan and UBSan)" OFF)
 if(VELLUM_SANITIZE AND VELLUM_SANITIZE_THREAD)
   message(FATAL_ERROR "AddressSanitizer and ThreadSanitizer cannot be combined: pick one of VELLUM_SANITIZE and VELLUM_SANITIZE_THREAD")
+endif()
+if(VELLUM_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "VELLUM_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++-16 (scripts/fuzz does)")
+endif()
+if(VELLUM_FUZZ AND VELLUM_SANITIZE_THREAD)
+  message(FATAL_ERROR "VELLUM_FUZZ builds with AddressSanitizer, which cannot be combined with VELLUM_SANITIZE_THREAD")
 endif()
 
 add_library(vellum_options INTERFACE)
@@ -10,7 +17,11 @@ target_compile_options(vellum_options INTERFACE -Wall -Wextra -Wno-unused-parame
 if(VELLUM_WERROR)
   target_compile_options(vellum_options INTERFACE -Werror)
 endif()
-if(VELLUM_SANITIZE)
+if(VELLUM_FUZZ)
+  # Every library records coverage for libFuzzer; the fuzz targets themselves link the fuzzer.
+  target_compile_options(vellum_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+if(VELLUM_SANITIZE OR VELLUM_FUZZ)
   target_compile_options(vellum_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(vellum_options INTERFACE -fsanitize=address,undefined)
 endif()

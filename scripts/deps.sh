@@ -11,6 +11,10 @@ packages=(
   sqlite3 # tests/crash-trial.sh checks the killed game's database with it
   libcpp-httplib-dev libpq-dev postgresql
 )
+# `deps.sh --fuzz`: also the clang toolchain and libFuzzer that scripts/fuzz builds with.
+if [[ ${1:-} == --fuzz ]]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

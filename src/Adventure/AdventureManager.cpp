@@ -5,6 +5,7 @@
 #include "Adventure/AdventureDraw.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Framework/JsonWholeNumber.hpp"
 #include "Framework/ServiceRetry.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/Audio/AudioSource.hpp"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 using namespace Vellum;
 using namespace Vellum::Platform;
@@ -119,7 +121,11 @@ void AdventureManager::parseMapsInfo(const TextAssetResult& result) {
         for (const auto& entry : json.at("data")) {
             MapModel map;
             map.name = entry.at("name").get<std::string>();
-            for (const auto& id : entry.at("obtainableCats")) map.obtainableCats.push_back(id.get<std::int32_t>());
+            for (const auto& id : entry.at("obtainableCats")) {
+                const auto catID = jsonWholeNumber32(id);
+                if (!catID) throw std::runtime_error("map \"" + map.name + "\" lists a cat id that is not a whole number: " + id.dump());
+                map.obtainableCats.push_back(*catID);
+            }
             parsed.push_back(std::move(map));
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "Quests/DailyQuestManager.hpp"
 
 #include "Account/TimeCheck.hpp"
+#include "Framework/JsonWholeNumber.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/SaveSystem.hpp"
 #include "Platform/Engine.hpp"
@@ -9,6 +10,7 @@
 #include "Platform/StateDump.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Vellum {
 
@@ -50,13 +52,23 @@ nlohmann::ordered_json recordForm(const QuestModel& quest) {
     return record;
 }
 
+// A whole-number member of a saved entry: 0 when absent; anything else that is not a
+// 32-bit whole number (1e300, 5000000000, "3") makes the file damaged.
+std::int32_t savedWholeNumber(const nlohmann::json& entry, const char* key) {
+    const auto found = entry.find(key);
+    if (found == entry.end()) return 0;
+    const auto number = jsonWholeNumber32(*found);
+    if (!number) throw std::runtime_error(std::string("an entry's \"") + key + "\" is not a whole number: " + found->dump());
+    return *number;
+}
+
 }  // namespace
 
 // Either form reads as a list of SaveData: keys by name, others skipped, absent ones 0 or false.
 void from_json(const nlohmann::json& json, DailyQuestManager::SaveData& entry) {
     if (!json.is_object()) throw std::runtime_error("an entry is not an object");
-    entry.id = json.value("id", 0);
-    entry.progress = json.value("progress", 0);
+    entry.id = savedWholeNumber(json, "id");
+    entry.progress = savedWholeNumber(json, "progress");
     entry.isCompleted = json.value("isCompleted", false);
 }
 

@@ -157,6 +157,16 @@ TEST_F(AdventureManagerTest, AMapWithoutADrawableCatEndsWithAnErrorAndNoCat) {
     EXPECT_EQ(heldGifts(AdventureManager::kYarnBallGiftID), 0);
 }
 
+TEST_F(AdventureManagerTest, AMapsFileWithACatIdThatIsNotA32BitWholeNumberIsDamaged) {
+    for (const char* id : {"1e300", "5000000000", "-2.5", "\"30\"", "null"}) {
+        log->clear();
+        AdventureManager plain;
+        plain.parseMapsInfo({true, std::string(R"({"data":[{"name":"王國","obtainableCats":[30,)") + id + "]}]}", ""});
+        EXPECT_TRUE(log->containsError("is damaged")) << id;
+        EXPECT_TRUE(plain.maps.empty()) << id;
+    }
+}
+
 TEST_F(AdventureManagerTest, GiveTicketWorksOnAPlainInstance) {
     AdventureManager daily;
     daily.GiveTicket();

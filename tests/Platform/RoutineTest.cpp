@@ -327,6 +327,11 @@ TEST_F(RoutineTest, AnErrorEndsOnlyTheRoutineThatThrewAndIsLogged) {
     EXPECT_EQ(healthySteps, 4);
     EXPECT_EQ(host->updates, 3) << "the component goes on";
     EXPECT_EQ(host->StartRoutine(forever(healthySteps, released)).isDone(), false);
+    // The endless routines refer to this test's locals: end them (their frames go at the
+    // end of the next frame) while those still exist.
+    host->StopAllRoutines();
+    frames(1);
+    EXPECT_TRUE(released);
 }
 
 }  // namespace

@@ -197,6 +197,28 @@ TEST_F(DailyQuestManagerTest, ADamagedFileIsReportedAndKeptUntilTheNextSave) {
     EXPECT_EQ(nlohmann::json::parse(savedFile())[0]["progress"], 1);
 }
 
+TEST_F(DailyQuestManagerTest, ANumberThatIsNotA32BitWholeNumberMakesTheFileDamaged) {
+    setClock(dayAt(2026, 50, 12));
+    setLastDay(50);
+    startManagers();
+    const char* files[] = {
+        R"([{"id":133,"progress":4},{"id":130,"progress":1e300}])",
+        R"([{"id":133,"progress":4},{"id":1e300}])",
+        R"([{"id":133,"progress":4},{"id":130,"progress":5000000000}])",
+        R"([{"id":133,"progress":4},{"id":130,"progress":-2.5}])",
+        R"([{"id":133,"progress":4},{"id":"130"}])",
+    };
+    for (const char* text : files) {
+        log->clear();
+        std::string error;
+        ASSERT_TRUE(engine->files().writeText(DailyQuestManager::PlayerDailyQuestData, text, error));
+        daily().LoadFromJson();
+        EXPECT_TRUE(log->containsError("PlayerDailyPrgressData is damaged")) << text;
+        EXPECT_EQ(quest(3).CurrentProgress, 0) << "nothing of a damaged file is taken: " << text;
+        EXPECT_EQ(savedFile(), text);
+    }
+}
+
 TEST_F(DailyQuestManagerTest, SavedEntriesFindTheirQuestsById) {
     setClock(dayAt(2026, 50, 12));
     setLastDay(50);
