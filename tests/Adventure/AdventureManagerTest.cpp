@@ -1,5 +1,6 @@
 #include "Account/AuthManager.hpp"
 #include "Adventure/AdventureFixture.hpp"
+#include "Platform/Assets.hpp"
 #include "Platform/Physics/Collider2D.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/Sprites/SpriteRenderer.hpp"

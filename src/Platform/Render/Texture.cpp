@@ -1,9 +1,12 @@
 #include "Platform/Render/Texture.hpp"
 
+#include "Platform/Render/PictureHeader.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -82,18 +85,28 @@ namespace {
 // and a damaged or hostile file must not make it allocate gigabytes.
 constexpr long kMaxPictureSide = 8192;
 
-// A PNG's size from its header, read before anything is decoded; none for other files.
-std::optional<std::pair<long, long>> pngSize(const std::string& file) {
+// The largest picture file read: the game's own are a few hundred kilobytes.
+constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
+
+// The whole file, or none (with `why`) when it cannot be read or is too large.
+std::optional<std::string> readPictureFile(const std::string& file, std::string& why) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        why = "the picture " + file + " cannot be read: " + ec.message();
+        return std::nullopt;
+    }
+    if (size > kMaxPictureBytes) {
+        why = "the picture " + file + " is larger than 64 MiB; not loaded";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) return std::nullopt;
-    auto big = [&](int at) {
-        return (static_cast<long>(header[at]) << 24) | (static_cast<long>(header[at + 1]) << 16) |
-               (static_cast<long>(header[at + 2]) << 8) | static_cast<long>(header[at + 3]);
-    };
-    return std::make_pair(big(16), big(20));
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        why = "the picture " + file + " cannot be read";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::string tooLarge(const std::string& file, long width, long height) {
@@ -104,11 +117,32 @@ std::string tooLarge(const std::string& file, long width, long height) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& file, std::string& error) {
-    if (auto size = pngSize(file); size && (size->first > kMaxPictureSide || size->second > kMaxPictureSide)) {
-        error = tooLarge(file, size->first, size->second);
+    auto bytes = readPictureFile(file, error);
+    if (!bytes) return nullptr;
+    // Only the formats the game's pictures come in are decoded, each after its header says
+    // how large it is: a decoder of another format would allocate whatever its file claims.
+    std::string why;
+    const auto header = readPictureHeader(*bytes, why);
+    if (!header) {
+        error = "the picture " + file + " " + why + "; not loaded";
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (header->width > kMaxPictureSide || header->height > kMaxPictureSide) {
+        error = tooLarge(file, header->width, header->height);
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!source) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* surface = nullptr;
+    switch (header->format) {
+        case PictureHeader::Format::Png: surface = IMG_LoadPNG_RW(source); break;
+        case PictureHeader::Format::Jpeg: surface = IMG_LoadJPG_RW(source); break;
+        case PictureHeader::Format::Bmp: surface = SDL_LoadBMP_RW(source, 0); break;
+    }
+    SDL_RWclose(source);
     if (!surface) {
         error = IMG_GetError();
         return nullptr;

@@ -34,5 +34,42 @@ TEST(PictureLimits, APictureClaimingAHugeSizeIsRefusedBeforeItIsDecoded) {
     EXPECT_NE(error.find("huge.png is 60000 x 60000 pixels"), std::string::npos) << error;
 }
 
+TEST(PictureLimits, OnlyAPngJpegOrBmpIsDecodedAndOnlyAfterItsHeaderSaysItsSize) {
+    auto bytes = [](std::initializer_list<int> values) {
+        std::string out;
+        for (int v : values) out.push_back(static_cast<char>(v));
+        return out;
+    };
+    struct Case {
+        std::string content;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // A GIMP picture claiming a petabyte: its decoder would have tried to allocate it.
+        {"gimp xcf " + bytes({0x89, 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0xe7, '?', 0, ')', 0xe3, 0xe3, 0xe3,
+                              'D', 'q', 'N', 0xff, '\n', 0xff, '*'}),
+         "is not a PNG, JPEG or BMP picture"},
+        {"GIF89a\x60\xea\x60\xea", "is not a PNG, JPEG or BMP picture"},
+        {"", "is not a PNG, JPEG or BMP picture"},
+        {bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}), "is a PNG without its header chunk"},
+        // A JPEG whose frame header (after an application segment) claims 60000 x 50000.
+        {bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xC0, 0, 11, 8, 0xC3, 0x50, 0xEA, 0x60, 1, 1, 0x11, 0}),
+         "is 60000 x 50000 pixels"},
+        {bytes({0xFF, 0xD8, 0xFF, 0xDA, 0, 4}), "is a JPEG without a readable frame header"},
+        // A BMP claiming 60000 x 60000 pixels, stored top row first.
+        {bytes({'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0x60, 0xEA, 0, 0, 0xA0, 0x15, 0xFF, 0xFF}),
+         "is 60000 x 60000 pixels"},
+        {bytes({'B', 'M', 0, 0}), "is a BMP without its header"},
+    };
+    TempDirectory dir;
+    const auto file = dir.path() / "picture.png";
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        std::string error;
+        EXPECT_EQ(Platform::Texture::loadFile(file.string(), error), nullptr) << c.expected;
+        EXPECT_NE(error.find("picture.png " + std::string(c.expected)), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace Vellum::Testing
