@@ -306,7 +306,7 @@ void AuthManager::OnClickTransferCode() {
 
 void AuthManager::ValidateTransferCode(const std::string& value) {
     const auto kept = TransferCodeInput::filter(value);
-    if (kept.refused) setActive(TransferCodeHint, true);
+    setActive(TransferCodeHint, kept.refused);  // says why the last characters typed were left out
     if (kept.text != value && TransferCodeField) TransferCodeField->SetTextWithoutNotify(kept.text);
     if (ConfirmTransferButton) {
         ConfirmTransferButton->interactable = !signingIn_ && TransferCodeInput::normalize(kept.text).has_value();

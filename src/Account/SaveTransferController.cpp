@@ -142,7 +142,7 @@ void SaveTransferController::MakeTransferCode() {
         if (self->transferCodeText) {
             self->transferCodeText->text = self->code_ + "\n" + Translate("有效期限") + " " +
                                            localTimeText(self->expiresAt_) + "\n" +
-                                           Translate("只能使用一次，請勿告訴別人。");
+                                           Translate("只能使用一次，請勿外流。");
             self->transferCodeText->sceneObject().SetActive(true);
         }
         setActive(self->copyTransferCodeButton, true);

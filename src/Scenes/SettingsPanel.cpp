@@ -71,7 +71,7 @@ void buildSaveTransferSection(Engine& engine, SceneObject& panel, SceneObject& f
     transfer.saveFileRow = &fileRow;
 
     // What the last step gave: the code, or a file's place, each with its copy button; or a message.
-    auto& code = label(engine, kTransferCodeText, frame, {-45, top - 150}, {300, 100}, "", 22);
+    auto& code = label(engine, kTransferCodeText, frame, {-45, top - 150}, {300, 110}, "", 21);
     code.sceneObject().SetActive(false);
     transfer.transferCodeText = &code;
     auto& copyCode = button(engine, kCopyTransferCodeButton, frame, {155, top - 150}, "button_primary.png", "複製", kInk,

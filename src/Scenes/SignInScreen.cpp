@@ -99,7 +99,7 @@ void buildTransferCodePanel(Engine& engine, SceneObject& canvas, AuthManager& au
     SceneObject& panel = modal(engine, kTransferCodePanel, canvas, "輸入轉移碼", {480, 560});
     SceneObject& frame = *panel.findChild("Frame");
     auto& intro = label(engine, "TransferCodeIntro", frame, {0, 135}, {400, 70},
-                        "在原本的裝置打開「設定」取得轉移碼，\n輸入後就能在這裡繼續遊戲。", 22);
+                        "在原本的裝置打開「設定」取得轉移碼，輸入後就能在這裡繼續遊戲。", 22);
     intro.alignment = TextAnchor::MiddleCenter;
 
     SceneObject& field = element(engine, kTransferCodeField, frame, {0, 55}, {380, 70});
