@@ -2,6 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a lower layer includes a higher one. Run as
 #   cmake -DVELLUM_SOURCE_DIR=<repo> -P cmake/CheckLayers.cmake
 # The layers, lowest first (docs/architecture.md). Folders of one layer may include each other.
+# Server (vellum-server) stands beside the game: it may include Platform only, and nothing
+# includes it.
 set(layer_0 Platform)
 set(layer_1 Framework GameFlowSystem)
 set(layer_2 Account Cats Summon Adventure Collection Quests Shop Tutorial)
@@ -26,12 +28,23 @@ endif()
 # src/<Folder>/... belongs to <Folder>'s layer; the Platform tests belong to Platform's.
 file(GLOB_RECURSE files "${VELLUM_SOURCE_DIR}/src/*.hpp" "${VELLUM_SOURCE_DIR}/src/*.cpp")
 file(GLOB_RECURSE platform_tests "${VELLUM_SOURCE_DIR}/tests/Platform/*.hpp" "${VELLUM_SOURCE_DIR}/tests/Platform/*.cpp")
-list(APPEND files ${platform_tests})
+file(GLOB_RECURSE server_tests "${VELLUM_SOURCE_DIR}/tests/Server/*.hpp" "${VELLUM_SOURCE_DIR}/tests/Server/*.cpp")
+list(APPEND files ${platform_tests} ${server_tests})
 
 set(broken "")
 foreach(file IN LISTS files)
   file(RELATIVE_PATH rel "${VELLUM_SOURCE_DIR}" "${file}")
-  if(rel MATCHES "^tests/Platform/")
+  if(rel MATCHES "^tests/Server/" OR rel MATCHES "^src/Server/")
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX MATCH "\"([^/\"]+)/[^\"]*\"" quoted "${line}")
+      layer_of("${CMAKE_MATCH_1}" theirs)
+      if(NOT theirs STREQUAL "" AND NOT CMAKE_MATCH_1 STREQUAL "Platform")
+        string(APPEND broken "\n  ${rel} includes ${quoted}: Server may include only Platform")
+      endif()
+    endforeach()
+    continue()
+  elseif(rel MATCHES "^tests/Platform/")
     set(own 0)
   elseif(rel MATCHES "^src/([^/]+)/")
     layer_of("${CMAKE_MATCH_1}" own)
@@ -44,6 +57,10 @@ foreach(file IN LISTS files)
   file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
   foreach(line IN LISTS includes)
     string(REGEX MATCH "\"([^/\"]+)/[^\"]*\"" quoted "${line}")
+    if(CMAKE_MATCH_1 STREQUAL "Server")
+      string(APPEND broken "\n  ${rel} includes ${quoted}: nothing includes Server")
+      continue()
+    endif()
     layer_of("${CMAKE_MATCH_1}" theirs)
     if(NOT theirs STREQUAL "" AND theirs GREATER own)
       list(GET layer_names ${own} own_name)
@@ -55,6 +72,7 @@ endforeach()
 
 if(broken)
   message(FATAL_ERROR "Layer rule broken: a lower layer never includes a higher one "
-                      "(Platform < Framework, GameFlowSystem < game folders < Scenes < App; docs/architecture.md):"
+                      "(Platform < Framework, GameFlowSystem < game folders < Scenes < App; Server above Platform "
+                      "alone; docs/architecture.md):"
                       "${broken}")
 endif()

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei librsvg2-bin python3
   sqlite3 # tests/crash-trial.sh checks the killed game's database with it
-  libcpp-httplib-dev libpq-dev postgresql
+  libcpp-httplib-dev libpq-dev libssl-dev postgresql
 )
 # `deps.sh --fuzz`: also the clang toolchain and libFuzzer that scripts/fuzz builds with.
 if [[ ${1:-} == --fuzz ]]; then

@@ -132,6 +132,8 @@ std::string Statement::columnText(int column) const {
 
 bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
 Transaction::Transaction(SqliteConnection& connection, Mode mode) : connection_(connection) {
     connection_.exec(mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }

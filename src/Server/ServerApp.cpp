@@ -1,0 +1,196 @@
+#include "Server/ServerApp.hpp"
+
+#include "Server/Http/Api.hpp"
+#include "Server/Sql/OpenStore.hpp"
+#include "Server/Store/Store.hpp"
+
+#include "Platform/Log.hpp"
+
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Vellum::Server {
+
+namespace {
+
+using Platform::Log;
+
+struct Options {
+    std::string store;
+    std::string schema;
+    std::string listen = "127.0.0.1";
+    int port = 8765;
+    std::string cert;
+    std::string key;
+    std::int64_t tokenSeconds = 3600;
+    double rateLimit = 50;
+    double burst = 200;
+    std::string economy;
+    int threads = 16;
+};
+
+void addOptions(CLI::App& cli, Options& options) {
+    cli.add_option("--store", options.store, "sqlite:PATH or postgresql://user@host:port/database")->required();
+    cli.add_option("--schema", options.schema, "PostgreSQL: the schema to use (made when missing)");
+    cli.add_option("--listen", options.listen, "the address to listen on (127.0.0.1: this machine only)");
+    cli.add_option("--port", options.port, "the port (0: any free port)")->check(CLI::Range(0, 65535));
+    cli.add_option("--cert", options.cert, "TLS: the certificate chain (PEM)")->check(CLI::ExistingFile);
+    cli.add_option("--key", options.key, "TLS: the private key (PEM)")->check(CLI::ExistingFile);
+    cli.add_option("--token-seconds", options.tokenSeconds, "how long an access token lives")->check(CLI::PositiveNumber);
+    cli.add_option("--rate-limit", options.rateLimit, "requests per second per caller")->check(CLI::PositiveNumber);
+    cli.add_option("--burst", options.burst, "requests a caller may make at once")->check(CLI::PositiveNumber);
+    cli.add_option("--economy", options.economy, "the currencies and inventory definitions (JSON)")->check(CLI::ExistingFile);
+    cli.add_option("--threads", options.threads, "request threads (and PostgreSQL connections)")->check(CLI::Range(1, 256));
+}
+
+// Waits for SIGTERM or SIGINT on a thread of its own (the signals are blocked everywhere
+// else) and stops the server; also ends when told the server stopped by itself.
+class ShutdownOnSignal {
+public:
+    ShutdownOnSignal() {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGTERM);
+        sigaddset(&signals_, SIGINT);
+        pthread_sigmask(SIG_BLOCK, &signals_, nullptr);  // before any other thread starts
+    }
+    ~ShutdownOnSignal() {
+        if (!waiter_.joinable()) return;
+        done_ = true;
+        if (!fired_) pthread_kill(waiter_.native_handle(), SIGTERM);
+        waiter_.join();
+    }
+    ShutdownOnSignal(const ShutdownOnSignal&) = delete;
+    ShutdownOnSignal& operator=(const ShutdownOnSignal&) = delete;
+
+    void start(std::function<void()> stop) {
+        waiter_ = std::thread([this, stop = std::move(stop)] {
+            int signal = 0;
+            sigwait(&signals_, &signal);
+            fired_ = true;
+            if (!done_) {
+                Log::info(std::string("vellum-server: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping");
+                stop();
+            }
+        });
+    }
+
+private:
+    sigset_t signals_{};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> fired_{false};
+    std::thread waiter_;
+};
+
+// Forgets expired sessions, codes and kept answers now and then.
+class Housekeeping {
+public:
+    explicit Housekeeping(Store& store) : thread_([this, &store] { loop(store); }) {}
+    ~Housekeeping() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Housekeeping(const Housekeeping&) = delete;
+    Housekeeping& operator=(const Housekeeping&) = delete;
+
+private:
+    void loop(Store& store) {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            lock.unlock();
+            try {
+                store.purgeExpired();
+            } catch (const std::exception& error) {
+                Log::error(std::string("vellum-server: housekeeping failed: ") + error.what());
+            }
+            lock.lock();
+            wake_.wait_for(lock, std::chrono::minutes(10), [this] { return stopping_; });
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+int runServer(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"vellum-server: the hosted services of Vellum"};
+    addOptions(cli, options);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    if (options.cert.empty() != options.key.empty()) {
+        std::cerr << "vellum-server: TLS needs both --cert and --key\n";
+        return 2;
+    }
+
+    ShutdownOnSignal shutdown;
+    try {
+        const Economy economy = Economy::load(options.economy.empty() ? Economy::defaultFile() : std::filesystem::path(options.economy));
+        auto pool = openStore(options.store, options.schema, static_cast<std::size_t>(options.threads));
+        StoreSettings storeSettings;
+        storeSettings.accessTokenSeconds = options.tokenSeconds;
+        Store store(*pool, economy, storeSettings);
+        Api api(store, ApiSettings{options.rateLimit, options.burst});
+
+        std::unique_ptr<httplib::Server> server;
+        if (!options.cert.empty()) {
+            server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
+        } else {
+            server = std::make_unique<httplib::Server>();
+        }
+        if (!server->is_valid()) {
+            std::cerr << "vellum-server: the certificate or key cannot be used\n";
+            return 1;
+        }
+        const auto threads = static_cast<std::size_t>(options.threads);
+        // httplib owns the queue it is handed.
+        server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        server->set_keep_alive_max_count(1000);
+        api.install(*server);
+
+        int port = options.port;
+        if (port == 0) {
+            port = server->bind_to_any_port(options.listen);
+        } else if (!server->bind_to_port(options.listen, port)) {
+            port = -1;
+        }
+        if (port <= 0) {
+            std::cerr << "vellum-server: cannot listen on " << options.listen << ":" << options.port << "\n";
+            return 1;
+        }
+        Housekeeping housekeeping(store);
+        Log::info("vellum-server: serving " + describeStore(options.store) + (options.schema.empty() ? "" : " schema " + options.schema) +
+                  (options.cert.empty() ? "" : " over TLS"));
+        std::cout << "vellum-server listening on " << options.listen << ":" << port << std::endl;
+        shutdown.start([&server] { server->stop(); });
+        const bool served = server->listen_after_bind();
+        Log::info("vellum-server: stopped");
+        return served ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "vellum-server: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace Vellum::Server

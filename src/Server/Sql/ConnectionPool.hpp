@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Server/Sql/SqlConnection.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <vector>
+
+namespace Vellum::Server {
+
+// Connections shared by the server's request threads: at most `size` open at once, opened
+// when first needed, a broken one dropped and replaced by the next acquire.
+class ConnectionPool {
+public:
+    using Opener = std::function<std::unique_ptr<SqlConnection>()>;
+
+    ConnectionPool(Dialect dialect, Opener open, std::size_t size,
+                   std::chrono::milliseconds waitLimit = std::chrono::seconds(10));
+    ConnectionPool(const ConnectionPool&) = delete;
+    ConnectionPool& operator=(const ConnectionPool&) = delete;
+
+    class Lease {
+    public:
+        Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> connection)
+            : pool_(&pool), connection_(std::move(connection)) {}
+        ~Lease();
+        Lease(Lease&& other) noexcept = default;
+        Lease& operator=(Lease&&) = delete;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        SqlConnection& operator*() const { return *connection_; }
+        SqlConnection* operator->() const { return connection_.get(); }
+
+    private:
+        ConnectionPool* pool_;
+        std::unique_ptr<SqlConnection> connection_;
+    };
+
+    // Waits for a free connection; throws SqlError (ConnectionLost) when none frees up in time
+    // or a new one cannot be opened.
+    Lease acquire();
+    Dialect dialect() const { return dialect_; }
+
+    // Runs `work(connection)` in one transaction: committed when it returns, rolled back when
+    // it throws. A serialization failure or deadlock runs it again, a few times.
+    template <class Work>
+    auto transaction(Work&& work) -> std::invoke_result_t<Work&, SqlConnection&>;
+
+private:
+    void giveBack(std::unique_ptr<SqlConnection> connection);
+    static void rollbackQuietly(SqlConnection& connection);
+
+    Dialect dialect_;
+    Opener open_;
+    std::size_t size_;
+    std::chrono::milliseconds waitLimit_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<SqlConnection>> idle_;
+    std::size_t open_count_ = 0;
+};
+
+template <class Work>
+auto ConnectionPool::transaction(Work&& work) -> std::invoke_result_t<Work&, SqlConnection&> {
+    constexpr int kAttempts = 5;
+    Lease lease = acquire();
+    for (int attempt = 1;; ++attempt) {
+        lease->begin();
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Work&, SqlConnection&>>) {
+                work(*lease);
+                lease->commit();
+                return;
+            } else {
+                auto result = work(*lease);
+                lease->commit();
+                return result;
+            }
+        } catch (const SqlError& error) {
+            rollbackQuietly(*lease);
+            if (error.kind() != SqlError::Kind::Retry || attempt == kAttempts) throw;
+        } catch (...) {
+            rollbackQuietly(*lease);
+            throw;
+        }
+    }
+}
+
+}  // namespace Vellum::Server

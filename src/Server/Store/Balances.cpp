@@ -1,0 +1,75 @@
+#include "Server/Store/Refusal.hpp"
+#include "Server/Store/Store.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace Vellum::Server {
+
+namespace {
+
+constexpr int kMaxItemsPerFetch = 100;
+
+}  // namespace
+
+BalancePage Store::balances(const std::string& playerId, int startIndex, int limit) {
+    if (limit < 1 || limit > kMaxItemsPerFetch) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "items per fetch must be 1 to 100, not " + std::to_string(limit));
+    }
+    const auto& ids = economy_.currencyIds;
+    if (startIndex < 0 || startIndex > static_cast<int>(ids.size())) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "no page starts at " + std::to_string(startIndex));
+    }
+    const int end = std::min<int>(startIndex + limit, static_cast<int>(ids.size()));
+    std::map<std::string, std::int64_t> stored;
+    pool_.transaction([&](SqlConnection& db) {
+        for (const auto& row : db.exec("SELECT currency_id, balance FROM balances WHERE player_id = $1", {playerId})) {
+            stored[row.text(0)] = row.integer(1);
+        }
+    });
+    BalancePage page;
+    for (int i = startIndex; i < end; ++i) {
+        const std::string& id = ids[static_cast<std::size_t>(i)];
+        const auto found = stored.find(id);
+        page.balances.push_back({id, found == stored.end() ? 0 : found->second});
+    }
+    page.hasNext = end < static_cast<int>(ids.size());
+    page.nextIndex = end;
+    return page;
+}
+
+Balance Store::changeBalance(SqlConnection& db, const std::string& playerId, const std::string& currencyId,
+                             std::int64_t amount, bool increment) {
+    if (!economy_.knowsCurrency(currencyId)) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "unknown currency \"" + currencyId + "\"");
+    }
+    if (amount <= 0 || amount > std::numeric_limits<std::int32_t>::max()) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "the amount must be positive and fit a 32-bit signed integer");
+    }
+    db.exec(
+        "INSERT INTO balances (player_id, currency_id, balance) VALUES ($1, $2, 0)"
+        " ON CONFLICT (player_id, currency_id) DO NOTHING",
+        {playerId, currencyId});
+    // One conditional statement: a concurrent change of the same balance waits for this
+    // one and then sees its result, so no change is lost and none goes below zero.
+    const auto changed = increment
+                             ? db.exec(
+                                   "UPDATE balances SET balance = balance + $3"
+                                   " WHERE player_id = $1 AND currency_id = $2 AND balance <= $4 RETURNING balance",
+                                   {playerId, currencyId, amount, settings_.maxBalance - amount})
+                             : db.exec(
+                                   "UPDATE balances SET balance = balance - $3"
+                                   " WHERE player_id = $1 AND currency_id = $2 AND balance >= $3 RETURNING balance",
+                                   {playerId, currencyId, amount});
+    if (!changed.empty()) return Balance{currencyId, changed[0].integer(0)};
+    if (increment) {
+        throw Refusal(ServiceErrorCode::LimitExceeded,
+                      "the balance would exceed its ceiling of " + std::to_string(settings_.maxBalance));
+    }
+    const auto current = db.exec("SELECT balance FROM balances WHERE player_id = $1 AND currency_id = $2",
+                                 {playerId, currencyId});
+    throw Refusal(ServiceErrorCode::InsufficientBalance,
+                  "the balance of " + (current.empty() ? std::string("0") : current[0].text(0)) + " is too low");
+}
+
+}  // namespace Vellum::Server

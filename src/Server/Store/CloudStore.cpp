@@ -1,0 +1,133 @@
+#include "Server/Store/Refusal.hpp"
+#include "Server/Store/Store.hpp"
+
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/Embedded/TextMapJson.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Vellum::Server {
+
+namespace {
+
+using Limits = Platform::CloudSaveLimits;
+
+void requireKey(const std::string& key) {
+    const bool valid = !key.empty() && key.size() <= Limits::maxKeyLength && std::all_of(key.begin(), key.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '-' || c == '_';
+    });
+    if (!valid) throw Refusal(ServiceErrorCode::InvalidArgument, "a cloud key is 1 to 255 letters, digits, '-' or '_'");
+}
+
+}  // namespace
+
+std::vector<std::string> Store::cloudKeys(const std::string& playerId) {
+    const auto rows = pool_.transaction([&](SqlConnection& db) {
+        return db.exec("SELECT cloud_key FROM cloud_data WHERE player_id = $1 ORDER BY cloud_key", {playerId});
+    });
+    std::vector<std::string> keys;
+    for (const auto& row : rows) keys.push_back(row.text(0));
+    // The same order on both stores whatever the database's collation.
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+CloudLoad Store::cloudLoad(const std::string& playerId, const std::set<std::string>& keys) {
+    if (keys.size() > Limits::maxKeysPerSave) throw Refusal(ServiceErrorCode::LimitExceeded, "at most 100 keys load at once");
+    for (const auto& key : keys) requireKey(key);
+    CloudLoad loaded;
+    pool_.transaction([&](SqlConnection& db) {
+        for (const auto& key : keys) {
+            const auto rows = db.exec("SELECT value, version FROM cloud_data WHERE player_id = $1 AND cloud_key = $2",
+                                      {playerId, key});
+            if (rows.empty()) continue;
+            loaded.values.emplace(key, rows[0].text(0));
+            loaded.versions.emplace(key, rows[0].integer(1));
+        }
+    });
+    return loaded;
+}
+
+std::map<std::string, std::int64_t> Store::cloudSave(const std::string& playerId,
+                                                     const std::map<std::string, CloudValue>& values,
+                                                     const std::map<std::string, std::int64_t>& versions) {
+    if (values.empty()) throw Refusal(ServiceErrorCode::InvalidArgument, "nothing to save");
+    if (values.size() > Limits::maxKeysPerSave) throw Refusal(ServiceErrorCode::LimitExceeded, "at most 100 keys save at once");
+    struct Row {
+        const std::string* key;
+        const char* kind;
+        std::string stored;
+    };
+    std::vector<Row> rows;
+    for (const auto& [key, value] : values) {
+        requireKey(key);
+        Row row{&key, "text", {}};
+        if (const auto* map = std::get_if<TextMap>(&value)) {
+            row.kind = "map";
+            row.stored = Platform::Embedded::textMapToJson(*map);
+        } else {
+            row.stored = std::get<std::string>(value);
+        }
+        if (row.stored.size() > Limits::maxValueBytes) {
+            throw Refusal(ServiceErrorCode::LimitExceeded, "the value of \"" + key + "\" is larger than 64 KiB");
+        }
+        rows.push_back(std::move(row));
+    }
+    for (const auto& [key, version] : versions) {
+        if (values.count(key) == 0) throw Refusal(ServiceErrorCode::InvalidArgument, "a version for \"" + key + "\", which is not saved");
+        if (version < 0) throw Refusal(ServiceErrorCode::InvalidArgument, "a version is 0 or more");
+    }
+    return pool_.transaction([&](SqlConnection& db) {
+        // The player's saves take turns, so the key count below is the one this save leaves.
+        db.exec("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
+        std::map<std::string, std::int64_t> saved;
+        for (const auto& row : rows) {
+            const auto expected = versions.find(*row.key);
+            SqlRows result;
+            if (expected == versions.end()) {
+                result = db.exec(
+                    "INSERT INTO cloud_data (player_id, cloud_key, value_kind, value, version) VALUES ($1, $2, $3, $4, 1)"
+                    " ON CONFLICT (player_id, cloud_key) DO UPDATE SET value_kind = excluded.value_kind,"
+                    " value = excluded.value, version = cloud_data.version + 1 RETURNING version",
+                    {playerId, *row.key, std::string(row.kind), row.stored});
+            } else if (expected->second == 0) {
+                // Version 0: the key must not exist yet.
+                result = db.exec(
+                    "INSERT INTO cloud_data (player_id, cloud_key, value_kind, value, version) VALUES ($1, $2, $3, $4, 1)"
+                    " ON CONFLICT (player_id, cloud_key) DO NOTHING RETURNING version",
+                    {playerId, *row.key, std::string(row.kind), row.stored});
+            } else {
+                result = db.exec(
+                    "UPDATE cloud_data SET value_kind = $3, value = $4, version = version + 1"
+                    " WHERE player_id = $1 AND cloud_key = $2 AND version = $5 RETURNING version",
+                    {playerId, *row.key, std::string(row.kind), row.stored, expected->second});
+            }
+            if (result.empty()) {
+                throw Refusal(ServiceErrorCode::Conflict, "\"" + *row.key + "\" was changed elsewhere; load it again");
+            }
+            saved.emplace(*row.key, result[0].integer(0));
+        }
+        const auto count = db.exec("SELECT count(*) FROM cloud_data WHERE player_id = $1", {playerId});
+        if (!count.empty() && static_cast<std::size_t>(count[0].integer(0)) > Limits::maxKeysPerPlayer) {
+            throw Refusal(ServiceErrorCode::LimitExceeded, "a player keeps at most 1000 keys");
+        }
+        return saved;
+    });
+}
+
+Document Store::document(const std::string& collection, const std::string& documentId) {
+    constexpr std::size_t kMaxNameLength = 1500;
+    if (collection.empty() || documentId.empty() || collection.size() > kMaxNameLength ||
+        documentId.size() > kMaxNameLength || collection.find('/') != std::string::npos ||
+        documentId.find('/') != std::string::npos) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "a collection or document name is malformed");
+    }
+    const auto rows = pool_.transaction([&](SqlConnection& db) {
+        return db.exec("SELECT fields FROM documents WHERE collection = $1 AND document_id = $2", {collection, documentId});
+    });
+    if (rows.empty()) return Document{};
+    return Document{true, rows[0].text(0)};
+}
+
+}  // namespace Vellum::Server

@@ -1,0 +1,60 @@
+#include "Server/Store/Store.hpp"
+
+#include "Server/Store/Refusal.hpp"
+
+#include <chrono>
+
+namespace Vellum::Server {
+
+Store::Store(ConnectionPool& pool, Economy economy, StoreSettings settings)
+    : pool_(pool), economy_(std::move(economy)), settings_(std::move(settings)) {}
+
+std::int64_t Store::now() const {
+    if (settings_.clock) return settings_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+StoredAnswer Store::idempotent(const std::string& playerId, const std::string& key, const std::string& requestHash,
+                               const std::function<StoredAnswer(SqlConnection&)>& work) {
+    const std::int64_t at = now();
+    const std::int64_t oldest = at - settings_.idempotencySeconds;
+    return pool_.transaction([&](SqlConnection& db) {
+        const auto kept = db.exec(
+            "SELECT request_hash, status, body FROM idempotent_answers"
+            " WHERE player_id = $1 AND request_key = $2 AND created_at > $3",
+            {playerId, key, oldest});
+        if (!kept.empty()) {
+            if (kept[0].text(0) != requestHash) {
+                throw Refusal(ServiceErrorCode::InvalidArgument,
+                              "the idempotency key was already used for a different request");
+            }
+            return StoredAnswer{static_cast<int>(kept[0].integer(1)), kept[0].text(2)};
+        }
+        StoredAnswer answer = work(db);
+        // An answer older than a day under the same key is no longer kept.
+        db.exec("DELETE FROM idempotent_answers WHERE player_id = $1 AND request_key = $2 AND created_at <= $3",
+                {playerId, key, oldest});
+        const auto inserted = db.exec(
+            "INSERT INTO idempotent_answers (player_id, request_key, request_hash, status, body, created_at)"
+            " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, request_key) DO NOTHING RETURNING request_key",
+            {playerId, key, requestHash, static_cast<std::int64_t>(answer.status), answer.body, at});
+        if (inserted.empty()) {
+            // The same request ran at the same moment and committed first: undo this one
+            // and answer as it did.
+            throw SqlError(SqlError::Kind::Retry, "the same idempotency key is being used concurrently");
+        }
+        return answer;
+    });
+}
+
+void Store::purgeExpired() {
+    const std::int64_t at = now();
+    pool_.transaction([&](SqlConnection& db) {
+        db.exec("DELETE FROM sessions WHERE refresh_expires_at <= $1", {at});
+        db.exec("DELETE FROM transfer_codes WHERE expires_at <= $1", {at});
+        db.exec("DELETE FROM idempotent_answers WHERE created_at <= $1", {at - settings_.idempotencySeconds});
+    });
+}
+
+}  // namespace Vellum::Server

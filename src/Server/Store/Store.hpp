@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Server/Sql/ConnectionPool.hpp"
+#include "Server/Store/Economy.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Vellum::Server {
+
+using TextMap = std::map<std::string, std::string>;
+
+struct StoreSettings {
+    std::int64_t accessTokenSeconds = 3600;
+    std::int64_t refreshTokenSeconds = 30 * 24 * 3600;
+    std::int64_t transferCodeSeconds = 24 * 3600;
+    std::int64_t idempotencySeconds = 24 * 3600;
+    std::int64_t maxBalance = std::numeric_limits<std::int64_t>::max();
+    // Unix seconds; tests move it by hand.
+    std::function<std::int64_t()> clock;
+};
+
+struct Session {
+    std::string playerId;
+    std::string accessToken;
+    std::string refreshToken;
+    std::int64_t expiresIn = 0;
+};
+
+struct IssuedTransferCode {
+    std::string code;  // "ABCD-EFGH-JKLM"
+    std::int64_t expiresAt = 0;
+};
+
+struct Balance {
+    std::string currencyId;
+    std::int64_t balance = 0;
+};
+
+struct BalancePage {
+    std::vector<Balance> balances;
+    bool hasNext = false;
+    int nextIndex = 0;
+};
+
+struct Item {
+    std::string playerItemId;
+    std::string definitionId;
+    TextMap instanceData;
+    std::int64_t version = 0;
+};
+
+struct ItemPage {
+    std::vector<Item> items;
+    bool hasNext = false;
+    std::int64_t nextCursor = 0;
+};
+
+struct CloudLoad {
+    std::map<std::string, std::string> values;
+    std::map<std::string, std::int64_t> versions;
+};
+
+using CloudValue = std::variant<std::string, TextMap>;
+
+// What a request was answered with, kept so that the same idempotency key gets it again.
+struct StoredAnswer {
+    int status = 200;
+    std::string body;
+};
+
+struct Document {
+    bool exists = false;
+    std::string json = "{}";
+};
+
+// Every operation of the hosted services, written once over SqlConnection for both stores.
+// Each public call is one transaction; a refusal throws Refusal and changes nothing.
+// Calls that take a SqlConnection run inside a transaction the caller holds (idempotent()).
+class Store {
+public:
+    Store(ConnectionPool& pool, Economy economy, StoreSettings settings);
+
+    ConnectionPool& pool() { return pool_; }
+    const Economy& economy() const { return economy_; }
+    std::int64_t now() const;
+
+    // Sessions.
+    Session signInAnonymously(const std::string& environment);
+    Session refresh(const std::string& environment, const std::string& refreshToken);
+    Session signInWithSocialToken(const std::string& environment, const std::string& socialToken);
+    Session signInWithTransferCode(const std::string& environment, const std::string& code);
+    // The player whose unexpired access token this is.
+    std::optional<std::string> playerOfAccessToken(const std::string& accessToken);
+    void signOut(const std::string& accessToken);
+    IssuedTransferCode createTransferCode(const std::string& playerId);
+
+    // Balances.
+    BalancePage balances(const std::string& playerId, int startIndex, int limit);
+    Balance changeBalance(SqlConnection& db, const std::string& playerId, const std::string& currencyId,
+                          std::int64_t amount, bool increment);
+
+    // Inventory.
+    ItemPage items(const std::string& playerId, const std::vector<std::string>& definitionIds, std::int64_t cursor,
+                   int limit);
+    Item addItem(SqlConnection& db, const std::string& playerId, const std::string& definitionId,
+                 const std::string& playerItemId, const TextMap& instanceData);
+    Item updateItem(const std::string& playerId, const std::string& playerItemId, const TextMap& instanceData,
+                    std::optional<std::int64_t> version);
+    void deleteItem(const std::string& playerId, const std::string& playerItemId, std::optional<std::int64_t> version);
+
+    // Cloud store.
+    std::vector<std::string> cloudKeys(const std::string& playerId);
+    CloudLoad cloudLoad(const std::string& playerId, const std::set<std::string>& keys);
+    std::map<std::string, std::int64_t> cloudSave(const std::string& playerId,
+                                                  const std::map<std::string, CloudValue>& values,
+                                                  const std::map<std::string, std::int64_t>& versions);
+
+    // Documents.
+    Document document(const std::string& collection, const std::string& documentId);
+
+    // Runs `work` once per (player, key): the first time in the same transaction as the
+    // answer it gives is kept; again within a day, the kept answer without running it.
+    // `requestHash` tells a repeated request from a different one reusing the key.
+    StoredAnswer idempotent(const std::string& playerId, const std::string& key, const std::string& requestHash,
+                            const std::function<StoredAnswer(SqlConnection&)>& work);
+
+    // Forgets expired sessions, codes and kept answers.
+    void purgeExpired();
+
+private:
+    Session startSession(SqlConnection& db, const std::string& playerId);
+    std::string createPlayer(SqlConnection& db, const std::string& environment);
+
+    ConnectionPool& pool_;
+    Economy economy_;
+    StoreSettings settings_;
+};
+
+}  // namespace Vellum::Server
