@@ -221,6 +221,26 @@ TEST_P(EconomyTest, AnIdempotentAddMakesOneItem) {
     EXPECT_EQ(call("POST", "/v1/inventory", cat, token_).errorCode(), "AlreadyExists");
 }
 
+TEST_P(EconomyTest, TheSameAddSentAtOnceFromManyThreadsMakesOneItemAndOneAnswer) {
+    ApiSettings api;
+    api.ratePerSecond = 1e6;
+    api.burst = 1e6;
+    start(api);
+    signIn();
+    const httplib::Headers key = {{"Idempotency-Key", "add-at-once-0123456789"}};
+    const json cat = {{"definitionId", "AVAILABLECAT"}, {"playerItemId", "cat-1"}, {"instanceData", {{"level", "1"}}}};
+    constexpr int kThreads = 8;
+    std::vector<Reply> replies(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back([&, t] { replies[t] = call("POST", "/v1/inventory", cat, token_, key); });
+    for (auto& thread : threads) thread.join();
+    for (const auto& reply : replies) {
+        EXPECT_EQ(reply.status, 201) << reply.body.dump();
+        EXPECT_EQ(reply.body, replies[0].body);
+    }
+    EXPECT_EQ(call("POST", "/v1/inventory/query", json::object(), token_).body["items"].size(), 1u);
+}
+
 TEST_P(EconomyTest, InventoryPagesFollowTheOrderItemsWereAdded) {
     signIn();
     const char* order[] = {"g1", "c1", "g2", "c2", "c3"};

@@ -20,11 +20,21 @@ StoredAnswer Store::idempotent(const std::string& playerId, const std::string& k
     const std::int64_t at = now();
     const std::int64_t oldest = at - settings_.idempotencySeconds;
     return pool_.transaction([&](SqlConnection& db) {
-        const auto kept = db.exec(
-            "SELECT request_hash, status, body FROM idempotent_answers"
-            " WHERE player_id = $1 AND request_key = $2 AND created_at > $3",
-            {playerId, key, oldest});
-        if (!kept.empty()) {
+        // An answer older than a day under the same key is no longer kept.
+        db.exec("DELETE FROM idempotent_answers WHERE player_id = $1 AND request_key = $2 AND created_at <= $3",
+                {playerId, key, oldest});
+        // The key is claimed before the work runs. The same request arriving at the same
+        // moment waits here for the first one's transaction: when that commits, this one
+        // replays its answer; when it is refused (and rolled back), this one does the work.
+        const auto claimed = db.exec(
+            "INSERT INTO idempotent_answers (player_id, request_key, request_hash, status, body, created_at)"
+            " VALUES ($1, $2, $3, 0, '', $4) ON CONFLICT (player_id, request_key) DO NOTHING RETURNING request_key",
+            {playerId, key, requestHash, at});
+        if (claimed.empty()) {
+            const auto kept = db.exec(
+                "SELECT request_hash, status, body FROM idempotent_answers WHERE player_id = $1 AND request_key = $2",
+                {playerId, key});
+            if (kept.empty()) throw SqlError(SqlError::Kind::Retry, "a kept answer went while it was read");
             if (kept[0].text(0) != requestHash) {
                 throw Refusal(ServiceErrorCode::InvalidArgument,
                               "the idempotency key was already used for a different request");
@@ -32,18 +42,8 @@ StoredAnswer Store::idempotent(const std::string& playerId, const std::string& k
             return StoredAnswer{static_cast<int>(kept[0].integer(1)), kept[0].text(2)};
         }
         StoredAnswer answer = work(db);
-        // An answer older than a day under the same key is no longer kept.
-        db.exec("DELETE FROM idempotent_answers WHERE player_id = $1 AND request_key = $2 AND created_at <= $3",
-                {playerId, key, oldest});
-        const auto inserted = db.exec(
-            "INSERT INTO idempotent_answers (player_id, request_key, request_hash, status, body, created_at)"
-            " VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (player_id, request_key) DO NOTHING RETURNING request_key",
-            {playerId, key, requestHash, static_cast<std::int64_t>(answer.status), answer.body, at});
-        if (inserted.empty()) {
-            // The same request ran at the same moment and committed first: undo this one
-            // and answer as it did.
-            throw SqlError(SqlError::Kind::Retry, "the same idempotency key is being used concurrently");
-        }
+        db.exec("UPDATE idempotent_answers SET status = $3, body = $4 WHERE player_id = $1 AND request_key = $2",
+                {playerId, key, static_cast<std::int64_t>(answer.status), answer.body});
         return answer;
     });
 }

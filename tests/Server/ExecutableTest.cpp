@@ -1,0 +1,184 @@
+// vellum-server as the client's tests and the load bench start it: a subprocess that prints
+// its address, serves (over TLS when given a certificate) and stops cleanly on SIGTERM.
+#include "Support/TestPaths.hpp"
+
+#include "Platform/Services/Embedded/PrivateFiles.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Vellum::Server::Testing {
+namespace {
+
+std::filesystem::path serverBinary() { return std::filesystem::path(VELLUM_TEST_BINARY_DIR) / "vellum-server"; }
+
+// A running vellum-server; killed (and reaped) if the test did not stop it.
+class ServerProcess {
+public:
+    explicit ServerProcess(std::vector<std::string> args) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            const std::string binary = serverBinary().string();
+            argv.push_back(const_cast<char*>(binary.c_str()));
+            for (auto& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        stdout_ = out[0];
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (stdout_ >= 0) close(stdout_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // The first line on stdout, waiting up to a minute (a sanitizer build starts slowly).
+    std::string firstLine() {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{stdout_, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            char c = 0;
+            if (read(stdout_, &c, 1) != 1) break;
+            if (c == '\n') return line;
+            line.push_back(c);
+        }
+        return line;
+    }
+    // Sends SIGTERM and returns the exit status (-1 when it did not exit normally in time).
+    int terminate() {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 600; ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+};
+
+int portOf(const std::string& line) {
+    std::smatch match;
+    if (!std::regex_match(line, match, std::regex(R"(vellum-server listening on 127\.0\.0\.1:(\d+))"))) return 0;
+    return std::stoi(match[1]);
+}
+
+// A self-signed certificate for 127.0.0.1 and its key, as PEM files.
+void writeSelfSignedCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
+    EVP_PKEY* pkey = EVP_EC_gen("P-256");
+    ASSERT_NE(pkey, nullptr);
+    X509* x509 = X509_new();
+    ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x509), 0);
+    X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
+    X509_set_pubkey(x509, pkey);
+    X509_NAME* name = X509_get_subject_name(x509);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+    X509_set_issuer_name(x509, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
+    X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(x509, altName, -1);
+    X509_EXTENSION_free(altName);
+    X509_sign(x509, pkey, EVP_sha256());
+    FILE* certFile = fopen(cert.c_str(), "w");
+    FILE* keyFile = fopen(key.c_str(), "w");
+    PEM_write_X509(certFile, x509);
+    PEM_write_PrivateKey(keyFile, pkey, nullptr, nullptr, 0, nullptr, nullptr);
+    fclose(certFile);
+    fclose(keyFile);
+    X509_free(x509);
+    EVP_PKEY_free(pkey);
+}
+
+TEST(ServerExecutableTest, PrintsItsPortServesAndStopsOnSigterm) {
+    Vellum::Testing::TempDirectory dir;
+    ServerProcess server({"--store", "sqlite:" + (dir.path() / "server.db").string(), "--port", "0"});
+    const int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    auto health = client.Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    auto session = client.Post("/v1/auth/anonymous", R"({"environment": "testers"})", "application/json");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->status, 200);
+    EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST(ServerExecutableTest, ServesTlsWithACertificateAndKey) {
+    Vellum::Testing::TempDirectory dir;
+    const auto cert = dir.path() / "cert.pem";
+    const auto key = dir.path() / "key.pem";
+    writeSelfSignedCertificate(cert, key);
+    ServerProcess server({"--store", "sqlite:" + (dir.path() / "server.db").string(), "--port", "0", "--cert", cert.string(),
+                          "--key", key.string()});
+    const int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path(cert.c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_connection_timeout(std::chrono::seconds(10));
+    auto health = client.Get("/v1/health");
+    ASSERT_TRUE(health) << httplib::to_string(health.error());
+    EXPECT_EQ(health->status, 200);
+    // Plain HTTP on the TLS port gets nothing useful.
+    httplib::Client plain("127.0.0.1", port);
+    plain.set_read_timeout(std::chrono::seconds(5));
+    auto refused = plain.Get("/v1/health");
+    EXPECT_TRUE(!refused || refused->status != 200);
+    EXPECT_EQ(server.terminate(), 0);
+}
+
+TEST(ServerExecutableTest, RefusesABadCommandLine) {
+    Vellum::Testing::TempDirectory dir;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--port", "0"}, std::vector<std::string>{"--store", "mysql://x", "--port", "0"},
+          std::vector<std::string>{"--store", "sqlite:" + (dir.path() / "s.db").string(), "--schema", "x", "--port", "0"},
+          std::vector<std::string>{"--store", "postgresql://127.0.0.1:1/x", "--schema", "bad name", "--port", "0"}}) {
+        ServerProcess server(args);
+        EXPECT_EQ(server.firstLine(), "");
+        EXPECT_NE(server.terminate(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace Vellum::Server::Testing
