@@ -167,6 +167,9 @@ int runServer(int argc, char** argv) {
         // httplib owns the queue it is handed.
         server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         server->set_keep_alive_max_count(1000);
+        // An answer goes out as two writes (head, then body): without this, a kept-alive
+        // connection waits on the client's delayed acknowledgement for every answer.
+        server->set_tcp_nodelay(true);
         api.install(*server);
 
         int port = options.port;

@@ -71,6 +71,7 @@ void ServerTest::start(ApiSettings api, StoreSettings storeSettings) {
     store_ = std::make_unique<Store>(*pool_, testEconomy(), storeSettings);
     api_ = std::make_unique<Api>(*store_, api);
     server_ = std::make_unique<httplib::Server>();
+    server_->set_tcp_nodelay(true);
     api_->install(*server_);
     port_ = server_->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
