@@ -182,6 +182,12 @@ int runServer(int argc, char** argv) {
             std::cerr << "vellum-server: cannot listen on " << options.listen << ":" << options.port << "\n";
             return 1;
         }
+        const bool loopback = options.listen == "127.0.0.1" || options.listen == "::1" || options.listen == "localhost";
+        if (!loopback && options.cert.empty()) {
+            Log::error("vellum-server: listening on " + options.listen +
+                       " without TLS: bearer tokens cross the network in the clear; give --cert and --key, "
+                       "or listen on 127.0.0.1 behind a TLS proxy");
+        }
         Housekeeping housekeeping(store);
         Log::info("vellum-server: serving " + describeStore(options.store) + (options.schema.empty() ? "" : " schema " + options.schema) +
                   (options.cert.empty() ? "" : " over TLS"));
