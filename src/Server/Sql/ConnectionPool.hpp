@@ -51,6 +51,12 @@ public:
     template <class Work>
     auto transaction(Work&& work) -> std::invoke_result_t<Work&, SqlConnection&>;
 
+    // One statement on its own (it is its own transaction): a read needs no BEGIN and COMMIT.
+    SqlRows single(std::string_view sql, const SqlParams& params = {}) {
+        Lease lease = acquire();
+        return lease->exec(sql, params);
+    }
+
 private:
     void giveBack(std::unique_ptr<SqlConnection> connection);
     static void rollbackQuietly(SqlConnection& connection);

@@ -22,11 +22,10 @@ BalancePage Store::balances(const std::string& playerId, int startIndex, int lim
     }
     const int end = std::min<int>(startIndex + limit, static_cast<int>(ids.size()));
     std::map<std::string, std::int64_t> stored;
-    pool_.transaction([&](SqlConnection& db) {
-        for (const auto& row : db.exec("SELECT currency_id, balance FROM balances WHERE player_id = $1", {playerId})) {
-            stored[row.text(0)] = row.integer(1);
-        }
-    });
+    // One statement: the page is one consistent snapshot.
+    for (const auto& row : pool_.single("SELECT currency_id, balance FROM balances WHERE player_id = $1", {playerId})) {
+        stored[row.text(0)] = row.integer(1);
+    }
     BalancePage page;
     for (int i = startIndex; i < end; ++i) {
         const std::string& id = ids[static_cast<std::size_t>(i)];

@@ -23,9 +23,7 @@ void requireKey(const std::string& key) {
 }  // namespace
 
 std::vector<std::string> Store::cloudKeys(const std::string& playerId) {
-    const auto rows = pool_.transaction([&](SqlConnection& db) {
-        return db.exec("SELECT cloud_key FROM cloud_data WHERE player_id = $1 ORDER BY cloud_key", {playerId});
-    });
+    const auto rows = pool_.single("SELECT cloud_key FROM cloud_data WHERE player_id = $1", {playerId});
     std::vector<std::string> keys;
     for (const auto& row : rows) keys.push_back(row.text(0));
     // The same order on both stores whatever the database's collation.
@@ -123,9 +121,8 @@ Document Store::document(const std::string& collection, const std::string& docum
         documentId.find('/') != std::string::npos) {
         throw Refusal(ServiceErrorCode::InvalidArgument, "a collection or document name is malformed");
     }
-    const auto rows = pool_.transaction([&](SqlConnection& db) {
-        return db.exec("SELECT fields FROM documents WHERE collection = $1 AND document_id = $2", {collection, documentId});
-    });
+    const auto rows =
+        pool_.single("SELECT fields FROM documents WHERE collection = $1 AND document_id = $2", {collection, documentId});
     if (rows.empty()) return Document{};
     return Document{true, rows[0].text(0)};
 }

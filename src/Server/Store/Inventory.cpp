@@ -78,7 +78,7 @@ ItemPage Store::items(const std::string& playerId, const std::vector<std::string
         sql += ")";
     }
     sql += " ORDER BY seq LIMIT $3";
-    const auto rows = pool_.transaction([&](SqlConnection& db) { return db.exec(sql, params); });
+    const auto rows = pool_.single(sql, params);
     ItemPage page;
     page.nextCursor = cursor;
     for (const auto& row : rows) {

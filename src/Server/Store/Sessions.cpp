@@ -159,17 +159,14 @@ Session Store::signInWithTransferCode(const std::string& environment, const std:
 
 std::optional<std::string> Store::playerOfAccessToken(const std::string& accessToken) {
     if (!plausibleToken(accessToken, 256)) return std::nullopt;
-    const auto rows = pool_.transaction([&](SqlConnection& db) {
-        return db.exec("SELECT player_id FROM sessions WHERE access_hash = $1 AND access_expires_at > $2",
-                       {sha256Hex(accessToken), now()});
-    });
+    const auto rows = pool_.single("SELECT player_id FROM sessions WHERE access_hash = $1 AND access_expires_at > $2",
+                                   {sha256Hex(accessToken), now()});
     if (rows.empty()) return std::nullopt;
     return rows[0].text(0);
 }
 
 void Store::signOut(const std::string& accessToken) {
-    pool_.transaction(
-        [&](SqlConnection& db) { db.exec("DELETE FROM sessions WHERE access_hash = $1", {sha256Hex(accessToken)}); });
+    pool_.single("DELETE FROM sessions WHERE access_hash = $1", {sha256Hex(accessToken)});
 }
 
 IssuedTransferCode Store::createTransferCode(const std::string& playerId) {
