@@ -11,6 +11,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,11 +33,14 @@ std::filesystem::path serverBinary() { return std::filesystem::path(VELLUM_TEST_
 // A running vellum-server; killed (and reaped) if the test did not stop it.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> args) {
+    // The server's log (stderr) goes to `log`.
+    ServerProcess(std::vector<std::string> args, const std::filesystem::path& log) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            if (logFile >= 0) dup2(logFile, STDERR_FILENO);
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
@@ -131,7 +135,7 @@ void writeSelfSignedCertificate(const std::filesystem::path& cert, const std::fi
 
 TEST(ServerExecutableTest, PrintsItsPortServesAndStopsOnSigterm) {
     Vellum::Testing::TempDirectory dir;
-    ServerProcess server({"--store", "sqlite:" + (dir.path() / "server.db").string(), "--port", "0"});
+    ServerProcess server({"--store", "sqlite:" + (dir.path() / "server.db").string(), "--port", "0"}, dir.path() / "log");
     const int port = portOf(server.firstLine());
     ASSERT_GT(port, 0);
     httplib::Client client("127.0.0.1", port);
@@ -150,7 +154,8 @@ TEST(ServerExecutableTest, ServesTlsWithACertificateAndKey) {
     const auto key = dir.path() / "key.pem";
     writeSelfSignedCertificate(cert, key);
     ServerProcess server({"--store", "sqlite:" + (dir.path() / "server.db").string(), "--port", "0", "--cert", cert.string(),
-                          "--key", key.string()});
+                          "--key", key.string()},
+                         dir.path() / "log");
     const int port = portOf(server.firstLine());
     ASSERT_GT(port, 0);
     httplib::SSLClient client("127.0.0.1", port);
@@ -174,7 +179,7 @@ TEST(ServerExecutableTest, RefusesABadCommandLine) {
          {std::vector<std::string>{"--port", "0"}, std::vector<std::string>{"--store", "mysql://x", "--port", "0"},
           std::vector<std::string>{"--store", "sqlite:" + (dir.path() / "s.db").string(), "--schema", "x", "--port", "0"},
           std::vector<std::string>{"--store", "postgresql://127.0.0.1:1/x", "--schema", "bad name", "--port", "0"}}) {
-        ServerProcess server(args);
+        ServerProcess server(args, dir.path() / "log");
         EXPECT_EQ(server.firstLine(), "");
         EXPECT_NE(server.terminate(), 0);
     }
