@@ -23,8 +23,11 @@ void Preferences::load() {
         if (!json.is_object()) throw std::runtime_error("the top level is not an object");
         for (auto& [key, value] : json.items()) {
             if (value.is_number_integer()) {
+                // Read as a signed number, 18446744073709551615 would be -1.
+                const bool tooLarge = value.is_number_unsigned() &&
+                                      value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
                 auto n = value.get<std::int64_t>();
-                if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+                if (tooLarge || n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
                     throw std::runtime_error("the value of \"" + key + "\" is out of range");
                 }
                 values_[key] = static_cast<std::int32_t>(n);

@@ -91,7 +91,8 @@ TEST_F(StorageTest, PreferencesReachTheDiskSoonAfterABurstOfChangesInOneWriteAnd
 }
 
 TEST_F(StorageTest, ADamagedPreferenceFileIsSetAsideAndTheStoreStartsEmpty) {
-    for (const char* damaged : {"{\"displayName\": \"Mi", "[1, 2]", "{\"a\": [1]}", "{\"big\": 4294967296}"}) {
+    for (const char* damaged : {"{\"displayName\": \"Mi", "[1, 2]", "{\"a\": [1]}", "{\"big\": 4294967296}",
+                                "{\"big\": 18446744073709551615}"}) {
         SCOPED_TRACE(damaged);
         engine.reset();
         for (const auto& f : filesIn(dataDir->path())) fs::remove(dataDir->path() / f);
