@@ -16,4 +16,13 @@ pin=()
 if [[ -n "${VELLUM_LOAD_CPUS:-}" ]]; then
   pin=(taskset -c "$VELLUM_LOAD_CPUS")
 fi
-exec "${pin[@]}" "$build/bench/server_load/bench_server_load" "$@"
+# The cluster is stopped even when the run is interrupted; the directory stays when a check failed.
+work=$(mktemp -d "${TMPDIR:-/tmp}/vellum-load.XXXXXX")
+chmod 755 "$work"
+trap '"$root/scripts/pg-cluster" stop "$work/pg" > /dev/null 2>&1 || true' EXIT
+status=0
+"${pin[@]}" "$build/bench/server_load/bench_server_load" --work-dir "$work" "$@" || status=$?
+if ((status == 0)); then
+  rm -rf "$work"
+fi
+exit "$status"

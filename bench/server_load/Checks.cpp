@@ -124,6 +124,8 @@ void checkAfterRestart(PlayerDriver& driver, Player& player, Failures& failures,
         const Item& known = player.ledger.items[i];
         auto found = std::find_if(items.begin(), items.end(), [&](const Item& item) { return item.playerItemId == known.playerItemId; });
         const bool updating = player.pending && player.pending->kind == OpKind::UpdateItem && player.pending->item == i;
+        if (updating && found != items.end())
+            ++(found->version == known.version + 1 ? tally.inFlightApplied : tally.inFlightNotApplied);
         const bool ok = found != items.end() &&
                         (found->version == known.version || (updating && found->version == known.version + 1));
         if (!ok) {
@@ -134,6 +136,10 @@ void checkAfterRestart(PlayerDriver& driver, Player& player, Failures& failures,
         }
     }
     const std::size_t extra = player.pending && player.pending->kind == OpKind::AddItem ? 1 : 0;
+    if (extra) {
+        const bool added = std::any_of(items.begin(), items.end(), [&](const Item& item) { return item.playerItemId == player.pending->playerItemId; });
+        ++(added ? tally.inFlightApplied : tally.inFlightNotApplied);
+    }
     if (items.size() > player.ledger.items.size() + extra) {
         failures.add(who(player) + " after the restart: holds " + std::to_string(items.size()) + " items, " +
                      std::to_string(player.ledger.items.size()) + " acknowledged");

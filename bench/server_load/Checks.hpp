@@ -17,7 +17,7 @@ struct CheckTally {
     std::atomic<int> replaysChangedNothing{0};  // players whose balances and items a replay left alone
     // Bounds while the server came back, before any client tried again:
     std::atomic<int> withinBounds{0};    // players with acknowledged <= stored <= acknowledged + in flight
-    std::atomic<int> inFlightApplied{0};     // increments in flight at the kill found applied
+    std::atomic<int> inFlightApplied{0};     // writes in flight at the kill found applied
     std::atomic<int> inFlightNotApplied{0};  // ... found not applied (the retry applies them)
 };
 

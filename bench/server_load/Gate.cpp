@@ -15,13 +15,14 @@ void Gate::release() {
     changed_.notify_all();
 }
 
-void Gate::parkIfHeld() {
+bool Gate::parkIfHeld() {
     std::unique_lock lock(mutex_);
-    if (!held_) return;
+    if (!held_) return false;
     ++parked_;
     changed_.notify_all();
     changed_.wait(lock, [this] { return !held_; });
     --parked_;
+    return true;
 }
 
 void Gate::finished() {

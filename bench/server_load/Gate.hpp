@@ -15,8 +15,8 @@ public:
 
     void hold();
     void release();
-    // A worker whose request got no answer waits here while the gate is held.
-    void parkIfHeld();
+    // A worker whose request got no answer waits here while the gate is held; true when it waited.
+    bool parkIfHeld();
     // A worker that has no more writes to make.
     void finished();
     // Whether every worker is parked or finished within `timeout`.

@@ -46,18 +46,22 @@ KillReport killAndRestart(ServerProcess& server, std::vector<Player>& players, G
     }
     report.restartSeconds = secondsBetween(restart, Clock::now());
 
-    Gate neverHeld(0);
-    Counters checkCounters;
-    DriverContext context{neverHeld, checkCounters, failures};
-    ServerApi api(kHost, server.port());
-    PlayerDriver driver(api, context);
-    CheckTally tally;
-    for (Player& player : players) {
-        if (!player.accessToken.empty()) checkAfterRestart(driver, player, failures, tally);
+    {
+        // Its own connection, closed before the clients go on: a kept-alive idle one would hold
+        // one of the server's request threads.
+        Gate neverHeld(0);
+        Counters checkCounters;
+        DriverContext context{neverHeld, checkCounters, failures};
+        ServerApi api(kHost, server.port());
+        PlayerDriver driver(api, context);
+        CheckTally tally;
+        for (Player& player : players) {
+            if (!player.accessToken.empty()) checkAfterRestart(driver, player, failures, tally);
+        }
+        report.withinBounds = tally.withinBounds;
+        report.inFlightApplied = tally.inFlightApplied;
+        report.inFlightNotApplied = tally.inFlightNotApplied;
     }
-    report.withinBounds = tally.withinBounds;
-    report.inFlightApplied = tally.inFlightApplied;
-    report.inFlightNotApplied = tally.inFlightNotApplied;
 
     const auto released = Clock::now();
     gate.release();
@@ -124,15 +128,16 @@ LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::stri
     const auto total = static_cast<std::int64_t>(result.playersSignedIn) * shape.writesPerPlayer;
     for (double at : kills.atProgress) {
         const auto target = static_cast<std::int64_t>(at * static_cast<double>(total));
-        while (progress.load() < target && writersDone.load() == 0)
+        while (progress.load() < target && writersDone.load() < shape.connections)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (writersDone.load() > 0) break;  // too late: a kill now would not meet every client writing
+        if (writersDone.load() == shape.connections) break;  // too late: nobody is writing any more
         KillReport report = killAndRestart(server, players, gate, counters, failures, kills.down);
         report.atProgress = at;
         result.kills.push_back(report);
     }
     sync.arrive_and_wait();
     const auto written = Clock::now();
+    const std::int64_t writes = counters.acknowledged.load();
     for (auto& thread : threads) thread.join();
     const auto checked = Clock::now();
 
@@ -142,7 +147,7 @@ LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::stri
     all.clear();
     for (auto& part : writeLatencies) all.insert(all.end(), part.begin(), part.end());
     result.writeLatency = summarize(all);
-    result.writes = static_cast<std::int64_t>(all.size());
+    result.writes = writes;
     result.signInSeconds = secondsBetween(start, signedIn);
     result.writeSeconds = secondsBetween(signedIn, written);
     result.checkSeconds = secondsBetween(written, checked);

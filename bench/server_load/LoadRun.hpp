@@ -26,7 +26,7 @@ struct KillReport {
     double restartSeconds = 0;      // from the start of the new process to its "listening" line
     double recoverSeconds = 0;      // from letting the clients go to every write in flight answered
     int withinBounds = 0;           // players found with no acknowledged write missing
-    int inFlightApplied = 0;        // increments in flight that the store had applied
+    int inFlightApplied = 0;        // writes in flight that the store had applied
     int inFlightNotApplied = 0;     // ... and had not (their retry applies them)
 };
 

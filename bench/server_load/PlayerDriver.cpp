@@ -45,7 +45,8 @@ Reply PlayerDriver::call(Player& player, std::string_view method, const std::str
             ++context_.counters.connectionErrors;
             if (!inDoubt) ++context_.counters.inDoubtNow;
             inDoubt = true;
-            context_.gate.parkIfHeld();
+            // Let go once the server is back: try again at once.
+            if (context_.gate.parkIfHeld()) backoff = std::chrono::milliseconds(0);
         } else if (reply.status == 429) {
             ++context_.counters.tooManyRequests;
         } else {
@@ -63,7 +64,7 @@ Reply PlayerDriver::call(Player& player, std::string_view method, const std::str
         }
         const auto wait = reply.status == 429 ? std::chrono::milliseconds(1000 * std::max(1, reply.retryAfterSeconds)) : backoff;
         std::this_thread::sleep_for(wait);
-        backoff = std::min(backoff * 2, std::chrono::milliseconds(500));
+        backoff = std::clamp(backoff * 2, std::chrono::milliseconds(20), std::chrono::milliseconds(500));
     }
 }
 

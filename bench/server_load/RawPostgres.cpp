@@ -30,6 +30,7 @@ Connection connect(const std::string& url, Failures& failures) {
         failures.add(std::string("raw PostgreSQL: cannot connect: ") + PQerrorMessage(connection.get()));
         return nullptr;
     }
+    PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);  // "drop cascades to ..." and such
     return connection;
 }
 
@@ -165,6 +166,7 @@ RawResult runRawPostgres(const std::string& url, const std::string& schema, cons
     Result total(PQexec(connections[0].get(), "SELECT COALESCE(SUM(balance), 0) FROM balances"));
     if (PQresultStatus(total.get()) != PGRES_TUPLES_OK || std::atoll(PQgetvalue(total.get(), 0, 0)) != acknowledged)
         failures.add("raw PostgreSQL: the stored balances do not sum to the acknowledged increments");
+    exec(connections[0].get(), "DROP SCHEMA " + schema + " CASCADE", failures);
     return outcome;
 }
 

@@ -22,11 +22,11 @@ Op OpStream::next(const Ledger& ledger) {
         op.item = ledger.items.size();
         op.playerItemId = "item-" + std::to_string(serial);
         op.definitionId = std::string(kDefinitionIds[serial % kDefinitionIds.size()]);
-        op.instanceData = {{"level", 1}, {"serial", serial}};
+        op.instanceData = {{"level", "1"}, {"serial", std::to_string(serial)}};
     } else {
         op.kind = OpKind::UpdateItem;
         op.item = std::uniform_int_distribution<std::size_t>(0, ledger.items.size() - 1)(random_);
-        op.instanceData = {{"level", 1 + serial}, {"serial", serial}};
+        op.instanceData = {{"level", std::to_string(1 + serial)}, {"serial", std::to_string(serial)}};
     }
     if (op.kind != OpKind::UpdateItem) op.idempotencyKey = keyPrefix_ + "-" + std::to_string(player_) + "-" + std::to_string(serial);
     return op;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the simulated players write: a deterministic stream per player of balance increments,
+// What the simulated players write (instance data is a flat map of texts, as the game's): a deterministic stream per player of balance increments,
 // inventory adds and inventory updates, the same for the server run and the raw baseline.
 
 #include <nlohmann/json.hpp>

@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #ifndef VELLUM_SERVER_BINARY
 #define VELLUM_SERVER_BINARY VELLUM_BINARY_DIR "/vellum-server"
@@ -30,11 +33,13 @@ struct Options {
     std::string server = VELLUM_SERVER_BINARY;
     std::string pgCluster = VELLUM_SOURCE_DIR "/scripts/pg-cluster";
     std::string workDir;
+    std::string postgres;  // a running cluster to use instead of starting one
     RunShape shape;  // 16 connections: the server's request threads each serve one connection at a time
     int kills = 2;
     int downMs = 1000;
     bool load = true;
     int rateLimit = 1000000;
+    int serverThreads = 0;  // 0: the server's own default
 };
 
 std::string randomTag() {
@@ -65,10 +70,10 @@ void printChecks(const CheckTally& tally, int players) {
 }
 
 ServerProcess makeServer(const Options& options, const std::string& url, const std::string& schema, const std::filesystem::path& log) {
-    return ServerProcess(options.server,
-                         {"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit), "--burst",
-                          std::to_string(options.rateLimit)},
-                         log);
+    std::vector<std::string> arguments{"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit),
+                                       "--burst", std::to_string(options.rateLimit)};
+    if (options.serverThreads > 0) arguments.insert(arguments.end(), {"--threads", std::to_string(options.serverThreads)});
+    return ServerProcess(options.server, std::move(arguments), log);
 }
 
 int run(const Options& options, const std::filesystem::path& dir) {
@@ -78,19 +83,21 @@ int run(const Options& options, const std::filesystem::path& dir) {
                 "inventory adds, a quarter inventory updates), one server on PostgreSQL\n",
                 options.shape.players, options.shape.connections, options.shape.writesPerPlayer);
     std::fflush(stdout);
-    PgCluster cluster(options.pgCluster, dir / "pg");
+    std::optional<PgCluster> ownCluster;
+    if (options.postgres.empty()) ownCluster.emplace(options.pgCluster, dir / "pg");
+    const std::string url = ownCluster ? ownCluster->url() : options.postgres;
 
     if (options.load) {
         Counters counters;
         CheckTally tally;
         LoadResult load;
         {
-            ServerProcess server = makeServer(options, cluster.url(), "load_" + tag, dir / "server-load.log");
+            ServerProcess server = makeServer(options, url, "load_" + tag, dir / "server-load.log");
             server.start();
             load = runLoad(server, options.shape, "load-" + tag, {}, counters, failures, tally);
             server.stop();
         }
-        const RawResult raw = runRawPostgres(cluster.url(), "raw_" + tag, options.shape, failures);
+        const RawResult raw = runRawPostgres(url, "raw_" + tag, options.shape, failures);
         std::printf("\nload run\n");
         printLatency("sign-in (server)", load.playersSignedIn, load.signInSeconds, "req/s", load.signIn);
         printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
@@ -114,7 +121,7 @@ int run(const Options& options, const std::filesystem::path& dir) {
         plan.down = std::chrono::milliseconds(options.downMs);
         LoadResult load;
         {
-            ServerProcess server = makeServer(options, cluster.url(), "kill_" + tag, dir / "server-kill.log");
+            ServerProcess server = makeServer(options, url, "kill_" + tag, dir / "server-kill.log");
             server.start();
             load = runLoad(server, options.shape, "kill-" + tag, plan, counters, failures, tally);
             server.stop();
@@ -122,7 +129,7 @@ int run(const Options& options, const std::filesystem::path& dir) {
         std::printf("\ndurability run (SIGKILL during the writes, the server started again on the same store)\n");
         printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
         for (const KillReport& kill : load.kills) {
-            std::printf("  kill at %3.0f%% of the writes: %lld writes in flight (%d increments among them found applied, %d not);\n"
+            std::printf("  kill at %3.0f%% of the writes: %lld writes in flight (%d of them found applied, %d not);\n"
                         "    restarted in %.2f s; %d/%d players kept every acknowledged write; all in flight answered %.2f s after\n",
                         kill.atProgress * 100, static_cast<long long>(kill.inFlight), kill.inFlightApplied, kill.inFlightNotApplied,
                         kill.restartSeconds, kill.withinBounds, load.playersSignedIn, kill.recoverSeconds);
@@ -150,6 +157,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Simulated players against vellum-server on PostgreSQL, next to raw PostgreSQL writes"};
     app.add_option("--server", options.server, "the vellum-server binary")->capture_default_str();
     app.add_option("--pg-cluster", options.pgCluster, "the script that starts and stops a PostgreSQL cluster")->capture_default_str();
+    app.add_option("--postgres", options.postgres, "the URL of a running PostgreSQL to use (fresh schemas in it) instead of a cluster of its own");
     app.add_option("--work-dir", options.workDir, "where the cluster and the server logs go (default: a fresh temporary one, removed after a clean run)");
     app.add_option("--players", options.shape.players, "simulated players")->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--connections", options.shape.connections, "client connections (threads), also the raw baseline's")
@@ -159,6 +167,8 @@ int main(int argc, char** argv) {
     app.add_option("--kills", options.kills, "SIGKILLs during the durability run (0: no durability run)")->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--down-ms", options.downMs, "how long the clients meet a dead server")->capture_default_str()->check(CLI::Range(0, 60000));
     app.add_option("--rate-limit", options.rateLimit, "the server's --rate-limit and --burst")->capture_default_str()->check(CLI::Range(1, 100000000));
+    app.add_option("--server-threads", options.serverThreads, "the server's --threads (request threads and PostgreSQL connections)")
+        ->check(CLI::Range(0, 256));
     bool noLoad = false;
     app.add_flag("--no-load", noLoad, "only the durability run");
     CLI11_PARSE(app, argc, argv);
@@ -180,7 +190,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_server_load: %s\n", e.what());
         status = 2;
     }
-    if (ownDir && status == 0) std::filesystem::remove_all(dir, ec);
-    else std::printf("kept %s\n", dir.c_str());
+    if (status != 0) std::printf("kept %s\n", dir.c_str());
+    else if (ownDir) std::filesystem::remove_all(dir, ec);
     return status;
 }
