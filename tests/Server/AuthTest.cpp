@@ -42,13 +42,36 @@ TEST_P(AuthTest, RefreshRotatesTheTokensAndTheOldOnesStopWorking) {
     EXPECT_EQ(refreshed.body["playerId"], session["playerId"]);
     EXPECT_NE(refreshed.body["accessToken"], session["accessToken"]);
     EXPECT_NE(refreshed.body["refreshToken"], session["refreshToken"]);
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, session["accessToken"]).status, 401);
 
-    // Single use: the old refresh token and the old access token are done.
+    // Once the new tokens are used, the old refresh token is done.
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, refreshed.body["accessToken"]).status, 200);
     Reply again = call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", session["refreshToken"]}});
     EXPECT_EQ(again.status, 401);
     EXPECT_EQ(again.errorCode(), "NotSignedIn");
-    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, session["accessToken"]).status, 401);
     EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, refreshed.body["accessToken"]).status, 200);
+
+    // Refreshing with the new refresh token ends the old one just the same.
+    Reply next = call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", refreshed.body["refreshToken"]}});
+    ASSERT_EQ(next.status, 200);
+    EXPECT_EQ(call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", session["refreshToken"]}}).status, 401);
+}
+
+TEST_P(AuthTest, ARefreshWhoseAnswerWasLostCanBeSentAgain) {
+    json session = signUp();
+    call("GET", "/v1/balances", {}, session["accessToken"]);
+    const json refresh = {{"environment", "testers"}, {"refreshToken", session["refreshToken"]}};
+    Reply lost = call("POST", "/v1/auth/refresh", refresh);  // the client never saw this answer
+    ASSERT_EQ(lost.status, 200);
+    Reply retried = call("POST", "/v1/auth/refresh", refresh);
+    ASSERT_EQ(retried.status, 200);
+    EXPECT_EQ(retried.body["playerId"], session["playerId"]);
+    // The lost answer's tokens end; the retried one's work, and then the old token is done.
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, lost.body["accessToken"]).status, 401);
+    EXPECT_EQ(call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", lost.body["refreshToken"]}}).status,
+              401);
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, retried.body["accessToken"]).status, 200);
+    EXPECT_EQ(call("POST", "/v1/auth/refresh", refresh).status, 401);
 }
 
 TEST_P(AuthTest, TokensExpire) {

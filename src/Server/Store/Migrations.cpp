@@ -13,7 +13,7 @@ namespace {
 // Each entry takes the schema from version (index) to version (index + 1). Entries are
 // never edited once released: a change to the schema is a new entry. "{{ROW_ID}}" is the
 // one thing the two stores spell differently: an auto-numbered primary key.
-constexpr std::array<std::string_view, 1> kMigrations = {
+constexpr std::array<std::string_view, 2> kMigrations = {
     // 1: players and their sessions, the economy, the cloud store, idempotent answers,
     // transfer codes and the shared documents.
     R"sql(
@@ -85,6 +85,12 @@ CREATE TABLE documents (
 );
 INSERT INTO documents (collection, document_id, fields)
 VALUES ('test', 'testConnect', '{"connected":true,"message":"hosted document store"}');
+)sql",
+    // 2: the refresh token a session was last refreshed with, good again until the new tokens
+    // are first used (the answer with them may never have arrived).
+    R"sql(
+ALTER TABLE sessions ADD COLUMN previous_refresh_hash TEXT;
+CREATE INDEX sessions_by_previous_refresh ON sessions(previous_refresh_hash);
 )sql",
 };
 

@@ -99,15 +99,21 @@ Session Store::refresh(const std::string& environment, const std::string& refres
     requireEnvironment(environment);
     if (!plausibleToken(refreshToken, 256)) throw Refusal(ServiceErrorCode::NotSignedIn, "the refresh token is not valid");
     const std::int64_t at = now();
+    const std::string presented = sha256Hex(refreshToken);
     return pool_.transaction([&](SqlConnection& db) {
-        // Rotation: the session's old tokens stop working in the same statement that finds it.
+        // Rotation: the session's tokens are replaced in the statement that finds it. The token
+        // refreshed with is kept as the previous one until the new tokens are first used: an
+        // answer lost on the way (or a client that died before keeping it) would otherwise cut
+        // the player off for good. Sent again meanwhile, it rotates again and the tokens of the
+        // lost answer end.
         Session session{{}, randomHex(kTokenBytes), randomHex(kTokenBytes), settings_.accessTokenSeconds};
         const auto rows = db.exec(
-            "UPDATE sessions SET access_hash = $1, access_expires_at = $2, refresh_hash = $3, refresh_expires_at = $4"
-            " WHERE refresh_hash = $5 AND refresh_expires_at > $6"
+            "UPDATE sessions SET access_hash = $1, access_expires_at = $2, refresh_hash = $3, refresh_expires_at = $4,"
+            " previous_refresh_hash = $5"
+            " WHERE (refresh_hash = $5 OR previous_refresh_hash = $5) AND refresh_expires_at > $6"
             " AND player_id IN (SELECT player_id FROM players WHERE environment = $7) RETURNING player_id",
             {sha256Hex(session.accessToken), at + settings_.accessTokenSeconds, sha256Hex(session.refreshToken),
-             at + settings_.refreshTokenSeconds, sha256Hex(refreshToken), at, environment});
+             at + settings_.refreshTokenSeconds, presented, at, environment});
         if (rows.empty()) {
             throw Refusal(ServiceErrorCode::NotSignedIn, "the refresh token is unknown, expired or already used");
         }
@@ -159,9 +165,15 @@ Session Store::signInWithTransferCode(const std::string& environment, const std:
 
 std::optional<std::string> Store::playerOfAccessToken(const std::string& accessToken) {
     if (!plausibleToken(accessToken, 256)) return std::nullopt;
-    const auto rows = pool_.single("SELECT player_id FROM sessions WHERE access_hash = $1 AND access_expires_at > $2",
-                                   {sha256Hex(accessToken), now()});
+    const std::string hash = sha256Hex(accessToken);
+    const auto rows = pool_.single(
+        "SELECT player_id, previous_refresh_hash IS NOT NULL FROM sessions WHERE access_hash = $1 AND access_expires_at > $2",
+        {hash, now()});
     if (rows.empty()) return std::nullopt;
+    // The first use of the tokens of a refresh: they arrived, so the token refreshed with ends.
+    if (rows[0].text(1) == "1" || rows[0].text(1) == "t") {
+        pool_.single("UPDATE sessions SET previous_refresh_hash = NULL WHERE access_hash = $1", {hash});
+    }
     return rows[0].text(0);
 }
 
