@@ -45,21 +45,19 @@ Balance Store::changeBalance(SqlConnection& db, const std::string& playerId, con
     if (amount <= 0 || amount > std::numeric_limits<std::int32_t>::max()) {
         throw Refusal(ServiceErrorCode::InvalidArgument, "the amount must be positive and fit a 32-bit signed integer");
     }
-    db.exec(
-        "INSERT INTO balances (player_id, currency_id, balance) VALUES ($1, $2, 0)"
-        " ON CONFLICT (player_id, currency_id) DO NOTHING",
-        {playerId, currencyId});
-    // One conditional statement: a concurrent change of the same balance waits for this
-    // one and then sees its result, so no change is lost and none goes below zero.
-    const auto changed = increment
-                             ? db.exec(
-                                   "UPDATE balances SET balance = balance + $3"
-                                   " WHERE player_id = $1 AND currency_id = $2 AND balance <= $4 RETURNING balance",
-                                   {playerId, currencyId, amount, settings_.maxBalance - amount})
-                             : db.exec(
-                                   "UPDATE balances SET balance = balance - $3"
-                                   " WHERE player_id = $1 AND currency_id = $2 AND balance >= $3 RETURNING balance",
-                                   {playerId, currencyId, amount});
+    // One statement each: a concurrent change of the same balance waits for this one and then
+    // sees its result, so no change is lost and none goes below zero or past the ceiling.
+    const auto changed =
+        increment ? db.exec(
+                        "INSERT INTO balances (player_id, currency_id, balance) SELECT CAST($1 AS TEXT), CAST($2 AS TEXT), CAST($3 AS BIGINT)"
+                        " WHERE CAST($3 AS BIGINT) <= CAST($4 AS BIGINT)"
+                        " ON CONFLICT (player_id, currency_id) DO UPDATE SET balance = balances.balance + excluded.balance"
+                        " WHERE balances.balance <= $5 RETURNING balance",
+                        {playerId, currencyId, amount, settings_.maxBalance, settings_.maxBalance - amount})
+                  : db.exec(
+                        "UPDATE balances SET balance = balance - $3"
+                        " WHERE player_id = $1 AND currency_id = $2 AND balance >= $3 RETURNING balance",
+                        {playerId, currencyId, amount});
     if (!changed.empty()) return Balance{currencyId, changed[0].integer(0)};
     if (increment) {
         throw Refusal(ServiceErrorCode::LimitExceeded,

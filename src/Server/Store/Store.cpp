@@ -20,16 +20,16 @@ StoredAnswer Store::idempotent(const std::string& playerId, const std::string& k
     const std::int64_t at = now();
     const std::int64_t oldest = at - settings_.idempotencySeconds;
     return pool_.transaction([&](SqlConnection& db) {
-        // An answer older than a day under the same key is no longer kept.
-        db.exec("DELETE FROM idempotent_answers WHERE player_id = $1 AND request_key = $2 AND created_at <= $3",
-                {playerId, key, oldest});
-        // The key is claimed before the work runs. The same request arriving at the same
-        // moment waits here for the first one's transaction: when that commits, this one
-        // replays its answer; when it is refused (and rolled back), this one does the work.
+        // The key is claimed before the work runs (an answer older than a day under it is
+        // replaced). The same request arriving at the same moment waits here for the first
+        // one's transaction: when that commits, this one replays its answer; when it is
+        // refused (and rolled back), this one does the work.
         const auto claimed = db.exec(
             "INSERT INTO idempotent_answers (player_id, request_key, request_hash, status, body, created_at)"
-            " VALUES ($1, $2, $3, 0, '', $4) ON CONFLICT (player_id, request_key) DO NOTHING RETURNING request_key",
-            {playerId, key, requestHash, at});
+            " VALUES ($1, $2, $3, 0, '', $4) ON CONFLICT (player_id, request_key) DO UPDATE"
+            " SET request_hash = excluded.request_hash, status = 0, body = '', created_at = excluded.created_at"
+            " WHERE idempotent_answers.created_at <= $5 RETURNING request_key",
+            {playerId, key, requestHash, at, oldest});
         if (claimed.empty()) {
             const auto kept = db.exec(
                 "SELECT request_hash, status, body FROM idempotent_answers WHERE player_id = $1 AND request_key = $2",
