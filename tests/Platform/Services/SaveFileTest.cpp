@@ -4,6 +4,7 @@
 #include "Platform/Services/EconomyBalances.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
 #include "Platform/Services/Embedded/SaveArchive.hpp"
+#include "Platform/Services/Embedded/Sha256.hpp"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -165,6 +166,14 @@ TEST_F(SaveFileTest, ADamagedTruncatedOrForeignFileIsRefusedAndChangesNothing) {
         change(save);
         return Embedded::encodeSave(save);
     };
+    // A file whose seal is right for its content, as a tool could write it.
+    auto resealed = [&](const std::function<void(nlohmann::json&)>& change) {
+        auto save = payload;
+        save.erase("seal");
+        change(save);
+        save["seal"] = "sha256:" + Embedded::sha256Hex(save.dump());
+        return save.dump();
+    };
     std::string flipped = good;
     flipped[flipped.find("5000")] = '9';
 
@@ -188,6 +197,8 @@ TEST_F(SaveFileTest, ADamagedTruncatedOrForeignFileIsRefusedAndChangesNothing) {
         {"a file name leaving the directory", forged([](auto& s) { s.files["../escape"] = "x"; })},
         {"the backend's own file", forged([](auto& s) { s.files["services.db"] = "x"; })},
         {"a malformed player id", forged([](auto& s) { s.playerId = "../../etc"; })},
+        {"a preference past 32 bits", resealed([](auto& j) { j["preferences"]["x"] = 18446744073709551615u; })},
+        {"an unknown entry", resealed([](auto& j) { j["extra"] = 1; })},
     };
     for (const auto& c : cases) {
         const auto file = second.dir.path() / "imports" / "vellum-save-bad.json";

@@ -36,6 +36,21 @@ std::optional<std::string> readDataFile(const std::filesystem::path& file) {
     return std::move(read.content);
 }
 
+// A whole number the preference store can hold; an unsigned one past 64-bit signed is not read as negative.
+std::optional<std::int32_t> int32Of(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (!value.is_number_integer()) return std::nullopt;
+    const auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
+}
+
 std::map<std::string, PreferenceValue> readPreferences(const std::filesystem::path& file) {
     std::map<std::string, PreferenceValue> preferences;
     auto text = readDataFile(file);
@@ -45,9 +60,8 @@ std::map<std::string, PreferenceValue> readPreferences(const std::filesystem::pa
     for (const auto& [key, value] : json.items()) {
         if (value.is_string()) {
             preferences[key] = value.get<std::string>();
-        } else if (value.is_number_integer() && value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                   value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            preferences[key] = static_cast<std::int32_t>(value.get<std::int64_t>());
+        } else if (const auto number = int32Of(value)) {
+            preferences[key] = *number;
         } else {
             unavailable("the preference file " + file.string() + " is damaged (\"" + key + "\")");
         }
