@@ -124,7 +124,8 @@ void Api::install(httplib::Server& server) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         const int status = response.status;
         if (status == 413) {
-            answer(response, 413, errorBody(ServiceErrorCode::LimitExceeded, "the request is larger than 256 KiB"));
+            // (httplib also refuses a form-encoded body past 8 KiB; the protocol sends JSON only.)
+            answer(response, 413, errorBody(ServiceErrorCode::LimitExceeded, "the request is too large (256 KiB at most)"));
         } else if (status == 404) {
             answer(response, 404, errorBody(ServiceErrorCode::NotFound, "no such call"));
         } else if (status < 500) {

@@ -35,15 +35,19 @@ CloudLoad Store::cloudLoad(const std::string& playerId, const std::set<std::stri
     if (keys.size() > Limits::maxKeysPerSave) throw Refusal(ServiceErrorCode::LimitExceeded, "at most 100 keys load at once");
     for (const auto& key : keys) requireKey(key);
     CloudLoad loaded;
-    pool_.transaction([&](SqlConnection& db) {
-        for (const auto& key : keys) {
-            const auto rows = db.exec("SELECT value, version FROM cloud_data WHERE player_id = $1 AND cloud_key = $2",
-                                      {playerId, key});
-            if (rows.empty()) continue;
-            loaded.values.emplace(key, rows[0].text(0));
-            loaded.versions.emplace(key, rows[0].integer(1));
-        }
-    });
+    if (keys.empty()) return loaded;
+    // One statement (one snapshot); its shape depends only on how many keys there are.
+    std::string sql = "SELECT cloud_key, value, version FROM cloud_data WHERE player_id = $1 AND cloud_key IN (";
+    SqlParams params{playerId};
+    for (const auto& key : keys) {
+        sql += (params.size() == 1 ? "$" : ", $") + std::to_string(params.size() + 1);
+        params.emplace_back(key);
+    }
+    sql += ")";
+    for (const auto& row : pool_.single(sql, params)) {
+        loaded.values.emplace(row.text(0), row.text(1));
+        loaded.versions.emplace(row.text(0), row.integer(2));
+    }
     return loaded;
 }
 
