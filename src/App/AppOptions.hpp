@@ -18,6 +18,7 @@ struct AppOptions {
     std::string scene;               // start on this scene instead of "Startup"
     int fpsCap = 0;                  // window: frames per second at most (0: the game's target)
     bool version = false;            // print the version and exit
+    std::string services;            // the hosted server's address; empty: the embedded backend
     std::string clock;               // start the local wall clock here ("2026-12-23T03:59:00"); empty: the system's
 };
 

@@ -3,6 +3,7 @@
 #include "App/AppOptions.hpp"
 #include "App/GameSession.hpp"
 #include "App/HeadlessRunner.hpp"
+#include "App/ServicesSetting.hpp"
 #include "App/WindowRunner.hpp"
 #include "Platform/DataDirectory.hpp"
 #include "Platform/DataDirectoryLock.hpp"
@@ -30,6 +31,9 @@ void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--fps", options.fpsCap,
                    "Window: at most this many frames per second (default: the game's target, 300)")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--services", options.services,
+                   "Play against the hosted server at this http(s) address (default: the \"url\" of "
+                   "services.json in the data directory, else the services kept in the data directory)");
     cli.add_flag("--version", options.version, "Print the version and exit");
     cli.add_option("--clock", options.clock,
                    "Start the local clock at this time (2026-12-23T03:59:00); it then runs with game time")
@@ -70,6 +74,14 @@ int runApplication(int argc, char** argv) {
         std::fprintf(stderr, "Vellum is already running: %s. Close the other game first.\n", error.c_str());
         return 1;
     }
+
+    // The flag wins over the data directory's setting; a bad address stops here, saying why.
+    const auto services = resolveServicesUrl(options.services, cli.count("--services") > 0, dataDirectory, error);
+    if (!services) {
+        std::fprintf(stderr, "Vellum cannot use the hosted services: %s\n", error.c_str());
+        return 1;
+    }
+    options.services = *services;
 
     if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty()) {
         return runWithScreen(options);

@@ -25,6 +25,8 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
 
     auto& engine = *engine_;
     auto settings = GameServiceSettings();
+    settings.servicesUrl = options.services;
+    if (!settings.servicesUrl.empty()) Platform::Log::info("Services: playing against " + settings.servicesUrl);
     // A headless run never starts the system browser; it only records the addresses.
     settings.recordBrowserUrls = manualClock;
     // The house ads run on the engine's real time, so a scripted run watches them at its own pace.

@@ -15,6 +15,7 @@
 #include "Platform/Services/Local/LocalRemoteConfig.hpp"
 #include "Platform/Services/Local/LocalSocialSdk.hpp"
 #include "Platform/Services/Local/SystemBrowser.hpp"
+#include "Platform/Services/Remote/RemoteServices.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
 
 #include <chrono>
@@ -32,21 +33,123 @@ std::function<double()> steadySeconds() {
     return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 }
 
+// The hosted services of one backend, as the hub hands them out.
+class HostedServices {
+public:
+    virtual ~HostedServices() = default;
+    virtual ServicesCore& core() = 0;
+    virtual Authentication& auth() = 0;
+    virtual EconomyBalances& balances() = 0;
+    virtual EconomyInventory& inventory() = 0;
+    virtual CloudSave& cloudSave() = 0;
+    virtual DocumentDatabase& documents() = 0;
+    virtual std::filesystem::path databasePath() const = 0;
+    virtual bool saveFilesSupported() const = 0;
+    virtual ServiceTask<ExportedSave> exportSave(const std::filesystem::path& directory) = 0;
+    virtual ServiceTask<ImportedSave> importSave(const std::filesystem::path& file,
+                                                 const std::filesystem::path& asideDirectory) = 0;
+    virtual void checkpoint() = 0;
+    virtual void waitIdle() = 0;
+};
+
+class EmbeddedServices final : public HostedServices {
+public:
+    EmbeddedServices(MainThreadQueue& queue, ServiceFaults& faults, const std::filesystem::path& dataDirectory,
+                     const ServiceHubSettings& settings)
+        : backend_(queue, faults, std::make_shared<Embedded::HubState>(),
+                   std::chrono::milliseconds(static_cast<std::int64_t>(settings.quietCheckpointSeconds * 1000))),
+          core_(backend_, dataDirectory, settings.syncEveryCommit),
+          auth_(backend_, dataDirectory),
+          balances_(backend_, settings.economy.currencyIds, settings.maxBalance),
+          inventory_(backend_, settings.economy.inventoryDefinitionIds),
+          cloudSave_(backend_),
+          documents_(backend_),
+          saveFile_(backend_, dataDirectory,
+                    {settings.economy.currencyIds, settings.economy.inventoryDefinitionIds, settings.maxBalance}) {}
+
+    ServicesCore& core() override { return core_; }
+    Authentication& auth() override { return auth_; }
+    EconomyBalances& balances() override { return balances_; }
+    EconomyInventory& inventory() override { return inventory_; }
+    CloudSave& cloudSave() override { return cloudSave_; }
+    DocumentDatabase& documents() override { return documents_; }
+    std::filesystem::path databasePath() const override { return core_.databasePath(); }
+    bool saveFilesSupported() const override { return true; }
+    ServiceTask<ExportedSave> exportSave(const std::filesystem::path& directory) override {
+        return saveFile_.exportSave(directory);
+    }
+    ServiceTask<ImportedSave> importSave(const std::filesystem::path& file,
+                                         const std::filesystem::path& asideDirectory) override {
+        return saveFile_.importSave(file, asideDirectory);
+    }
+    void checkpoint() override { backend_.checkpointSoon(); }
+    void waitIdle() override { backend_.waitIdle(); }
+
+private:
+    Embedded::Backend backend_;
+    Embedded::EmbeddedCore core_;
+    Embedded::EmbeddedAuthentication auth_;
+    Embedded::EmbeddedBalances balances_;
+    Embedded::EmbeddedInventory inventory_;
+    Embedded::EmbeddedCloudSave cloudSave_;
+    Embedded::EmbeddedDocuments documents_;
+    Embedded::EmbeddedSaveFile saveFile_;
+};
+
+class ServerServices final : public HostedServices {
+public:
+    ServerServices(MainThreadQueue& queue, ServiceFaults& faults, const std::filesystem::path& dataDirectory,
+                   const ServiceHubSettings& settings)
+        : services_(queue, faults, settings.servicesUrl, dataDirectory) {}
+
+    ServicesCore& core() override { return services_.core; }
+    Authentication& auth() override { return services_.auth; }
+    EconomyBalances& balances() override { return services_.balances; }
+    EconomyInventory& inventory() override { return services_.inventory; }
+    CloudSave& cloudSave() override { return services_.cloudSave; }
+    DocumentDatabase& documents() override { return services_.documents; }
+    std::filesystem::path databasePath() const override { return {}; }
+    // A hosted player moves with a transfer code; the server's data is not the device's to export.
+    bool saveFilesSupported() const override { return false; }
+    ServiceTask<ExportedSave> exportSave(const std::filesystem::path&) override {
+        return refuseSaveFiles<ExportedSave>(CallKind::SaveFileExport, "Save file: export");
+    }
+    ServiceTask<ImportedSave> importSave(const std::filesystem::path& file, const std::filesystem::path&) override {
+        return refuseSaveFiles<ImportedSave>(CallKind::SaveFileImport, "Save file: import " + file.filename().string());
+    }
+    // Every write the server acknowledged is already the server's to keep.
+    void checkpoint() override {}
+    void waitIdle() override { services_.backend.waitIdle(); }
+
+private:
+    template <class T>
+    ServiceTask<T> refuseSaveFiles(CallKind kind, std::string label) {
+        return services_.backend.call<T>(kind, std::move(label), Access::SignedIn, [](Remote::RemoteContext&) -> T {
+            throw ServiceFailure(ServiceErrorCode::Unavailable,
+                                 "save files are for the services kept on this device; with the hosted server a "
+                                 "transfer code moves the player");
+        });
+    }
+
+    Remote::RemoteServices services_;
+};
+
+std::unique_ptr<HostedServices> makeHostedServices(MainThreadQueue& queue, ServiceFaults& faults,
+                                                   const std::filesystem::path& dataDirectory,
+                                                   const ServiceHubSettings& settings) {
+    if (settings.servicesUrl.empty()) {
+        return std::make_unique<EmbeddedServices>(queue, faults, dataDirectory, settings);
+    }
+    return std::make_unique<ServerServices>(queue, faults, dataDirectory, settings);
+}
+
 }  // namespace
 
 struct ServiceHub::Impl {
     Impl(std::filesystem::path dir, MainThreadQueue& queue, ServiceHubSettings settings)
         : dataDirectory(std::move(dir)),
-          backend(queue, faults, std::make_shared<Embedded::HubState>(),
-                  std::chrono::milliseconds(static_cast<std::int64_t>(settings.quietCheckpointSeconds * 1000))),
-          core(backend, dataDirectory, settings.syncEveryCommit),
-          auth(backend, dataDirectory),
-          balances(backend, settings.economy.currencyIds, settings.maxBalance),
-          inventory(backend, settings.economy.inventoryDefinitionIds),
-          cloudSave(backend),
-          documents(backend),
-          saveFile(backend, dataDirectory,
-                   {settings.economy.currencyIds, settings.economy.inventoryDefinitionIds, settings.maxBalance}),
+          remote(!settings.servicesUrl.empty()),
+          hosted(makeHostedServices(queue, faults, dataDirectory, settings)),
           remoteConfig((settings.assetDirectory.empty() ? std::filesystem::path(VELLUM_DEFAULT_ASSET_DIR)
                                                         : settings.assetDirectory) /
                            "RemoteConfig" / "remote_config.json",
@@ -58,15 +161,9 @@ struct ServiceHub::Impl {
           browser(settings.recordBrowserUrls) {}
 
     std::filesystem::path dataDirectory;
+    bool remote;
     ServiceFaults faults;  // before the backend, which refers to it
-    Embedded::Backend backend;
-    Embedded::EmbeddedCore core;
-    Embedded::EmbeddedAuthentication auth;
-    Embedded::EmbeddedBalances balances;
-    Embedded::EmbeddedInventory inventory;
-    Embedded::EmbeddedCloudSave cloudSave;
-    Embedded::EmbeddedDocuments documents;
-    Embedded::EmbeddedSaveFile saveFile;
+    std::unique_ptr<HostedServices> hosted;
     Local::LocalRemoteConfig remoteConfig;
     Local::LocalSocialSdk socialSdk;
     Local::LocalGamesPlatform gamesPlatform;
@@ -80,13 +177,13 @@ ServiceHub::ServiceHub(std::filesystem::path dataDirectory, MainThreadQueue& que
 
 ServiceHub::~ServiceHub() = default;
 
-ServicesCore& ServiceHub::core() { return impl_->core; }
-Authentication& ServiceHub::auth() { return impl_->auth; }
-EconomyBalances& ServiceHub::balances() { return impl_->balances; }
-EconomyInventory& ServiceHub::inventory() { return impl_->inventory; }
-CloudSave& ServiceHub::cloudSave() { return impl_->cloudSave; }
+ServicesCore& ServiceHub::core() { return impl_->hosted->core(); }
+Authentication& ServiceHub::auth() { return impl_->hosted->auth(); }
+EconomyBalances& ServiceHub::balances() { return impl_->hosted->balances(); }
+EconomyInventory& ServiceHub::inventory() { return impl_->hosted->inventory(); }
+CloudSave& ServiceHub::cloudSave() { return impl_->hosted->cloudSave(); }
 RemoteConfig& ServiceHub::remoteConfig() { return impl_->remoteConfig; }
-DocumentDatabase& ServiceHub::documents() { return impl_->documents; }
+DocumentDatabase& ServiceHub::documents() { return impl_->hosted->documents(); }
 SocialSdk& ServiceHub::socialSdk() { return impl_->socialSdk; }
 GamesPlatform& ServiceHub::gamesPlatform() { return impl_->gamesPlatform; }
 VideoAds& ServiceHub::ads() { return impl_->ads; }
@@ -95,18 +192,19 @@ Browser& ServiceHub::browser() { return impl_->browser; }
 ServiceFaults& ServiceHub::faults() { return impl_->faults; }
 
 const std::filesystem::path& ServiceHub::dataDirectory() const { return impl_->dataDirectory; }
-std::filesystem::path ServiceHub::databasePath() const { return impl_->core.databasePath(); }
+std::filesystem::path ServiceHub::databasePath() const { return impl_->hosted->databasePath(); }
+bool ServiceHub::remote() const { return impl_->remote; }
 
-bool ServiceHub::saveFilesSupported() const { return true; }
+bool ServiceHub::saveFilesSupported() const { return impl_->hosted->saveFilesSupported(); }
 ServiceTask<ExportedSave> ServiceHub::exportSave(const std::filesystem::path& directory) {
-    return impl_->saveFile.exportSave(directory);
+    return impl_->hosted->exportSave(directory);
 }
 ServiceTask<ImportedSave> ServiceHub::importSave(const std::filesystem::path& file,
                                                  const std::filesystem::path& asideDirectory) {
-    return impl_->saveFile.importSave(file, asideDirectory);
+    return impl_->hosted->importSave(file, asideDirectory);
 }
 
-void ServiceHub::checkpoint() { impl_->backend.checkpointSoon(); }
-void ServiceHub::waitForBackend() { impl_->backend.waitIdle(); }
+void ServiceHub::checkpoint() { impl_->hosted->checkpoint(); }
+void ServiceHub::waitForBackend() { impl_->hosted->waitIdle(); }
 
 }  // namespace Vellum::Platform

@@ -36,6 +36,10 @@ struct EconomyDefinitions {
 };
 
 struct ServiceHubSettings {
+    // The hosted server's address ("https://host[:port][/prefix]" or "http://..."): the
+    // services then live there (the local stand-ins stay local). Empty: the embedded backend
+    // in the data directory. An address that is not http(s) fails initialisation, saying why.
+    std::string servicesUrl;
     // The game names its economy (the platform knows none of its identifiers).
     EconomyDefinitions economy;
     // Holds RemoteConfig/remote_config.json; empty: the game's own assets folder. A file
@@ -59,8 +63,9 @@ struct ServiceHubSettings {
     double quietCheckpointSeconds = 2.0;
 };
 
-// Owns every platform service the game reaches: the embedded backend (one SQLite file in
-// the data directory, worked on by one background thread) and the local stand-ins.
+// Owns every platform service the game reaches: the hosted services (the embedded backend,
+// one SQLite file in the data directory, or the remote one, a server reached over HTTP;
+// either worked on by one background thread) and the local stand-ins.
 // Calls are made on the main thread; completions arrive through the queue, which must
 // outlive the hub (completions still queued when the hub goes are safe to run or drop).
 class ServiceHub {
@@ -87,8 +92,11 @@ public:
     ServiceFaults& faults();
 
     const std::filesystem::path& dataDirectory() const;
-    // The backend's database file ("services.db" in the data directory).
+    // The embedded backend's database file ("services.db" in the data directory); empty
+    // with the remote backend.
     std::filesystem::path databasePath() const;
+    // The remote backend is in use (the settings named a services address).
+    bool remote() const;
 
     // Save files: the embedded backend's way of moving a player to another device (a hosted
     // server offers transfer codes instead). Both need a signed-in player.

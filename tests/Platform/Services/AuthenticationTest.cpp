@@ -13,7 +13,8 @@
 namespace Vellum::Platform::Testing {
 namespace {
 
-using AuthenticationTest = ServicesTest;
+using AuthenticationTest = OnBothBackends<>;
+using EmbeddedAuthenticationTest = ServicesTest;
 
 unsigned modeOf(const std::filesystem::path& path) {
     struct stat info {};
@@ -28,7 +29,7 @@ std::string contentOf(const std::filesystem::path& path) {
     return text.str();
 }
 
-TEST_F(AuthenticationTest, CachedTokenBringsTheSamePlayerBackAfterARestart) {
+TEST_P(AuthenticationTest, CachedTokenBringsTheSamePlayerBackAfterARestart) {
     open();
     EXPECT_FALSE(hub->auth().sessionTokenExists());
     initialize();
@@ -55,7 +56,7 @@ TEST_F(AuthenticationTest, CachedTokenBringsTheSamePlayerBackAfterARestart) {
     EXPECT_TRUE(hub->auth().sessionTokenExists());
 }
 
-TEST_F(AuthenticationTest, TokensAndPlayerDataAreOwnerOnlyAndNoTokenReachesTheLogOrTheDatabase) {
+TEST_P(AuthenticationTest, TokensAndPlayerDataAreOwnerOnlyAndNoTokenReachesTheLogOrTheDatabase) {
     LogCapture log;
     open();
     initialize();
@@ -76,19 +77,24 @@ TEST_F(AuthenticationTest, TokensAndPlayerDataAreOwnerOnlyAndNoTokenReachesTheLo
     const std::string sessionToken = contentOf(tokenFile);
     ASSERT_EQ(sessionToken.size(), 64u);
     // The data directory existed before the services: it keeps its own mode (StorageTest).
-    for (const char* name : {"session_token", "social_token", "services.db", "services.db-wal", "services.db-shm"}) {
-        EXPECT_EQ(modeOf(dir.path() / name), 0600u) << name;
+    std::vector<std::filesystem::path> privateFiles = {dir.path() / "session_token", dir.path() / "social_token"};
+    // Where a token would end up if it leaked: the embedded database, or the server's output.
+    std::vector<std::filesystem::path> tokenFree;
+    if (remote()) {
+        tokenFree = {serverDir.path() / "server.out", serverDir.path() / "server.err"};
+    } else {
+        for (const char* name : {"services.db", "services.db-wal", "services.db-shm"}) privateFiles.push_back(dir.path() / name);
+        tokenFree = {dir.path() / "services.db", dir.path() / "services.db-wal"};
     }
+    for (const auto& file : privateFiles) EXPECT_EQ(modeOf(file), 0600u) << file;
     hub.reset();  // checkpoints the write-ahead log into the database file
     for (const std::string& token : {sessionToken, socialToken}) {
         for (const auto& line : log.lines()) EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
-        for (const char* name : {"services.db", "services.db-wal"}) {
-            EXPECT_EQ(contentOf(dir.path() / name).find(token), std::string::npos) << name;
-        }
+        for (const auto& file : tokenFree) EXPECT_EQ(contentOf(file).find(token), std::string::npos) << file;
     }
 }
 
-TEST_F(AuthenticationTest, EveryDataCallWithoutASignedInPlayerFails) {
+TEST_P(AuthenticationTest, EveryDataCallWithoutASignedInPlayerFails) {
     open();
     initialize();
     LogCapture log;
@@ -112,7 +118,7 @@ TEST_F(AuthenticationTest, EveryDataCallWithoutASignedInPlayerFails) {
     EXPECT_TRUE(log.containsError("Economy: increment of COOKIES by 1 failed: no player is signed in"));
 }
 
-TEST_F(AuthenticationTest, CallsBeforeInitialisationFailAndSayWhy) {
+TEST_P(AuthenticationTest, CallsBeforeInitialisationFailAndSayWhy) {
     open();
     auto signIn = hub->auth().signInAnonymously();
     run(signIn);
@@ -120,7 +126,7 @@ TEST_F(AuthenticationTest, CallsBeforeInitialisationFailAndSayWhy) {
     EXPECT_FALSE(hub->auth().isSignedIn());
 }
 
-TEST_F(AuthenticationTest, TwoPlayersNeverSeeOrChangeEachOthersData) {
+TEST_P(AuthenticationTest, TwoPlayersNeverSeeOrChangeEachOthersData) {
     open();
     initialize();
     auto signIn = hub->auth().signInWithSocialToken("alice-token");
@@ -166,7 +172,7 @@ TEST_F(AuthenticationTest, TwoPlayersNeverSeeOrChangeEachOthersData) {
     EXPECT_EQ(aliceName.result().at("displayName"), "Alice");
 }
 
-TEST_F(AuthenticationTest, ASocialTokenMapsToOneStablePlayer) {
+TEST_P(AuthenticationTest, ASocialTokenMapsToOneStablePlayer) {
     open();
     initialize();
     auto first = hub->auth().signInWithSocialToken("social-token-A");
@@ -196,7 +202,7 @@ TEST_F(AuthenticationTest, ASocialTokenMapsToOneStablePlayer) {
     EXPECT_EQ(empty.errorCode(), ServiceErrorCode::InvalidArgument);
 }
 
-TEST_F(AuthenticationTest, ATokenTheDatabaseNeverIssuedFailsOnceThenANewPlayerStarts) {
+TEST_F(EmbeddedAuthenticationTest, ATokenTheDatabaseNeverIssuedFailsOnceThenANewPlayerStarts) {
     const std::string lost = start();
     hub.reset();
     std::filesystem::remove(dir.path() / "services.db");
@@ -219,7 +225,7 @@ TEST_F(AuthenticationTest, ATokenTheDatabaseNeverIssuedFailsOnceThenANewPlayerSt
 
 // A token file that is there but cannot be trusted stops the sign-in with an error and is
 // left alone: making a new player over it would cut the first player off for good.
-TEST_F(AuthenticationTest, ATokenFileThatCannotBeReadFailsTheSignInAndIsLeftAlone) {
+TEST_P(AuthenticationTest, ATokenFileThatCannotBeReadFailsTheSignInAndIsLeftAlone) {
     struct Case {
         const char* what;
         void (*spoil)(const std::filesystem::path& tokenFile);
@@ -269,7 +275,7 @@ TEST_F(AuthenticationTest, ATokenFileThatCannotBeReadFailsTheSignInAndIsLeftAlon
     }
 }
 
-TEST_F(AuthenticationTest, ATokenWithATrailingLineEndOrBlankBringsTheSamePlayerBack) {
+TEST_P(AuthenticationTest, ATokenWithATrailingLineEndOrBlankBringsTheSamePlayerBack) {
     const std::string player = start();
     for (const char* ending : {"\n", "\r\n", " \n\n", "\t"}) {
         SCOPED_TRACE(testing::PrintToString(ending));
@@ -283,7 +289,7 @@ TEST_F(AuthenticationTest, ATokenWithATrailingLineEndOrBlankBringsTheSamePlayerB
 }
 
 // Nothing the services write in the data directory goes through a symlink planted there.
-TEST_F(AuthenticationTest, APlantedSymlinkIsNeverWrittenThrough) {
+TEST_P(AuthenticationTest, APlantedSymlinkIsNeverWrittenThrough) {
     const auto victim = dir.path() / "victim";
     std::ofstream(victim) << "precious";
     ::chmod(victim.c_str(), 0644);
@@ -296,6 +302,7 @@ TEST_F(AuthenticationTest, APlantedSymlinkIsNeverWrittenThrough) {
         EXPECT_TRUE(name.find(".tmp.") == std::string::npos) << "left behind: " << name;
     }
 
+    if (remote()) return;  // the rest is the embedded backend's database
     hub.reset();
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(dir.path() / ("services.db" + std::string(suffix)));
     std::filesystem::create_symlink(victim, dir.path() / "services.db");
@@ -308,6 +315,8 @@ TEST_F(AuthenticationTest, APlantedSymlinkIsNeverWrittenThrough) {
     EXPECT_EQ(contentOf(victim), "precious");
     EXPECT_EQ(modeOf(victim), 0644u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, AuthenticationTest, bothBackends(), backendName);
 
 }  // namespace
 }  // namespace Vellum::Platform::Testing

@@ -9,7 +9,7 @@
 namespace Vellum::Platform::Testing {
 namespace {
 
-class BalancesTest : public ServicesTest {
+class BalancesTest : public OnBothBackends<> {
 protected:
     std::int64_t balanceOf(const std::string& currency) {
         auto task = hub->balances().getBalances({5, 0});
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(BalancesTest, IncrementsAndDecrementsReportTheNewBalanceAndNotifyOncePerChange) {
+TEST_P(BalancesTest, IncrementsAndDecrementsReportTheNewBalanceAndNotifyOncePerChange) {
     start();
     std::vector<std::string> notified;
     auto subscription = hub->balances().onBalanceUpdated([&](const std::string& id) { notified.push_back(id); });
@@ -55,7 +55,7 @@ TEST_F(BalancesTest, IncrementsAndDecrementsReportTheNewBalanceAndNotifyOncePerC
     EXPECT_EQ(notified.size(), 3u);
 }
 
-TEST_F(BalancesTest, RefusedChangesFailClearlyAndLeaveTheBalanceAlone) {
+TEST_P(BalancesTest, RefusedChangesFailClearlyAndLeaveTheBalanceAlone) {
     start();
     ASSERT_TRUE(increment("GEMS", 30).succeeded());
     struct Case {
@@ -87,16 +87,23 @@ TEST_F(BalancesTest, RefusedChangesFailClearlyAndLeaveTheBalanceAlone) {
     EXPECT_EQ(decrement("GEMS", 30).result().balance, 0);
 }
 
-TEST_F(BalancesTest, CeilingRefusesAnIncrementThatWouldPassIt) {
+// The ceiling is the backend's own setting (the server keeps the largest 64-bit balance).
+using EmbeddedBalancesTest = ServicesTest;
+
+TEST_F(EmbeddedBalancesTest, CeilingRefusesAnIncrementThatWouldPassIt) {
     ServiceHubSettings settings;
     settings.maxBalance = 100;
     start(settings);
-    EXPECT_TRUE(increment("COOKIES", 100).succeeded());
-    EXPECT_EQ(increment("COOKIES", 1).errorCode(), ServiceErrorCode::LimitExceeded);
-    EXPECT_EQ(balanceOf("COOKIES"), 100);
+    auto full = hub->balances().incrementBalance("COOKIES", 100);
+    auto over = hub->balances().incrementBalance("COOKIES", 1);
+    auto page = hub->balances().getBalances({5, 0});
+    run(page);
+    EXPECT_TRUE(full.succeeded()) << full.errorMessage();
+    EXPECT_EQ(over.errorCode(), ServiceErrorCode::LimitExceeded);
+    EXPECT_EQ(page.result().balances[1].balance, 100);  // COOKIES
 }
 
-TEST_F(BalancesTest, PagesListEveryCurrencyOnceInIdOrder) {
+TEST_P(BalancesTest, PagesListEveryCurrencyOnceInIdOrder) {
     start();
     increment("SUMMONTICKETS", 3);
     std::vector<std::string> seen;
@@ -125,7 +132,7 @@ TEST_F(BalancesTest, PagesListEveryCurrencyOnceInIdOrder) {
     EXPECT_EQ(task.errorCode(), ServiceErrorCode::InvalidArgument);
 }
 
-TEST_F(BalancesTest, ABurstOfIncrementsCompletesInOrderWithEveryOneCounted) {
+TEST_P(BalancesTest, ABurstOfIncrementsCompletesInOrderWithEveryOneCounted) {
     start();
     std::vector<ServiceTask<PlayerBalance>> tasks;
     for (int i = 0; i < 200; ++i) tasks.push_back(hub->balances().incrementBalance("COOKIES", 1));
@@ -136,6 +143,8 @@ TEST_F(BalancesTest, ABurstOfIncrementsCompletesInOrderWithEveryOneCounted) {
         EXPECT_EQ(tasks[i].result().balance, i + 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, BalancesTest, bothBackends(), backendName);
 
 }  // namespace
 }  // namespace Vellum::Platform::Testing

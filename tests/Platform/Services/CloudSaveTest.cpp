@@ -7,9 +7,9 @@
 namespace Vellum::Platform::Testing {
 namespace {
 
-using CloudSaveTest = ServicesTest;
+using CloudSaveTest = OnBothBackends<>;
 
-TEST_F(CloudSaveTest, TextsComeBackAsTheyAreAndMapsAsTheirJsonText) {
+TEST_P(CloudSaveTest, TextsComeBackAsTheyAreAndMapsAsTheirJsonText) {
     start();
     const std::map<std::string, std::string> tutorial{{"progress", "Phase 2_3"}};
     auto save = hub->cloudSave().save({{"displayName", std::string("小喵")}, {"tutorial", tutorial},
@@ -29,7 +29,7 @@ TEST_F(CloudSaveTest, TextsComeBackAsTheyAreAndMapsAsTheirJsonText) {
     EXPECT_EQ(nlohmann::json::parse(values.at("tutorial")), nlohmann::json(tutorial));
 }
 
-TEST_F(CloudSaveTest, OversizedOrMalformedSavesFailAsAWholeWithAClearError) {
+TEST_P(CloudSaveTest, OversizedOrMalformedSavesFailAsAWholeWithAClearError) {
     start();
     std::map<std::string, CloudValue> tooMany;
     for (int i = 0; i <= 100; ++i) tooMany["key" + std::to_string(i)] = std::string("v");
@@ -52,6 +52,8 @@ TEST_F(CloudSaveTest, OversizedOrMalformedSavesFailAsAWholeWithAClearError) {
     run(keys);
     EXPECT_TRUE(keys.result().empty());  // nothing of a refused save was kept
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CloudSaveTest, bothBackends(), backendName);
 
 }  // namespace
 }  // namespace Vellum::Platform::Testing

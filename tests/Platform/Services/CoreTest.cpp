@@ -10,9 +10,10 @@
 namespace Vellum::Platform::Testing {
 namespace {
 
-using CoreTest = ServicesTest;
+using CoreTest = OnBothBackends<>;
+using EmbeddedCoreTest = ServicesTest;
 
-TEST_F(CoreTest, CompletionsArriveOnlyWhenTheQueueIsDrainedAndContinuationsRunThere) {
+TEST_P(CoreTest, CompletionsArriveOnlyWhenTheQueueIsDrainedAndContinuationsRunThere) {
     open();
     auto task = hub->core().initialize({"testers"});
     EXPECT_EQ(hub->core().state(), ServicesState::Initializing);
@@ -36,7 +37,7 @@ TEST_F(CoreTest, CompletionsArriveOnlyWhenTheQueueIsDrainedAndContinuationsRunTh
     EXPECT_EQ(hub->core().state(), ServicesState::Initialized);
 }
 
-TEST_F(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
+TEST_P(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
     start();
     auto& faults = hub->faults();
     faults.setLatency(CallKind::IncrementBalance, 5);
@@ -70,7 +71,7 @@ TEST_F(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
     EXPECT_EQ(await(queue, plain), 1);
 }
 
-TEST_F(CoreTest, ADamagedDatabaseFailsInitialisationAndIsLeftUntouched) {
+TEST_F(EmbeddedCoreTest, ADamagedDatabaseFailsInitialisationAndIsLeftUntouched) {
     const std::string garbage(8192, '\x5a');
     {
         std::ofstream out(dir.path() / "services.db", std::ios::binary);
@@ -91,7 +92,7 @@ TEST_F(CoreTest, ADamagedDatabaseFailsInitialisationAndIsLeftUntouched) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-TEST_F(CoreTest, AnOlderDatabaseIsMigratedKeepingItsDataAndANewerOneIsRefused) {
+TEST_F(EmbeddedCoreTest, AnOlderDatabaseIsMigratedKeepingItsDataAndANewerOneIsRefused) {
     const auto path = dir.path() / "services.db";
     {
         Embedded::SqliteConnection db(path);
@@ -116,6 +117,8 @@ TEST_F(CoreTest, AnOlderDatabaseIsMigratedKeepingItsDataAndANewerOneIsRefused) {
     EXPECT_EQ(task.errorCode(), ServiceErrorCode::Unavailable);
     EXPECT_NE(task.errorMessage().find("newer than this build"), std::string::npos) << task.errorMessage();
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, CoreTest, bothBackends(), backendName);
 
 }  // namespace
 }  // namespace Vellum::Platform::Testing

@@ -7,7 +7,7 @@
 namespace Vellum::Platform::Testing {
 namespace {
 
-class InventoryTest : public ServicesTest {
+class InventoryTest : public OnBothBackends<> {
 protected:
     ServiceTask<InventoryItem> add(const std::string& definition, const std::string& id, TextMap data = {}) {
         auto task = hub->inventory().addItem(definition, id, data);
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(InventoryTest, PagingVisitsEveryItemOnceInTheOrderAdded) {
+TEST_P(InventoryTest, PagingVisitsEveryItemOnceInTheOrderAdded) {
     start();
     std::vector<std::string> cats;
     for (int id = 1; id <= 7; ++id) {
@@ -72,7 +72,7 @@ TEST_F(InventoryTest, PagingVisitsEveryItemOnceInTheOrderAdded) {
     EXPECT_EQ(again.front().instanceData, (TextMap{{"level", "9"}}));
 }
 
-TEST_F(InventoryTest, DuplicateAndMissingIdsAreErrorsThatChangeNothing) {
+TEST_P(InventoryTest, DuplicateAndMissingIdsAreErrorsThatChangeNothing) {
     start();
     ASSERT_TRUE(add(kGiftDefinitionId, "100", {{"count", "2"}}).succeeded());
 
@@ -102,7 +102,7 @@ TEST_F(InventoryTest, DuplicateAndMissingIdsAreErrorsThatChangeNothing) {
     EXPECT_TRUE(add(kGiftDefinitionId, "100", {{"count", "1"}}).succeeded());  // gone, so it may come back
 }
 
-TEST_F(InventoryTest, InstanceDataKeepsAnyTextExactly) {
+TEST_P(InventoryTest, InstanceDataKeepsAnyTextExactly) {
     start();
     const TextMap data{{"name", "小滴"}, {"quote", "it's \"fine\"; DROP TABLE inventory;--"}, {"", "empty key"}};
     ASSERT_TRUE(add(kCatDefinitionId, "30", data).succeeded());
@@ -110,6 +110,8 @@ TEST_F(InventoryTest, InstanceDataKeepsAnyTextExactly) {
     EXPECT_EQ(add(kCatDefinitionId, "31", {{"big", std::string(17 * 1024, 'x')}}).errorCode(),
               ServiceErrorCode::LimitExceeded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, InventoryTest, bothBackends(), backendName);
 
 }  // namespace
 }  // namespace Vellum::Platform::Testing

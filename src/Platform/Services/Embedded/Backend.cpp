@@ -61,21 +61,6 @@ void Backend::checkpoint(std::unique_ptr<SqliteConnection>& connection) {
     }
 }
 
-std::optional<ServiceError> Backend::refusal(Access access, const ServiceFaults::Plan& plan) const {
-    if (plan.failure) return ServiceError{plan.failureCode, *plan.failure};
-    if (access == Access::Open) return std::nullopt;
-    const auto core = state_->coreState;
-    // A call made while initialisation runs waits behind it on the worker.
-    if (core != ServicesState::Initialized && core != ServicesState::Initializing) {
-        return ServiceError{ServiceErrorCode::NotInitialized,
-                            "the services are not initialised (initialise them before any call)"};
-    }
-    if (access == Access::SignedIn && state_->playerId.empty()) {
-        return ServiceError{ServiceErrorCode::NotSignedIn, "no player is signed in"};
-    }
-    return std::nullopt;
-}
-
 ServiceError Backend::describeCurrentException() {
     try {
         throw;

@@ -4,6 +4,7 @@
 #include "Platform/MainThreadQueue.hpp"
 #include "Platform/Services/Embedded/HubState.hpp"
 #include "Platform/Services/Embedded/SerialExecutor.hpp"
+#include "Platform/Services/ServiceCalls.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/Services/ServiceTask.hpp"
 
@@ -20,20 +21,6 @@
 namespace Vellum::Platform::Embedded {
 
 class SqliteConnection;
-
-// A refusal raised by a call's work on the worker; it becomes the task's error.
-class ServiceFailure : public std::exception {
-public:
-    ServiceFailure(ServiceErrorCode code, std::string message) : error_{code, std::move(message)} {}
-    const char* what() const noexcept override { return error_.message.c_str(); }
-    const ServiceError& error() const { return error_; }
-
-private:
-    ServiceError error_;
-};
-
-// What a call needs before its work may run; checked on the main thread as it starts.
-enum class Access { Open, Initialized, SignedIn };
 
 // Handed to a call's work on the worker thread.
 class WorkerContext {
@@ -59,8 +46,8 @@ private:
 class Backend {
 public:
     template <class T>
-    using OnSuccess = std::function<void(const Detail::StoredValue<T>&)>;
-    using OnFailure = std::function<void(const ServiceError&)>;
+    using OnSuccess = ServiceCalls::OnSuccess<T>;
+    using OnFailure = ServiceCalls::OnFailure;
 
     // After writes, the write-ahead log is copied into the database file once no call has
     // run for `quietCheckpoint` (a burst of writes costs one checkpoint, not one each).
@@ -97,7 +84,6 @@ public:
     void waitIdle() { executor_.waitIdle(); }
 
 private:
-    std::optional<ServiceError> refusal(Access access, const ServiceFaults::Plan& plan) const;
     template <class T, class Work>
     static std::optional<Detail::StoredValue<T>> execute(Work& work, WorkerContext& context,
                                                          ServiceError& error);
@@ -132,7 +118,7 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
     TaskCompletion<T> completion;
     ServiceTask<T> task = completion.task();
     const ServiceFaults::Plan plan = faults_.take(kind);
-    std::optional<ServiceError> refused = refusal(access, plan);
+    std::optional<ServiceError> refused = ServiceCalls::refusal(*state_, access, plan);
     std::string playerId = state_->playerId;
     MainThreadQueue* queue = &queue_;
     std::unique_ptr<SqliteConnection>* connection = &connection_;
@@ -149,29 +135,8 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
             value = execute<T>(work, context, error);
             self->noteWrites();
         }
-        queue->post(
-            [completion = std::move(completion), value = std::move(value), error = std::move(error),
-             label = std::move(label), onSuccess = std::move(onSuccess),
-             onFailure = std::move(onFailure)]() mutable {
-                if (!value) {
-                    Log::error(label + " failed: " + error.message);
-                    if (onFailure) onFailure(error);
-                    completion.fail(std::move(error));
-                    return;
-                }
-                // The task completes even if a hook fails, so nobody polls it forever.
-                try {
-                    if (onSuccess) onSuccess(*value);
-                } catch (const std::exception& e) {
-                    Log::error(label + ": completion hook failed: " + e.what());
-                }
-                if constexpr (std::is_void_v<T>) {
-                    completion.succeed();
-                } else {
-                    completion.succeed(std::move(*value));
-                }
-            },
-            plan.latencyFrames);
+        ServiceCalls::complete<T>(*queue, std::move(completion), std::move(value), std::move(error),
+                                  std::move(label), std::move(onSuccess), std::move(onFailure), plan.latencyFrames);
     });
     return task;
 }

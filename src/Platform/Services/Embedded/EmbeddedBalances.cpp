@@ -77,7 +77,7 @@ ServiceTask<PlayerBalance> EmbeddedBalances::change(const std::string& currencyI
                                                     bool increment) {
     const std::int64_t ceiling = maxBalance_;
     const auto currencies = currencyIds_;
-    std::weak_ptr<Listeners> listeners = listeners_;
+    std::weak_ptr<BalanceListeners> listeners = listeners_;
     const std::string label = std::string("Economy: ") + (increment ? "increment" : "decrement") + " of " +
                               currencyId + " by " + std::to_string(amount);
     return backend_.call<PlayerBalance>(
@@ -117,30 +117,11 @@ ServiceTask<PlayerBalance> EmbeddedBalances::change(const std::string& currencyI
             transaction.commit();
             return PlayerBalance{currencyId, next};
         },
-        [listeners](const PlayerBalance& balance) {
-            auto alive = listeners.lock();
-            if (!alive) return;
-            // A copy: a listener may subscribe or unsubscribe while being told.
-            const auto current = alive->byId;
-            for (const auto& [id, listener] : current) {
-                if (alive->byId.count(id) == 0) continue;
-                // One failing listener must not keep the others, or the task, from hearing.
-                try {
-                    listener(balance.currencyId);
-                } catch (const std::exception& e) {
-                    Log::error(std::string("Economy: a balance-updated listener failed: ") + e.what());
-                }
-            }
-        });
+        [listeners](const PlayerBalance& balance) { BalanceListeners::notify(listeners, balance.currencyId); });
 }
 
 Subscription EmbeddedBalances::onBalanceUpdated(BalanceUpdated listener) {
-    const int id = listeners_->nextId++;
-    listeners_->byId.emplace(id, std::move(listener));
-    std::weak_ptr<Listeners> weak = listeners_;
-    return Subscription([weak, id] {
-        if (auto alive = weak.lock()) alive->byId.erase(id);
-    });
+    return BalanceListeners::add(listeners_, std::move(listener));
 }
 
 }  // namespace Vellum::Platform::Embedded

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Platform/Services/BalanceListeners.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,18 +22,13 @@ public:
     Subscription onBalanceUpdated(BalanceUpdated listener) override;
 
 private:
-    struct Listeners {
-        std::map<int, BalanceUpdated> byId;
-        int nextId = 1;
-    };
-
     ServiceTask<PlayerBalance> change(const std::string& currencyId, std::int64_t amount, bool increment);
 
     Backend& backend_;
     // Sorted, and never changed: the worker reads it through its own reference.
     std::shared_ptr<const std::vector<std::string>> currencyIds_;
     std::int64_t maxBalance_;
-    std::shared_ptr<Listeners> listeners_ = std::make_shared<Listeners>();
+    std::shared_ptr<BalanceListeners> listeners_ = std::make_shared<BalanceListeners>();
 };
 
 }  // namespace Vellum::Platform::Embedded
