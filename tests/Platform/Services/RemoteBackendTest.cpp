@@ -9,7 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <sstream>
 
 namespace Vellum::Platform::Testing {
@@ -64,9 +68,9 @@ TEST(ServicesUrlTest, OnlyHttpAndHttpsAddressesAreAccepted) {
     }
 }
 
-using RemoteServicesTest = ServicesTest;
+using UnreachableServicesTest = ServicesTest;
 
-TEST_F(RemoteServicesTest, ABadAddressOrAServerThatDoesNotAnswerFailsInitialisationSayingWhy) {
+TEST_F(UnreachableServicesTest, ABadAddressOrAServerThatDoesNotAnswerFailsInitialisationSayingWhy) {
     ServiceHubSettings settings;
     settings.servicesUrl = "ftp://example.com";
     open(settings);
@@ -90,8 +94,16 @@ TEST_F(RemoteServicesTest, ABadAddressOrAServerThatDoesNotAnswerFailsInitialisat
     }
 }
 
+// Every case against a vellum-server of its own.
+class RemoteServicesTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        useServer();
+    }
+};
+
 TEST_F(RemoteServicesTest, AServerThatGoesAwayFailsTheCallsAndLosesNothingItAcknowledged) {
-    useServer();
     const std::string player = start();
     auto kept = hub->balances().incrementBalance("GEMS", 5);
     run(kept);
@@ -117,6 +129,7 @@ TEST_F(RemoteServicesTest, AServerThatGoesAwayFailsTheCallsAndLosesNothingItAckn
 
 TEST_F(RemoteServicesTest, AnExpiredAccessTokenIsRenewedOnceAndTheCallGoesThrough) {
     useServer({"--token-seconds", "1"});
+    if (IsSkipped()) return;
     const std::string player = start();
     const auto tokenFile = dir.path() / "session_token";
     const std::string firstToken = contentOf(tokenFile);
@@ -133,7 +146,6 @@ TEST_F(RemoteServicesTest, AnExpiredAccessTokenIsRenewedOnceAndTheCallGoesThroug
 }
 
 TEST_F(RemoteServicesTest, ATransferCodeMovesThePlayerAndTwoDevicesNeverSilentlyOverwriteEachOther) {
-    useServer();
     const std::string player = start();
     ASSERT_TRUE(hub->auth().transferCodesSupported());
     run(hub->cloudSave().save({{"displayName", std::string("Mimi")}}));
@@ -197,6 +209,92 @@ TEST_F(RemoteServicesTest, ATransferCodeMovesThePlayerAndTwoDevicesNeverSilently
     runOther(reused);
     EXPECT_EQ(reused.errorCode(), ServiceErrorCode::NotFound) << reused.errorMessage();
     EXPECT_FALSE(third.auth().isSignedIn());
+}
+
+// Stands between the game and the server like a gateway that can lose answers: it forwards
+// every request, and answers the first `loseAnswers` balance changes with 504 after the
+// server has done them.
+class LosingGateway {
+public:
+    LosingGateway(const std::string& serverUrl, int loseAnswers) : upstream_(serverUrl), loseAnswers_(loseAnswers) {
+        upstream_.set_tcp_nodelay(true);
+        server_.set_tcp_nodelay(true);
+        const auto forward = [this](const httplib::Request& request, httplib::Response& response) {
+            httplib::Request copy;
+            copy.method = request.method;
+            copy.path = request.target;
+            copy.headers = request.headers;
+            copy.headers.erase("Host");
+            copy.headers.erase("REMOTE_ADDR");
+            copy.headers.erase("REMOTE_PORT");
+            copy.headers.erase("LOCAL_ADDR");
+            copy.headers.erase("LOCAL_PORT");
+            copy.body = request.body;
+            std::lock_guard lock(mutex_);
+            if (request.path.find("/increment") != std::string::npos) keys_.push_back(request.get_header_value("Idempotency-Key"));
+            auto answer = upstream_.send(copy);
+            if (!answer) {
+                response.status = 502;
+                return;
+            }
+            if (request.path.find("/increment") != std::string::npos && loseAnswers_ > 0) {
+                --loseAnswers_;
+                response.status = 504;  // the work was done; its answer never reaches the game
+                return;
+            }
+            response.status = answer->status;
+            response.body = answer->body;
+            for (const auto& [name, value] : answer->headers) {
+                if (name == "Content-Type" || name == "Retry-After") response.set_header(name, value);
+            }
+        };
+        server_.Get(".*", forward);
+        server_.Post(".*", forward);
+        server_.Put(".*", forward);
+        server_.Delete(".*", forward);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~LosingGateway() {
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> incrementKeys() {
+        std::lock_guard lock(mutex_);
+        return keys_;
+    }
+
+private:
+    httplib::Client upstream_;
+    httplib::Server server_;
+    std::mutex mutex_;
+    int loseAnswers_;
+    std::vector<std::string> keys_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(RemoteServicesTest, ABalanceChangeWhoseAnswerWasLostIsSentAgainWithItsKeyAndAppliedOnce) {
+    LosingGateway gateway(servicesUrl, 2);
+    servicesUrl = gateway.url();
+    start();
+    auto gems = hub->balances().incrementBalance("GEMS", 10);
+    auto cookies = hub->balances().incrementBalance("COOKIES", 1);
+    auto page = hub->balances().getBalances({5, 0});
+    run(page);
+    ASSERT_TRUE(gems.succeeded()) << gems.errorMessage();
+    EXPECT_EQ(gems.result().balance, 10);  // the third try got the answer of the first
+    EXPECT_EQ(page.result().balances[2].balance, 10);
+    EXPECT_EQ(page.result().balances[1].balance, 1);
+    const auto keys = gateway.incrementKeys();
+    ASSERT_EQ(keys.size(), 4u);  // three tries of the first change, one of the second
+    EXPECT_EQ(keys[0].size(), 32u);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(keys[2], keys[0]);
+    EXPECT_NE(keys[3], keys[0]);
+    hub.reset();  // its kept-alive connection would hold the gateway's stop up
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,10 @@ int await(MainThreadQueue& queue, const Task& task) {
 // The backends the services tests run on: the embedded one in the data directory, and
 // vellum-server on PostgreSQL (a server of its own per test, on a fresh schema).
 enum class Backend { Embedded, Server };
+
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Embedded ? "Embedded" : "Server");
+}
 
 inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
     return info.param == Backend::Embedded ? "Embedded" : "Server";

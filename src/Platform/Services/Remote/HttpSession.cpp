@@ -179,6 +179,10 @@ HttpSession::Answer HttpSession::exchange(const HttpCall& call, const std::strin
             }
             if (pause > patience_.longestWait) tryAgain = false;
             if (!tryAgain || attempt >= patience_.attempts) return Answer{result->status, result->body};
+        } else if (result->status == 502 || result->status == 504) {
+            // A gateway on the way failed: as with a lost answer, the call may have been done.
+            tryAgain = call.repeatable;
+            problem = "the way to the server failed (HTTP " + std::to_string(result->status) + ")";
         } else {
             return Answer{result->status, result->body};
         }
