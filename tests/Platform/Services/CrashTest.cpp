@@ -141,9 +141,18 @@ TEST_F(CheckpointTest, TheDatabaseFileItselfHoldsThePlayerAfterAPauseOrAQuietMom
             hub->waitForBackend();
         } else {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (playersInTheFileAlone(dir.path()) == 0 && std::chrono::steady_clock::now() < deadline) {
+            // A copy taken while the checkpoint writes the file can be torn: that is "not yet".
+            const auto copied = [&]() -> std::int64_t {
+                try {
+                    return playersInTheFileAlone(dir.path());
+                } catch (const std::exception&) {
+                    return 0;
+                }
+            };
+            while (copied() == 0 && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
+            hub->waitForBackend();  // the checkpoint has finished writing
         }
         EXPECT_EQ(playersInTheFileAlone(dir.path()), 1);
         EXPECT_EQ(std::filesystem::file_size(dir.path() / "services.db-wal"), 0u);
