@@ -201,7 +201,9 @@ void HttpSession::refresh() {
     call.path = "/v1/auth/refresh";
     call.body = nlohmann::json{{"environment", environment_}, {"refreshToken", tokens_.refreshToken}};
     call.authorized = false;
-    call.repeatable = false;  // a refresh token works once
+    // The server honours a refresh sent again after its answer was lost (the old token lasts
+    // until the new tokens are first used), so a lost answer does not cut the player off.
+    call.repeatable = true;
     const Answer answer = exchange(call, {});
     if (answer.status == 401 || answer.status == 404) {
         end();

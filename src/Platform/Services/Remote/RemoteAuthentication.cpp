@@ -101,9 +101,9 @@ ServiceTask<void> RemoteAuthentication::signInAnonymously() {
             nlohmann::json answer;
             if (cached) {
                 try {
-                    // A refresh token works once, so this is never sent twice.
+                    // Safe to send again: the cached token lasts until the new tokens are first used.
                     answer = http.send(signInCall(
-                        "/v1/auth/refresh", {{"environment", http.environment()}, {"refreshToken", *cached}}, false));
+                        "/v1/auth/refresh", {{"environment", http.environment()}, {"refreshToken", *cached}}, true));
                 } catch (const ServiceFailure& failure) {
                     if (failure.error().code != ServiceErrorCode::NotSignedIn) throw;
                     // A token the server does not know (or no longer): keep the file aside, so
