@@ -44,9 +44,10 @@ Routine ServicesInit::InitializeServices() {
             return task;
         };
         const std::string what = "Starting the hosted services";
-        // Its database is the player's save: the panel says it cannot be read (left as it is).
+        // The embedded backend's database is the player's save: the panel says it cannot be
+        // read (left as it is). A hosted server that does not answer is a connection to check.
         RetryPolicy policy;
-        policy.promptMessage = ConnectionPrompt::kSaveUnreadableMessage;
+        policy.promptMessage = hub->remote() ? ConnectionPrompt::kMessage : ConnectionPrompt::kSaveUnreadableMessage;
         co_await RetryRequest(what, initialize, policy);
         Log::info("Hosted services initialized.");
     }

@@ -177,4 +177,24 @@ TEST_F(StartupStatesTest, ASaveThatCannotBeOpenedIsSaidOnScreenAndLeftAsItIs) {
     frameReaching("SignIn");
 }
 
+// A hosted server that does not answer is a connection problem, not a damaged save.
+TEST_F(StartupStatesTest, AServerThatDoesNotAnswerAsksToCheckTheConnection) {
+    Platform::ServiceHubSettings settings;
+    settings.servicesUrl = "http://127.0.0.1:1";  // nothing listens on port 1
+    hub = &engine->provide(std::make_shared<Platform::ServiceHub>(dataDir->path(), engine->mainThread(), settings));
+    makeGlobal(kStartupGraph);
+    ConnectionPrompt* prompt = nullptr;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            auto* object = engine->findIncludingInactive(ConnectionPrompt::kPanelName);
+            prompt = object && object->activeSelf() ? object->getComponent<ConnectionPrompt>() : nullptr;
+            return prompt != nullptr;
+        },
+        900));
+    EXPECT_EQ(prompt->message(), ConnectionPrompt::kMessage);
+    EXPECT_EQ(hub->core().state(), Platform::ServicesState::Failed);
+    EXPECT_EQ(graph().CurrentStateName(), "ServicesInit");
+    EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "services.db"));
+}
+
 }  // namespace
