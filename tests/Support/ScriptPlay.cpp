@@ -12,7 +12,8 @@ namespace Vellum::Testing {
 
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
-                    std::string& failure, const std::string& clock, std::uint64_t seed) {
+                    std::string& failure, const std::string& clock, std::uint64_t seed,
+                    const std::string& services) {
     std::ifstream in(sourceDir() / "Scenes" / "scripts" / scriptName);
     if (!in) {
         failure = "no script " + scriptName;
@@ -40,6 +41,7 @@ int playSceneScript(const std::filesystem::path& dataDir, const std::string& scr
     options.seed = seed;
     options.seedGiven = true;
     options.clock = clock;
+    options.services = services;
     App::GameSession session(options, /*manualClock=*/true);
     std::string error;
     auto presentation = Platform::installPresentation(session.engine(), Platform::PresentationOptions{}, error);

@@ -13,10 +13,11 @@ namespace Vellum::Testing {
 // `dataDir` (seed 7 unless given), with every quoted-or-plain word listed in `renames` (a file the
 // script writes, like "home-state.json") pointed into `outDir`. Returns the runner's
 // status; `failure` says why it failed. `clock` is the `--clock` option (empty: none).
-// `seed` seeds the random source.
+// `seed` seeds the random source. `services` is the `--services` address (empty: the embedded backend).
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
-                    std::string& failure, const std::string& clock = {}, std::uint64_t seed = 7);
+                    std::string& failure, const std::string& clock = {}, std::uint64_t seed = 7,
+                    const std::string& services = {});
 
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 
