@@ -218,6 +218,23 @@ TEST_F(SaveFileTest, ADamagedTruncatedOrForeignFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(missing.errorCode(), ServiceErrorCode::NotFound);
 }
 
+// A hosted server keeps the save itself: there is no file to write or read, and nothing is touched.
+TEST_F(SaveFileTest, TheRemoteBackendOffersNoSaveFiles) {
+    ServiceHubSettings settings;
+    settings.servicesUrl = "http://127.0.0.1:9";  // never reached: save files refuse before any call
+    settings.economy = testEconomy();
+    first.hub = std::make_unique<ServiceHub>(first.dir.path(), queue, std::move(settings));
+    EXPECT_FALSE(first.hub->saveFilesSupported());
+    auto exported = first.hub->exportSave(first.dir.path() / "exports");
+    auto imported = first.hub->importSave(first.dir.path() / "imports" / "vellum-save-x.json", first.dir.path() / "exports");
+    EXPECT_FALSE(exported.IsCompleted());  // completions come at the start of a frame, never inside the call
+    run(exported);
+    run(imported);
+    EXPECT_TRUE(exported.IsFaulted());
+    EXPECT_TRUE(imported.IsFaulted());
+    EXPECT_FALSE(std::filesystem::exists(first.dir.path() / "exports"));
+}
+
 TEST_F(SaveFileTest, TheNewestSaveFileOfAFolderIsFound) {
     const auto dir = first.dir.path();
     EXPECT_FALSE(newestSaveFile(dir / "missing"));
