@@ -1,4 +1,10 @@
+#include "App/GameSession.hpp"
+#include "App/ScriptRunner.hpp"
+#include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Render/Presentation.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
+#include "Platform/Services/ServiceHub.hpp"
 #include "Platform/Services/ServerProcess.hpp"
 #include "Support/GlobalStateReset.hpp"
 #include "Support/ScriptPlay.hpp"
@@ -75,6 +81,62 @@ TEST(RunnerTransferCode, ASecondDataDirectoryTakesThePlayerOverWithTheSettingsSc
     EXPECT_TRUE(shows(third, "TransferCodeMessage"));
     EXPECT_FALSE(shows(third, "PlayerDisplayName"));
     EXPECT_TRUE(third["playerId"].is_null() || third["playerId"] == "");
+    Platform::Log::setStderrEnabled(true);
+}
+
+// The server not answering the code's sign-in is a connection failure, not a refused code: the
+// connection-failed panel comes up, and after the tap the same code signs the player in.
+TEST(RunnerTransferCode, AnUnreachableServerAsksToTryAgainAndThenTheCodeWorks) {
+    if (!Platform::Testing::serverBinaryBuilt()) GTEST_SKIP() << "this build has no vellum-server";
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    ServerProcess server("sqlite:" + (dir.path() / "server.db").string(), "", dir.path());
+    ASSERT_TRUE(server.running()) << server.problem();
+    std::string failure;
+    ASSERT_EQ(playSceneScript(dir.path() / "first", "transfer-first.txt", dir.path(),
+                              {"transfer-first.json", "transfer-signin.png", "transfer-settings.png", "transfer-code.png"},
+                              failure, {}, 7, server.url()),
+              0)
+        << failure;
+    resetGlobalState();
+    const auto first = readJsonFile(dir.path() / "transfer-first.json");
+
+    App::AppOptions options;
+    options.headless = true;
+    options.dataDirectory = (dir.path() / "second").string();
+    options.seed = 7;
+    options.seedGiven = true;
+    options.services = server.url();
+    {
+        App::GameSession session(options, /*manualClock=*/true);
+        std::string error;
+        auto presentation = Platform::installPresentation(session.engine(), Platform::PresentationOptions{}, error);
+        ASSERT_TRUE(presentation.input) << error;
+        ASSERT_TRUE(session.start());
+        App::ScriptRunner runner(session.engine());
+        const std::string code = first["saveTransfer"]["transferCode"];
+        ASSERT_EQ(runner.runText("wait-for TransferCodeButton 30\nclick TransferCodeButton\nwait-for TransferCodePanel 5\n"
+                                 "type TransferCodeField \"" + code + "\"\n"),
+                  0)
+            << runner.failure();
+        Platform::LogCapture log;
+        session.engine().facility<Platform::ServiceHub>()->faults().failNext(
+            Platform::CallKind::SignIn, 1, "the server cannot be reached", Platform::ServiceErrorCode::Unavailable);
+        ASSERT_EQ(runner.runText("click ConfirmTransferButton\nwait-for ConnectionFailedPanel 10\n"
+                                 "dump \"" + (dir.path() / "down.json").string() + "\"\n"
+                                 "click RetryConnectionButton\nwait-for PlayerDisplayName 30\nwait 1\n"
+                                 "dump \"" + (dir.path() / "after.json").string() + "\"\n"),
+                  0)
+            << runner.failure();
+        EXPECT_TRUE(log.contains("Signing in with a transfer code: trying again"));
+    }
+    resetGlobalState();
+    const auto down = readJsonFile(dir.path() / "down.json");
+    EXPECT_FALSE(shows(down, "TransferCodeMessage"));  // not told the code is wrong
+    const auto after = readJsonFile(dir.path() / "after.json");
+    EXPECT_EQ(after["playerId"], first["playerId"]);
+    EXPECT_EQ(after["ownedCats"], first["ownedCats"]);
     Platform::Log::setStderrEnabled(true);
 }
 
