@@ -75,7 +75,7 @@ KillReport killAndRestart(ServerProcess& server, std::vector<Player>& players, G
 }  // namespace
 
 LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::string& keyPrefix, const KillPlan& kills,
-                   Counters& counters, Failures& failures, CheckTally& tally) {
+                   Counters& counters, Failures& failures, CheckTally& tally, const std::atomic<bool>& interrupted) {
     LoadResult result;
     std::vector<Player> players;
     players.reserve(static_cast<std::size_t>(shape.players));
@@ -87,6 +87,7 @@ LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::stri
     std::vector<std::vector<double>> signInLatencies(connections);
     std::vector<std::vector<double>> writeLatencies(connections);
     std::atomic<std::int64_t> progress{0};
+    std::atomic<int> signInsDone{0};
     std::atomic<int> writersDone{0};
     std::barrier sync(shape.connections + 1);
 
@@ -100,6 +101,7 @@ LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::stri
             guarded(failures, [&] {
                 for (Player* player : share) driver.signIn(*player, signInLatencies[t]);
             });
+            ++signInsDone;
             sync.arrive_and_wait();
             guarded(failures, [&] {
                 for (int round = 0; round < shape.writesPerPlayer; ++round) {
@@ -115,25 +117,48 @@ LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::stri
             sync.arrive_and_wait();
             guarded(failures, [&] {
                 for (Player* player : share) {
-                    if (!player->accessToken.empty()) checkAfterRun(driver, *player, failures, tally);
+                    if (!player->accessToken.empty() && !context.abandoned) checkAfterRun(driver, *player, failures, tally);
                 }
             });
         });
     }
 
+    // The server ending by itself, or the run being interrupted, gives the run up.
+    auto watch = [&] {
+        std::string how;
+        if (!context.abandoned && server.exited(how)) {
+            failures.add("vellum-server ended by itself during the run (" + how + ")");
+            context.abandoned = true;
+        }
+        if (interrupted && !context.abandoned) {
+            failures.add("interrupted");
+            context.abandoned = true;
+        }
+    };
     const auto start = Clock::now();
+    while (signInsDone.load() < shape.connections) {
+        watch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     sync.arrive_and_wait();
     const auto signedIn = Clock::now();
     for (const Player& player : players) result.playersSignedIn += player.accessToken.empty() ? 0 : 1;
     const auto total = static_cast<std::int64_t>(result.playersSignedIn) * shape.writesPerPlayer;
     for (double at : kills.atProgress) {
         const auto target = static_cast<std::int64_t>(at * static_cast<double>(total));
-        while (progress.load() < target && writersDone.load() < shape.connections)
+        while (progress.load() < target && writersDone.load() < shape.connections && !context.abandoned) {
+            watch();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (writersDone.load() == shape.connections) break;  // too late: nobody is writing any more
+        }
+        // Too late (nobody is writing any more), or nothing left to test.
+        if (writersDone.load() == shape.connections || context.abandoned) break;
         KillReport report = killAndRestart(server, players, gate, counters, failures, kills.down);
         report.atProgress = at;
         result.kills.push_back(report);
+    }
+    while (writersDone.load() < shape.connections) {
+        watch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     sync.arrive_and_wait();
     const auto written = Clock::now();

@@ -9,6 +9,7 @@
 #include "RawPostgres.hpp"
 #include "Stats.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ struct LoadResult {
     std::vector<KillReport> kills;
 };
 
+// `interrupted` is polled: once true the run gives up (SIGINT, SIGTERM).
 LoadResult runLoad(ServerProcess& server, const RunShape& shape, const std::string& keyPrefix, const KillPlan& kills,
-                   Counters& counters, Failures& failures, CheckTally& tally);
+                   Counters& counters, Failures& failures, CheckTally& tally, const std::atomic<bool>& interrupted);
 
 }  // namespace LoadBench

@@ -25,7 +25,7 @@ Reply PlayerDriver::call(Player& player, std::string_view method, const std::str
     auto settle = [&](Reply& reply) {
         if (inDoubt) {
             --context_.counters.inDoubtNow;
-            ++context_.counters.retriedInDoubt;
+            if (reply.answered) ++context_.counters.retriedInDoubt;
             reply.wasInDoubt = true;
         }
         return reply;
@@ -56,9 +56,14 @@ Reply PlayerDriver::call(Player& player, std::string_view method, const std::str
             if (!inDoubt) ++context_.counters.inDoubtNow;
             inDoubt = true;
         }
+        if (context_.abandoned) {
+            reply.gaveUp = true;
+            return settle(reply);
+        }
         if (Clock::now() > deadline) {
             context_.failures.add(playerName(player) + ": " + std::string(method) + " " + path + " still " + describe(reply) +
-                                  " after " + std::to_string(context_.retryFor.count()) + " s of retries");
+                                  " after " + std::to_string(context_.retryFor.count()) + " s of retries; giving up the run");
+            context_.abandoned = true;
             reply.gaveUp = true;
             return settle(reply);
         }

@@ -9,6 +9,7 @@
 #include "ServerApi.hpp"
 #include "Stats.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct DriverContext {
     Failures& failures;
     std::chrono::seconds retryFor{60};  // how long a call without answer is tried again
     std::string environment = "testers";
+    // Set when the run cannot go on (the server is gone for good, or the run was interrupted):
+    // calls then give up at once instead of each waiting out its retries.
+    std::atomic<bool> abandoned{false};
 };
 
 class PlayerDriver {

@@ -121,6 +121,16 @@ void ServerProcess::start(int port) {
     throw std::runtime_error("vellum-server did not say it listens within 60 s; see " + log_.string());
 }
 
+bool ServerProcess::exited(std::string& how) {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    how = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                              : "exit status " + std::to_string(WEXITSTATUS(status));
+    return true;
+}
+
 void ServerProcess::kill() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);

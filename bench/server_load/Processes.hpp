@@ -39,6 +39,8 @@ public:
     void kill();
     // SIGTERM, then SIGKILL after a few seconds.
     void stop();
+    // Whether it ended by itself (reaped); `how` says how.
+    bool exited(std::string& how);
     int port() const { return port_; }
     bool running() const { return pid_ > 0; }
 

@@ -11,6 +11,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,11 @@
 using namespace LoadBench;
 
 namespace {
+
+// Set by SIGINT and SIGTERM, so that the run gives up and still stops the server and the cluster.
+std::atomic<bool> interrupted{false};
+
+void onInterrupt(int) { interrupted = true; }
 
 struct Options {
     std::string server = VELLUM_SERVER_BINARY;
@@ -94,10 +101,10 @@ int run(const Options& options, const std::filesystem::path& dir) {
         {
             ServerProcess server = makeServer(options, url, "load_" + tag, dir / "server-load.log");
             server.start();
-            load = runLoad(server, options.shape, "load-" + tag, {}, counters, failures, tally);
+            load = runLoad(server, options.shape, "load-" + tag, {}, counters, failures, tally, interrupted);
             server.stop();
         }
-        const RawResult raw = runRawPostgres(url, "raw_" + tag, options.shape, failures);
+        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw_" + tag, options.shape, failures);
         std::printf("\nload run\n");
         printLatency("sign-in (server)", load.playersSignedIn, load.signInSeconds, "req/s", load.signIn);
         printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
@@ -113,7 +120,7 @@ int run(const Options& options, const std::filesystem::path& dir) {
         std::fflush(stdout);
     }
 
-    if (options.kills > 0) {
+    if (options.kills > 0 && !interrupted) {
         Counters counters;
         CheckTally tally;
         KillPlan plan;
@@ -123,7 +130,7 @@ int run(const Options& options, const std::filesystem::path& dir) {
         {
             ServerProcess server = makeServer(options, url, "kill_" + tag, dir / "server-kill.log");
             server.start();
-            load = runLoad(server, options.shape, "kill-" + tag, plan, counters, failures, tally);
+            load = runLoad(server, options.shape, "kill-" + tag, plan, counters, failures, tally, interrupted);
             server.stop();
         }
         std::printf("\ndurability run (SIGKILL during the writes, the server started again on the same store)\n");
@@ -175,6 +182,8 @@ int main(int argc, char** argv) {
     options.load = !noLoad;
     if (options.shape.connections > options.shape.players) options.shape.connections = options.shape.players;
 
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
     const bool ownDir = options.workDir.empty();
     std::filesystem::path dir = ownDir ? std::filesystem::temp_directory_path() / ("vellum-load-" + randomTag()) : std::filesystem::path(options.workDir);
     std::error_code ec;
