@@ -1,6 +1,7 @@
 #include "Server/ServerApp.hpp"
 
 #include "Server/Http/Api.hpp"
+#include "Server/Http/ListenBacklog.hpp"
 #include "Server/Sql/OpenStore.hpp"
 #include "Server/Store/Store.hpp"
 
@@ -37,7 +38,8 @@ struct Options {
     double rateLimit = 50;
     double burst = 200;
     std::string economy;
-    int threads = 16;
+    int threads = 64;
+    int dbConnections = 16;
 };
 
 void addOptions(CLI::App& cli, Options& options) {
@@ -51,7 +53,9 @@ void addOptions(CLI::App& cli, Options& options) {
     cli.add_option("--rate-limit", options.rateLimit, "requests per second per caller")->check(CLI::PositiveNumber);
     cli.add_option("--burst", options.burst, "requests a caller may make at once")->check(CLI::PositiveNumber);
     cli.add_option("--economy", options.economy, "the currencies and inventory definitions (JSON)")->check(CLI::ExistingFile);
-    cli.add_option("--threads", options.threads, "request threads (and PostgreSQL connections)")->check(CLI::Range(1, 256));
+    cli.add_option("--threads", options.threads, "request threads (one per open connection)")->check(CLI::Range(1, 1024));
+    cli.add_option("--db-connections", options.dbConnections, "PostgreSQL connections the request threads share")
+        ->check(CLI::Range(1, 256));
 }
 
 // Waits for SIGTERM or SIGINT on a thread of its own (the signals are blocked everywhere
@@ -147,7 +151,7 @@ int runServer(int argc, char** argv) {
     ShutdownOnSignal shutdown;
     try {
         const Economy economy = Economy::load(options.economy.empty() ? Economy::defaultFile() : std::filesystem::path(options.economy));
-        auto pool = openStore(options.store, options.schema, static_cast<std::size_t>(options.threads));
+        auto pool = openStore(options.store, options.schema, static_cast<std::size_t>(options.dbConnections));
         StoreSettings storeSettings;
         storeSettings.accessTokenSeconds = options.tokenSeconds;
         Store store(*pool, economy, storeSettings);
@@ -166,7 +170,11 @@ int runServer(int argc, char** argv) {
         const auto threads = static_cast<std::size_t>(options.threads);
         // httplib owns the queue it is handed.
         server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-        server->set_keep_alive_max_count(1000);
+        // httplib gives a connection a request thread for as long as it stays open: idle
+        // connections are let go soon and none is kept for ever, so the threads go round
+        // when there are more players than threads.
+        server->set_keep_alive_timeout(2);
+        server->set_keep_alive_max_count(100);
         // An answer goes out as two writes (head, then body): without this, a kept-alive
         // connection waits on the client's delayed acknowledgement for every answer.
         server->set_tcp_nodelay(true);
@@ -188,6 +196,7 @@ int runServer(int argc, char** argv) {
                        " without TLS: bearer tokens cross the network in the clear; give --cert and --key, "
                        "or listen on 127.0.0.1 behind a TLS proxy");
         }
+        if (!raiseListenBacklog(port, 1024)) Log::error("vellum-server: cannot raise the listen backlog");
         Housekeeping housekeeping(store);
         Log::info("vellum-server: serving " + describeStore(options.store) + (options.schema.empty() ? "" : " schema " + options.schema) +
                   (options.cert.empty() ? "" : " over TLS"));

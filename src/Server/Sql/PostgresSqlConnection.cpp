@@ -82,7 +82,8 @@ bool PostgresSqlConnection::healthy() const {
 SqlRows PostgresSqlConnection::exec(std::string_view sql, const SqlParams& params) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
-        const std::string name = "s" + std::to_string(prepared_.size());
+        std::string name = "s";
+        name += std::to_string(prepared_.size());
         const std::string text(sql);
         Result prepared(PQprepare(connection_, name.c_str(), text.c_str(), 0, nullptr));
         check(connection_, prepared, "prepare failed");
