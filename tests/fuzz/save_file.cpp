@@ -7,7 +7,7 @@
 #include "FuzzSupport.hpp"
 #include "Platform/Services/Embedded/SaveArchive.hpp"
 #include "Platform/Services/Embedded/Sha256.hpp"
-#include "Platform/Services/Embedded/Backend.hpp"
+#include "Platform/Services/ServiceCalls.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +27,7 @@ const Embedded::SaveRules& gameRules() {
 void decode(std::string_view text) {
     try {
         Embedded::decodeSave(text, gameRules());
-    } catch (const Embedded::ServiceFailure&) {
+    } catch (const ServiceFailure&) {
     }
 }
 
