@@ -41,7 +41,7 @@ struct Options {
     std::string pgCluster = VELLUM_SOURCE_DIR "/scripts/pg-cluster";
     std::string workDir;
     std::string postgres;  // a running cluster to use instead of starting one
-    RunShape shape;  // 16 connections: the server's request threads each serve one connection at a time
+    RunShape shape;  // 16 connections: as many as the server's PostgreSQL connections
     int kills = 2;
     int downMs = 1000;
     bool load = true;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     app.add_option("--kills", options.kills, "SIGKILLs during the durability run (0: no durability run)")->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--down-ms", options.downMs, "how long the clients meet a dead server")->capture_default_str()->check(CLI::Range(0, 60000));
     app.add_option("--rate-limit", options.rateLimit, "the server's --rate-limit and --burst")->capture_default_str()->check(CLI::Range(1, 100000000));
-    app.add_option("--server-threads", options.serverThreads, "the server's --threads (request threads and PostgreSQL connections)")
+    app.add_option("--server-threads", options.serverThreads, "the server's --threads (its request threads)")
         ->check(CLI::Range(0, 256));
     bool noLoad = false;
     app.add_flag("--no-load", noLoad, "only the durability run");
