@@ -19,7 +19,13 @@ fi
 # The cluster is stopped even when the run is interrupted; the directory stays when a check failed.
 work=$(mktemp -d "${TMPDIR:-/tmp}/vellum-load.XXXXXX")
 chmod 755 "$work"
-trap '"$root/scripts/pg-cluster" stop "$work/pg" > /dev/null 2>&1 || true' EXIT
+cleanup() {
+  # pg-cluster makes the directory it is given: only when the run left it.
+  if [[ -d "$work/pg" ]]; then
+    "$root/scripts/pg-cluster" stop "$work/pg" > /dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
 status=0
 "${pin[@]}" "$build/bench/server_load/bench_server_load" --work-dir "$work" "$@" || status=$?
 if ((status == 0)); then
