@@ -19,6 +19,7 @@ struct AppOptions {
     int fpsCap = 0;                  // window: frames per second at most (0: the game's target)
     bool version = false;            // print the version and exit
     std::string services;            // the hosted server's address; empty: the embedded backend
+    std::string servicesCa;          // certificates (PEM) to trust for an https server; empty: the system's
     std::string clock;               // start the local wall clock here ("2026-12-23T03:59:00"); empty: the system's
 };
 

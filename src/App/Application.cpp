@@ -34,6 +34,9 @@ void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--services", options.services,
                    "Play against the hosted server at this http(s) address (default: the \"url\" of "
                    "services.json in the data directory, else the services kept in the data directory)");
+    cli.add_option("--services-ca", options.servicesCa,
+                   "Trust the certificates in this PEM file for an https --services server (one with a private certificate)")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--version", options.version, "Print the version and exit");
     cli.add_option("--clock", options.clock,
                    "Start the local clock at this time (2026-12-23T03:59:00); it then runs with game time")

@@ -26,6 +26,7 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     auto& engine = *engine_;
     auto settings = GameServiceSettings();
     settings.servicesUrl = options.services;
+    settings.servicesCaFile = options.servicesCa;
     if (!settings.servicesUrl.empty()) Platform::Log::info("Services: playing against " + settings.servicesUrl);
     // A headless run never starts the system browser; it only records the addresses.
     settings.recordBrowserUrls = manualClock;

@@ -100,7 +100,7 @@ class ServerServices final : public HostedServices {
 public:
     ServerServices(MainThreadQueue& queue, ServiceFaults& faults, const std::filesystem::path& dataDirectory,
                    const ServiceHubSettings& settings)
-        : services_(queue, faults, settings.servicesUrl, dataDirectory) {}
+        : services_(queue, faults, settings.servicesUrl, settings.servicesCaFile, dataDirectory) {}
 
     ServicesCore& core() override { return services_.core; }
     Authentication& auth() override { return services_.auth; }

@@ -40,6 +40,9 @@ struct ServiceHubSettings {
     // services then live there (the local stand-ins stay local). Empty: the embedded backend
     // in the data directory. An address that is not http(s) fails initialisation, saying why.
     std::string servicesUrl;
+    // The certificates (PEM) an https server's certificate must chain to, for a server with a
+    // private one; empty: the system's trusted certificates.
+    std::string servicesCaFile;
     // The game names its economy (the platform knows none of its identifiers).
     EconomyDefinitions economy;
     // Holds RemoteConfig/remote_config.json; empty: the game's own assets folder. A file

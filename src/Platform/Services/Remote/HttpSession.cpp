@@ -83,9 +83,12 @@ struct HttpSession::Answer {
     std::string body;
 };
 
-HttpSession::HttpSession(ServicesUrl url, HttpPatience patience)
+HttpSession::HttpSession(ServicesUrl url, HttpPatience patience, const std::string& caFile)
     : connection_(std::make_unique<Connection>(url.origin())), url_(std::move(url)), patience_(patience) {
     auto& client = connection_->client;
+    // An https server must show a certificate for its name that chains to a trusted one.
+    client.enable_server_certificate_verification(true);
+    if (!caFile.empty()) client.set_ca_cert_path(caFile.c_str());
     const auto split = [](std::chrono::milliseconds ms) {
         return std::pair<time_t, time_t>(static_cast<time_t>(ms.count() / 1000),
                                          static_cast<time_t>((ms.count() % 1000) * 1000));

@@ -48,7 +48,8 @@ struct SessionTokens {
 // only on the backend's worker thread; no token ever reaches the log.
 class HttpSession {
 public:
-    HttpSession(ServicesUrl url, HttpPatience patience);
+    // `caFile`: the certificates (PEM) an https server's must chain to; empty: the system's.
+    HttpSession(ServicesUrl url, HttpPatience patience, const std::string& caFile = {});
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;

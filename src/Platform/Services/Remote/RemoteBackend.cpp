@@ -13,10 +13,10 @@ HttpSession& RemoteContext::http() const {
 }
 
 RemoteBackend::RemoteBackend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<Embedded::HubState> state,
-                             const std::string& servicesUrl, HttpPatience patience)
+                             const std::string& servicesUrl, const std::string& caFile, HttpPatience patience)
     : queue_(queue), faults_(faults), state_(std::move(state)) {
     if (auto url = parseServicesUrl(servicesUrl, configurationError_)) {
-        http_ = std::make_unique<HttpSession>(std::move(*url), patience);
+        http_ = std::make_unique<HttpSession>(std::move(*url), patience, caFile);
     }
 }
 

@@ -43,7 +43,7 @@ public:
 
     // A malformed address is kept as an error every call reports (initialisation first).
     RemoteBackend(MainThreadQueue& queue, ServiceFaults& faults, std::shared_ptr<Embedded::HubState> state,
-                  const std::string& servicesUrl, HttpPatience patience = {});
+                  const std::string& servicesUrl, const std::string& caFile = {}, HttpPatience patience = {});
     // Runs every call already submitted, then closes the connection.
     ~RemoteBackend();
     RemoteBackend(const RemoteBackend&) = delete;

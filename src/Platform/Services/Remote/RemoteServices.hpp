@@ -17,8 +17,8 @@ namespace Vellum::Platform::Remote {
 // The hosted services of the remote backend, all over one worker and one connection.
 struct RemoteServices {
     RemoteServices(MainThreadQueue& queue, ServiceFaults& faults, const std::string& servicesUrl,
-                   const std::filesystem::path& dataDirectory)
-        : backend(queue, faults, std::make_shared<Embedded::HubState>(), servicesUrl),
+                   const std::string& caFile, const std::filesystem::path& dataDirectory)
+        : backend(queue, faults, std::make_shared<Embedded::HubState>(), servicesUrl, caFile),
           core(backend),
           auth(backend, dataDirectory),
           balances(backend),
