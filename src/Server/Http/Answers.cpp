@@ -1,0 +1,87 @@
+#include "Server/Http/Answers.hpp"
+
+#include "Platform/Log.hpp"
+
+#include <httplib.h>
+
+namespace Vellum::Server::Answers {
+
+namespace {
+
+constexpr const char* kJson = "application/json";
+
+}  // namespace
+
+using nlohmann::json;
+using Platform::Log;
+
+int statusOf(ServiceErrorCode code) {
+    switch (code) {
+        case ServiceErrorCode::InvalidArgument: return 400;
+        case ServiceErrorCode::NotSignedIn: return 401;
+        case ServiceErrorCode::NotFound: return 404;
+        case ServiceErrorCode::AlreadyExists:
+        case ServiceErrorCode::InsufficientBalance:
+        case ServiceErrorCode::LimitExceeded: return 409;
+        case ServiceErrorCode::Conflict: return 412;
+        case ServiceErrorCode::Unavailable:
+        case ServiceErrorCode::NotInitialized: return 503;
+        default: return 500;
+    }
+}
+
+std::string errorBody(ServiceErrorCode code, const std::string& message) {
+    return json{{"error", {{"code", errorCodeName(code)}, {"message", message}}}}.dump(
+        -1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string dump(const nlohmann::json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+void answer(httplib::Response& response, int status, const std::string& body) {
+    response.status = status;
+    response.set_content(body, kJson);
+}
+
+void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message) {
+    answer(response, statusOf(code), errorBody(code, message));
+}
+
+nlohmann::json sessionJson(const Session& session) {
+    return {{"playerId", session.playerId},
+            {"accessToken", session.accessToken},
+            {"refreshToken", session.refreshToken},
+            {"expiresIn", session.expiresIn}};
+}
+
+nlohmann::json itemJson(const Item& item) {
+    return {{"playerItemId", item.playerItemId},
+            {"definitionId", item.definitionId},
+            {"instanceData", item.instanceData},
+            {"version", item.version}};
+}
+
+nlohmann::json balanceJson(const Balance& balance) { return {{"currencyId", balance.currencyId}, {"balance", balance.balance}}; }
+
+Handler guarded(Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+        try {
+            handler(request, response);
+        } catch (const Refusal& refusal) {
+            refuse(response, refusal.code(), refusal.message());
+        } catch (const json::exception& error) {
+            refuse(response, ServiceErrorCode::InvalidArgument, std::string("malformed request: ") + error.what());
+        } catch (const SqlError& error) {
+            Log::error("vellum-server: " + request.method + " " + request.path + " failed in the store: " + error.what());
+            if (error.kind() == SqlError::Kind::ConnectionLost || error.kind() == SqlError::Kind::Retry) {
+                refuse(response, ServiceErrorCode::Unavailable, "the store is unavailable; try again");
+            } else {
+                refuse(response, ServiceErrorCode::Internal, "the store failed");
+            }
+        } catch (const std::exception& error) {
+            Log::error("vellum-server: " + request.method + " " + request.path + " failed: " + error.what());
+            refuse(response, ServiceErrorCode::Internal, "the server failed");
+        }
+    };
+}
+
+}  // namespace Vellum::Server::Answers

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Server/Store/Refusal.hpp"
+#include "Server/Store/Store.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace Vellum::Server::Answers {
+
+// The HTTP status of a refusal's code (docs/services-protocol.md).
+int statusOf(ServiceErrorCode code);
+std::string errorBody(ServiceErrorCode code, const std::string& message);
+// JSON text; broken UTF-8 from outside comes back replaced, never as an exception.
+std::string dump(const nlohmann::json& value);
+void answer(httplib::Response& response, int status, const std::string& body);
+void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message);
+
+nlohmann::json sessionJson(const Session& session);
+nlohmann::json itemJson(const Item& item);
+nlohmann::json balanceJson(const Balance& balance);
+
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+// The handler with every failure answered in the protocol's form: a refusal with its code,
+// malformed JSON as InvalidArgument, a store that cannot be reached as Unavailable, anything
+// else as Internal. Failures are logged by call, never with a token, a code or a body.
+Handler guarded(Handler handler);
+
+}  // namespace Vellum::Server::Answers
