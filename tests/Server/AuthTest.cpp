@@ -76,7 +76,7 @@ TEST_P(AuthTest, ARefreshWhoseAnswerWasLostCanBeSentAgain) {
 
 TEST_P(AuthTest, TokensExpire) {
     json session = signUp();
-    advanceClock(3599);
+    advanceClock(3600);  // through its last second
     EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, session["accessToken"]).status, 200);
     advanceClock(1);
     Reply expired = call("GET", "/v1/cloud/keys", {}, session["accessToken"]);

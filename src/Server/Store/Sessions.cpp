@@ -165,9 +165,11 @@ Session Store::signInWithTransferCode(const std::string& environment, const std:
 
 std::optional<std::string> Store::playerOfAccessToken(const std::string& accessToken) {
     if (!plausibleToken(accessToken, 256)) return std::nullopt;
+    // The clock counts whole seconds, so a token lasts through the second it ends in: never
+    // less than its lifetime (a token of one second made late in a second still lasts one).
     const std::string hash = sha256Hex(accessToken);
     const auto rows = pool_.single(
-        "SELECT player_id, previous_refresh_hash IS NOT NULL FROM sessions WHERE access_hash = $1 AND access_expires_at > $2",
+        "SELECT player_id, previous_refresh_hash IS NOT NULL FROM sessions WHERE access_hash = $1 AND access_expires_at >= $2",
         {hash, now()});
     if (rows.empty()) return std::nullopt;
     // The first use of the tokens of a refresh: they arrived, so the token refreshed with ends.
