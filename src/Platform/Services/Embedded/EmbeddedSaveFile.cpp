@@ -137,7 +137,11 @@ std::filesystem::path writeSaveFile(const std::filesystem::path& directory, cons
     const std::string stem = kSaveFilePrefix + utcStamp(save.exportedAt) + suffix;
     std::filesystem::path file;
     for (int n = 1;; ++n) {
-        file = directory / (stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + kSaveFileExtension);
+        // Built in steps: g++ 12 warns falsely (-Wrestrict) about the one-expression form in Release.
+        std::string name = stem;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        name += kSaveFileExtension;
+        file = directory / name;
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) break;
     }
