@@ -1,15 +1,12 @@
 // vellum-server as the client's tests and the load bench start it: a subprocess that prints
 // its address, serves (over TLS when given a certificate) and stops cleanly on SIGTERM.
 #include "Support/TestPaths.hpp"
+#include "Platform/Services/SelfSignedCertificate.hpp"
 
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -104,34 +101,6 @@ int portOf(const std::string& line) {
     return std::stoi(match[1]);
 }
 
-// A self-signed certificate for 127.0.0.1 and its key, as PEM files.
-void writeSelfSignedCertificate(const std::filesystem::path& cert, const std::filesystem::path& key) {
-    EVP_PKEY* pkey = EVP_EC_gen("P-256");
-    ASSERT_NE(pkey, nullptr);
-    X509* x509 = X509_new();
-    ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x509), 0);
-    X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
-    X509_set_pubkey(x509, pkey);
-    X509_NAME* name = X509_get_subject_name(x509);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
-    X509_set_issuer_name(x509, name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, x509, x509, nullptr, nullptr, 0);
-    X509_EXTENSION* altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
-    X509_add_ext(x509, altName, -1);
-    X509_EXTENSION_free(altName);
-    X509_sign(x509, pkey, EVP_sha256());
-    FILE* certFile = fopen(cert.c_str(), "w");
-    FILE* keyFile = fopen(key.c_str(), "w");
-    PEM_write_X509(certFile, x509);
-    PEM_write_PrivateKey(keyFile, pkey, nullptr, nullptr, 0, nullptr, nullptr);
-    fclose(certFile);
-    fclose(keyFile);
-    X509_free(x509);
-    EVP_PKEY_free(pkey);
-}
 
 TEST(ServerExecutableTest, PrintsItsPortServesAndStopsOnSigterm) {
     Vellum::Testing::TempDirectory dir;
@@ -152,7 +121,7 @@ TEST(ServerExecutableTest, ServesTlsWithACertificateAndKey) {
     Vellum::Testing::TempDirectory dir;
     const auto cert = dir.path() / "cert.pem";
     const auto key = dir.path() / "key.pem";
-    writeSelfSignedCertificate(cert, key);
+    Platform::Testing::writeSelfSignedCertificate(cert, key);
     ServerProcess server({"--store", "sqlite:" + (dir.path() / "server.db").string(), "--port", "0", "--cert", cert.string(),
                           "--key", key.string()},
                          dir.path() / "log");

@@ -4,6 +4,7 @@
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 #include "Platform/Services/Embedded/Sha256.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
+#include "Platform/Services/SessionTokenFile.hpp"
 
 #include <chrono>
 #include <system_error>
@@ -18,39 +19,6 @@ constexpr std::size_t kMaxSocialTokenLength = 4096;
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-bool plausibleToken(const std::string& token) {
-    if (token.empty() || token.size() > kMaxSocialTokenLength) return false;
-    for (unsigned char c : token) {
-        if (c <= ' ' || c == 0x7f) return false;
-    }
-    return true;
-}
-
-// The cached session token: nothing when there is none, the token without the line end or
-// blanks an editor may have added, or a failure when the file is there but cannot be
-// trusted. The file is then left as it is: making a new player over it would cut the
-// first one off for good.
-std::optional<std::string> readCachedToken(const std::filesystem::path& tokenFile) {
-    constexpr std::size_t kMaxTokenFileBytes = 1024;
-    auto read = readPrivateFile(tokenFile, kMaxTokenFileBytes);
-    if (read.missing()) return std::nullopt;
-    if (read.error) {
-        throw ServiceFailure(ServiceErrorCode::Unavailable,
-                             "the cached session token cannot be read (" + *read.error + "); it was left as it is");
-    }
-    std::string token = std::move(*read.content);
-    const auto end = token.find_last_not_of(" \t\r\n");
-    token.erase(end == std::string::npos ? 0 : end + 1);
-    const bool wellFormed = token.size() == kTokenBytes * 2 &&
-                            token.find_first_not_of("0123456789abcdef") == std::string::npos;
-    if (!wellFormed) {
-        throw ServiceFailure(ServiceErrorCode::Unavailable,
-                             "the cached session token " + tokenFile.string() + " holds " +
-                                 std::to_string(token.size()) + " bytes that are not a session token; it was left as it is");
-    }
-    return token;
 }
 
 std::string createPlayer(SqliteConnection& db, const std::string& environment) {
@@ -106,19 +74,12 @@ ServiceTask<void> EmbeddedAuthentication::signInAnonymously() {
         [=](WorkerContext& context) {
             auto& db = context.db();
             Transaction transaction(db);
-            const auto cached = readCachedToken(tokenFile);
+            const auto cached = readCachedSessionToken(tokenFile);
             if (cached) {
                 auto player = playerOfToken(db, "sessions", *cached, environment);
                 if (!player) {
-                    // A token this database never issued (the database was replaced). Keep the
-                    // file aside, so the next sign-in starts a new player instead of failing.
-                    auto aside = tokenFile;
-                    aside += ".unknown";
-                    std::error_code ec;
-                    std::filesystem::rename(tokenFile, aside, ec);
-                    throw ServiceFailure(ServiceErrorCode::NotFound,
-                                         "the cached session token is not known to the backend; it was set aside "
-                                         "and the next sign-in creates a new player");
+                    // A token this database never issued (the database was replaced).
+                    setUnknownSessionTokenAside(tokenFile);
                 }
                 *signedIn = *player;
             } else {
@@ -146,7 +107,7 @@ ServiceTask<void> EmbeddedAuthentication::signInWithSocialToken(const std::strin
     return backend_.call<void>(
         CallKind::SignIn, "Authentication: social sign-in", Access::Initialized,
         [=](WorkerContext& context) {
-            if (!plausibleToken(accessToken)) {
+            if (!plausibleToken(accessToken, kMaxSocialTokenLength)) {
                 throw ServiceFailure(ServiceErrorCode::InvalidArgument, "the social access token is empty or malformed");
             }
             auto& db = context.db();

@@ -2,6 +2,7 @@
 
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 #include "Platform/Services/Remote/RemoteBackend.hpp"
+#include "Platform/Services/SessionTokenFile.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -13,35 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxSocialTokenLength = 4096;
 constexpr std::size_t kMaxTransferCodeLength = 64;
-constexpr std::size_t kMaxTokenFileBytes = 1024;
-
-bool plausibleText(const std::string& text, std::size_t maxLength) {
-    return !text.empty() && text.size() <= maxLength &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return c > ' ' && c != 0x7f; });
-}
-
-// The cached refresh token, nothing when there is none, or a failure when the file is there
-// but cannot be trusted. The file is then left as it is: making a new player over it would
-// cut the first one off for good.
-std::optional<std::string> readCachedToken(const std::filesystem::path& tokenFile) {
-    auto read = Embedded::readPrivateFile(tokenFile, kMaxTokenFileBytes);
-    if (read.missing()) return std::nullopt;
-    if (read.error) {
-        throw ServiceFailure(ServiceErrorCode::Unavailable,
-                             "the cached session token cannot be read (" + *read.error + "); it was left as it is");
-    }
-    std::string token = std::move(*read.content);
-    const auto end = token.find_last_not_of(" \t\r\n");
-    token.erase(end == std::string::npos ? 0 : end + 1);
-    // The server issues 256-bit tokens as hex digits, as the embedded backend does.
-    const bool wellFormed = token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
-    if (!wellFormed) {
-        throw ServiceFailure(ServiceErrorCode::Unavailable,
-                             "the cached session token " + tokenFile.string() + " holds " +
-                                 std::to_string(token.size()) + " bytes that are not a session token; it was left as it is");
-    }
-    return token;
-}
 
 void cacheToken(const std::filesystem::path& tokenFile, const std::string& token) {
     if (auto error = Embedded::writePrivateFile(tokenFile, token)) {
@@ -97,7 +69,7 @@ ServiceTask<void> RemoteAuthentication::signInAnonymously() {
         CallKind::SignIn, "Authentication: anonymous sign-in", Access::Initialized,
         [=](RemoteContext& context) {
             auto& http = context.http();
-            const auto cached = readCachedToken(tokenFile);
+            const auto cached = readCachedSessionToken(tokenFile);
             nlohmann::json answer;
             if (cached) {
                 try {
@@ -106,15 +78,8 @@ ServiceTask<void> RemoteAuthentication::signInAnonymously() {
                         "/v1/auth/refresh", {{"environment", http.environment()}, {"refreshToken", *cached}}, true));
                 } catch (const ServiceFailure& failure) {
                     if (failure.error().code != ServiceErrorCode::NotSignedIn) throw;
-                    // A token the server does not know (or no longer): keep the file aside, so
-                    // the next sign-in starts a new player instead of failing.
-                    auto aside = tokenFile;
-                    aside += ".unknown";
-                    std::error_code ec;
-                    std::filesystem::rename(tokenFile, aside, ec);
-                    throw ServiceFailure(ServiceErrorCode::NotFound,
-                                         "the cached session token is not known to the backend; it was set aside "
-                                         "and the next sign-in creates a new player");
+                    // A token the server does not know (or no longer).
+                    setUnknownSessionTokenAside(tokenFile);
                 }
             } else {
                 answer = http.send(signInCall("/v1/auth/anonymous", {{"environment", http.environment()}}, true));
@@ -139,7 +104,7 @@ ServiceTask<void> RemoteAuthentication::signInWithSocialToken(const std::string&
     return backend_.call<void>(
         CallKind::SignIn, "Authentication: social sign-in", Access::Initialized,
         [=](RemoteContext& context) {
-            if (!plausibleText(accessToken, kMaxSocialTokenLength)) {
+            if (!plausibleToken(accessToken, kMaxSocialTokenLength)) {
                 throw ServiceFailure(ServiceErrorCode::InvalidArgument, "the social access token is empty or malformed");
             }
             auto& http = context.http();
