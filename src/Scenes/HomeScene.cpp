@@ -178,7 +178,10 @@ void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem
     for (const NavEntry& entry : kNavigation) {
         Button& button = Ui::pictureButton(engine, entry.button, nav, {0.5f, 0.5f}, {x, 14}, {78, 78},
                                            Ui::uiArt((std::string("nav_") + entry.branch + ".png").c_str()));
-        Ui::label(engine, "Caption", button.sceneObject(), {0.5f, 0}, {0, -16}, {90, 28}, entry.caption, 20);
+        // One line that shrinks to its slot: the English captions are wider than the Chinese.
+        Text& caption = Ui::label(engine, "Caption", button.sceneObject(), {0.5f, 0}, {0, -16}, {86, 28}, entry.caption, 20);
+        caption.wrap = false;
+        caption.fit = TextFit::Shrink;
         const std::string branch = entry.branch;
         if (branch == "Arena") {
             button.interactable = false;
