@@ -1,6 +1,7 @@
 #include "App/ScriptRunner.hpp"
 
 #include "App/ScriptGameVerbs.hpp"
+#include "App/ScriptPress.hpp"
 
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
@@ -99,12 +100,14 @@ constexpr VerbShape kVerbs[] = {
     {"wait", 1, 1, "wait SECONDS"},
     {"frames", 1, 1, "frames N"},
     {"wait-for", 1, 2, "wait-for NAME [TIMEOUT]"},
+    {"wait-ready", 1, 2, "wait-ready NAME [TIMEOUT]"},
     {"wait-log", 1, 2, "wait-log TEXT [TIMEOUT]"},
     {"click", 1, 1, "click NAME"},
     {"type", 2, 2, "type NAME TEXT"},
     {"type-from", 3, 3, "type-from NAME FILE POINTER"},
     {"touch", 3, 3, "touch X Y PHASE"},
     {"tap", 1, 1, "tap NAME"},
+    {"double-tap", 1, 2, "double-tap NAME [SECONDS]"},
     {"hold", 2, 2, "hold NAME SECONDS"},
     {"swipe", 5, 5, "swipe X1 Y1 X2 Y2 SECONDS"},
     {"drag", 2, 3, "drag NAME TARGET [SECONDS]"},
@@ -152,7 +155,7 @@ std::string check(const ScriptLine& line) {
             error = "N must be a whole number from 0 to 1000000, not '" + line.words[1] + "'";
         }
     }
-    if ((verb == "wait-for" || verb == "wait-log") && args == 2) error = seconds(2, "TIMEOUT");
+    if ((verb == "wait-for" || verb == "wait-ready" || verb == "wait-log") && args == 2) error = seconds(2, "TIMEOUT");
     if (verb == "touch") {
         error = coordinate(1, "X");
         if (error.empty()) error = coordinate(2, "Y");
@@ -166,6 +169,7 @@ std::string check(const ScriptLine& line) {
         if (error.empty()) error = seconds(5, "SECONDS");
     }
     if (verb == "drag" && args == 3) error = seconds(3, "SECONDS");
+    if (verb == "double-tap" && args == 2) error = seconds(2, "SECONDS");
     if (verb == "type-from" && (line.words[3].empty() || line.words[3].front() != '/')) {
         error = "POINTER must be a JSON pointer like /saveTransfer/transferCode, not '" + line.words[3] + "'";
     }
@@ -361,7 +365,31 @@ int ScriptRunner::run(const ParsedScript& script) {
                 const char* what = verb == "wait-for" ? "no active object named \"" : "no log line with \"";
                 return fail(at + what + line.words[1] + "\" within " + limit + " seconds");
             }
-        } else if (verb == "click" || verb == "tap" || verb == "hold") {
+        } else if (verb == "wait-ready") {
+            // Until a player could press NAME: it exists, shows, is enabled and nothing covers it.
+            double timeout = line.words.size() > 2 ? numberAt(line, 2) : 30.0;
+            int limit = static_cast<int>(std::lround(timeout / kStep));
+            std::string why;
+            auto ready = [&]() {
+                SceneObject* object = findActive(line.words[1]);
+                if (!object) {
+                    why = "there is no active object named \"" + line.words[1] + "\"";
+                    return false;
+                }
+                std::optional<Vec2> p = screenPositionOf(*object);
+                why = p ? whyCannotPress(engine_, *object, *p) : std::string("not on the screen (no camera)");
+                return why.empty();
+            };
+            int waited = 0;
+            while (!ready() && waited < limit && !engine_.quitRequested()) {
+                step();
+                ++waited;
+            }
+            if (!why.empty()) {
+                std::string limit = line.words.size() > 2 ? line.words[2] : std::string("30");
+                return fail(at + line.words[1] + " cannot take a press within " + limit + " seconds: " + why);
+            }
+        } else if (verb == "click" || verb == "tap" || verb == "hold" || verb == "double-tap") {
             if (!needInput()) return fail(at + "the engine has no input");
             SceneObject* object = findActive(line.words[1]);
             if (!object) return fail(at + "no active object named \"" + line.words[1] + "\"");
@@ -375,12 +403,26 @@ int ScriptRunner::run(const ParsedScript& script) {
                 p = screenPositionOf(*object);
                 if (!p) return fail(at + "\"" + line.words[1] + "\" has no place on the screen (no camera)");
             }
+            // A panel that has just appeared ignores presses for a moment (against a double tap):
+            // a script's press is a player's who saw it appear and lets that moment pass.
+            for (int guard = 0; pressGuardLeft(engine_, *p) > 0 && guard < framesFor(1.0); ++guard) step();
+            // The press a player could not have made fails here, not somewhere later.
+            if (std::string why = whyCannotPress(engine_, *object, *p); !why.empty()) {
+                return fail(at + line.words[1] + " cannot take the press: " + why);
+            }
             touchFrame(*p, TouchPhase::Began);
             if (verb == "hold") {
                 int n = framesFor(numberAt(line, 2));
                 for (int i = 0; i < n; ++i) touchFrame(*p, TouchPhase::Stationary);
             }
             touchFrame(*p, TouchPhase::Ended);
+            if (verb == "double-tap") {
+                // The second tap of a quick double tap lands on the same spot, whatever shows
+                // there by then: no check, as a player's finger makes none.
+                step(framesFor(line.words.size() > 2 ? numberAt(line, 2) : 0.15));
+                touchFrame(*p, TouchPhase::Began);
+                touchFrame(*p, TouchPhase::Ended);
+            }
         } else if (verb == "type" || verb == "type-from") {
             std::string typed = line.words[2];
             if (verb == "type-from") {

@@ -29,8 +29,9 @@ struct ParsedScript {
 ParsedScript parseScript(const std::string& text);
 
 // Plays a script on a running engine at a fixed 60 frames per second of game time.
-// Verbs: wait, frames, wait-for, wait-log, click, type, type-from, touch, tap, hold, swipe,
-// drag, screenshot, dump, quit, clock. Screen points are logical pixels, origin at the
+// Verbs: wait, frames, wait-for, wait-ready, wait-log, click, type, type-from, touch, tap,
+// double-tap, hold, swipe, drag, screenshot, dump, quit, clock. A click, tap or hold that a
+// player could not have made at that moment fails the run. Screen points are logical pixels, origin at the
 // bottom left, y up.
 class ScriptRunner {
 public:

@@ -6,7 +6,6 @@
 #include "Platform/Input/InputSystem.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Physics/Collider2D.hpp"
-#include "Platform/UI/EventSystem.hpp"
 
 #include <string>
 
@@ -36,8 +35,8 @@ void CatDisplayInput::Update() {
     const Vec2 pointer = Input::mousePosition();
     const Vec3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
     if (!collider->OverlapPoint(world.xy())) return;
-    // A panel over the cat takes the touch (a button on the gift list is not a tickle).
-    if (auto* events = EventSystem::current(); events && events->raycast(pointer)) return;
+    // A touch the UI holds (it began on a panel or a button) never reaches here: the input
+    // shorthands leave it out for its whole life.
 
     if (_tickleToRubDelay <= 0 && touch.phase == TouchPhase::Moved && !isRubbing) StartRubbing();
     if (touch.phase == TouchPhase::Ended) {

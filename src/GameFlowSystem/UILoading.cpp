@@ -96,7 +96,10 @@ void UILoadingExample::SetProgress(float value) {
 
 Routine UILoadingExample::Open() {
     auto* group = canvasGroup.get();
-    if (group) group->alpha = 0;
+    if (group) {
+        group->alpha = 0;
+        group->blocksRaycasts = true;
+    }
     sceneObject().SetActive(true);
     while (group && group->alpha < 1.0f) {
         group->alpha = fadeToward(group->alpha, 1.0f, fadeInSpeed);
@@ -107,7 +110,11 @@ Routine UILoadingExample::Open() {
 
 Routine UILoadingExample::Close() {
     auto* group = canvasGroup.get();
-    if (group) group->alpha = 1;
+    if (group) {
+        group->alpha = 1;
+        // The screen below shows through from the first step of the fade: it takes the taps.
+        group->blocksRaycasts = false;
+    }
     while (group && group->alpha > 0.0f) {
         group->alpha = fadeToward(group->alpha, 0.0f, fadeOutSpeed);
         co_await NextFrame{};

@@ -32,7 +32,7 @@ void BackstoryPage::OnUpdate(FlowGraph& graph) {
     // The story waits for the loading overlay to go: the first page is not told under it.
     if (Global::IsInitialized() && Global::Instance().loadingManager.IsLoading()) return;
     shownFor_ += Engine::current().time().unscaledDeltaTime();
-    const bool touched = Input::touchCount() > 0;
+    const bool touched = Input::anyTouchCount() > 0;
     const bool tapped = touched && !wasTouched_ && shownFor_ > 0.5;
     wasTouched_ = touched;
     if (shownFor_ >= seconds || tapped) graph.SetTrigger("Next");

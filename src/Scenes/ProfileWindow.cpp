@@ -4,6 +4,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/RectTransform.hpp"
@@ -37,6 +38,7 @@ void onClick(Button& button, PlayerInformationView& view, F call) {
 SceneObject& modal(Engine& engine, const char* name, SceneObject& parent, Vec2 size, SceneObject*& card) {
     SceneObject& root = Ui::filling(engine, name, parent);
     root.addComponent<Image>().color = kShade;
+    root.addComponent<ModalPanel>();
     card = &element(engine, "Frame", root, kCentre, {0, 0}, size);
     card->addComponent<Image>().spritePath = Ui::uiArt("panel_frame.png");
     root.SetActive(false);

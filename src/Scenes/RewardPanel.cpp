@@ -6,6 +6,7 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/SummonWidgets.hpp"
@@ -17,6 +18,19 @@ namespace Vellum::Scenes {
 
 using namespace Platform;
 using namespace SummonWidgets;
+
+namespace {
+// What a panel that answers a purchase or a win ignores after it appears: the second tap of
+// a quick double tap on the button that opened it.
+constexpr float kFreshPanelPressGuard = 0.4f;
+
+SceneObject& guardedModal(Engine& engine, const char* name, SceneObject& root, const char* title, Vec2 size,
+                          const char* frameArt) {
+    SceneObject& panel = modal(engine, name, root, title, size, frameArt);
+    panel.getComponent<ModalPanel>()->ignorePressesFor = kFreshPanelPressGuard;
+    return panel;
+}
+}  // namespace
 
 namespace {
 
@@ -80,7 +94,7 @@ void hideSpecialArea(RewardController& controller) {
 }
 
 void buildRewardList(Engine& engine, SceneObject& root, RewardController& controller) {
-    SceneObject& panel = modal(engine, kRewardPanel, root, "獲得獎勵", {500, 800}, "reward_frame.png");
+    SceneObject& panel = guardedModal(engine, kRewardPanel, root, "獲得獎勵", {500, 800}, "reward_frame.png");
     SceneObject& frame = *panel.findChild("Frame");
     SceneObject& content = element(engine, kRewardContent, frame, {0, 30}, {440, 520});
     controller.cardSize = {104, 140};
@@ -104,7 +118,7 @@ void buildRewardList(Engine& engine, SceneObject& root, RewardController& contro
 }
 
 void buildUnlockCatPage(Engine& engine, SceneObject& root, RewardController& controller) {
-    SceneObject& panel = modal(engine, kUnlockCatPanel, root, "新的喵喵加入了！", {500, 800}, "reward_frame.png");
+    SceneObject& panel = guardedModal(engine, kUnlockCatPanel, root, "新的喵喵加入了！", {500, 800}, "reward_frame.png");
     SceneObject& frame = *panel.findChild("Frame");
     picture(engine, "Glow", frame, {0, 60}, {440, 440}, uiArt("reward_glow.png"));
     auto& catImage = picture(engine, "CatImage", frame, {0, 60}, {330, 330}, "");
@@ -134,7 +148,7 @@ void buildUnlockCatPage(Engine& engine, SceneObject& root, RewardController& con
 SceneObject& buildShortfallPanel(Engine& engine, SceneObject& root, const char* name, const char* title,
                                  const char* message, const char* currencyIcon, const char* closeName,
                                  Text** costText) {
-    SceneObject& panel = modal(engine, name, root, title, {460, 420}, "notice_frame.png");
+    SceneObject& panel = guardedModal(engine, name, root, title, {460, 420}, "notice_frame.png");
     SceneObject& frame = *panel.findChild("Frame");
     label(engine, "Message", frame, {0, 50}, {380, 70}, message, 24);
     if (costText) {

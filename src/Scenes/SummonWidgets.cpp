@@ -3,6 +3,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 
@@ -60,6 +61,7 @@ SceneObject& modal(Engine& engine, const std::string& name, SceneObject& parent,
                    Vec2 size, const char* frameArt) {
     SceneObject& root = filling(engine, name, parent);
     root.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.55f};
+    root.addComponent<ModalPanel>();
     SceneObject& frame = element(engine, "Frame", root, {0, 0}, size);
     frame.addComponent<Image>().spritePath = uiArt(frameArt);
     label(engine, "Title", frame, {0, size.y / 2 - 76}, {size.x - 80, 56}, title, 34);

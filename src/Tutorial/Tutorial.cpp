@@ -15,6 +15,7 @@
 #include "Platform/Render/Renderer.hpp"
 #include "Platform/Sprites/Animator.hpp"
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 
 #include <memory>
@@ -120,6 +121,33 @@ Routine Tutorial::howplay(std::string animName, int playtime) {
         co_await WaitUntil(played);
     }
     if (auto* shown = tutorialCursor.get()) shown->SetActive(false);
+}
+
+void Tutorial::PointAt(const std::string& objectName) {
+    SceneObject* cursor = tutorialCursor.get();
+    SceneObject* target = engine().find(objectName);
+    if (!cursor || !target) {
+        Log::error("Tutorial: the hand cannot point at \"" + objectName + "\": it is not on the screen");
+        return;
+    }
+    auto* animator = cursor->getComponent<Animator>();
+    auto* rect = cursor->getComponent<RectTransform>();
+    const UiFrame goal = uiFrame(*target);
+    if (!animator || !rect || !goal.valid || rect->pixelsPerUnit() <= 0) return;
+    cursor->SetActive(true);
+    // Where the hand rests shows on the screen at its centre less the gesture's current offset.
+    const float perUnit = rect->pixelsPerUnit();
+    const Vec2 rest = animator->restPosition();
+    const Vec2 restOnScreen = uiFrame(*cursor).rect.center() - (rect->anchoredPosition - rest) * perUnit;
+    animator->setRestPosition(rest + (goal.rect.center() - restOnScreen) * (1.0f / perUnit));
+    animator->SetBool("point", true);
+}
+
+void Tutorial::StopPointing() {
+    SceneObject* cursor = tutorialCursor.get();
+    if (!cursor) return;
+    if (auto* animator = cursor->getComponent<Animator>()) animator->SetBool("point", false);
+    cursor->SetActive(false);
 }
 
 void Tutorial::SaveProgressToCloud(const std::string& progressID) {

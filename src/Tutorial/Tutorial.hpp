@@ -50,6 +50,9 @@ public:
     void DismissTeacherSpeech();
     void makeRendererOnTop(bool value);
     void HowPlay(const std::string& animName, int playtime);
+    // The guiding hand points at the active object `objectName` until told to stop.
+    void PointAt(const std::string& objectName);
+    void StopPointing();
     void SaveProgressToCloud(const std::string& progressID);
     void MarkTutorialCompleted();
     void DisableAllButton(const std::string& targetRootObject);

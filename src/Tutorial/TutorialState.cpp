@@ -99,7 +99,7 @@ Routine TutorialState::waitSeconds(double seconds) {
 }
 
 Routine TutorialState::waitTouch() {
-    auto touched = [] { return Input::touchCount() > 0; };
+    auto touched = [] { return Input::anyTouchCount() > 0; };
     co_await WaitUntil(touched);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tutorial/MarketLessonBox.hpp"
 #include "Tutorial/TutorialState.hpp"
 
 #include <cstdint>
@@ -92,6 +93,7 @@ private:
 class PurchaseGiftVer2 : public TutorialState {
 public:
     void OnEnter(Platform::FlowGraph& graph) override;
+    void OnUpdate(Platform::FlowGraph& graph) override;
 
 private:
     Platform::Routine lesson();
@@ -101,6 +103,7 @@ class BuyTheGift : public TutorialState {
 public:
     BuyTheGift();
     void OnEnter(Platform::FlowGraph& graph) override;
+    void OnUpdate(Platform::FlowGraph& graph) override;
     std::int32_t GiftAmount = 5;
 
 protected:
@@ -110,6 +113,8 @@ private:
     void showCount();
     Platform::Routine lesson();
     std::int32_t _giftCounter = 0;
+    MarketLessonBox box_;
+    std::string pointedAt_;
     bool questCompleted = false;
     bool isRewardConfirmed = false;
     bool isBackToMainPage = false;

@@ -91,7 +91,7 @@ TEST_F(ScriptRunnerTest, PlaysTheDemoScene) {
                          "wait-log \"Demo name: 小貓\" 1\n"
                          "drag DemoCard DemoBasket 0.3\n"
                          "wait-log \"Demo card dropped\" 1\n"
-                         "swipe 10 10 200 300 0.2\nhold DemoTitle 0.1\ntap DemoBasket\ntouch 5 5 began\n"
+                         "swipe 10 10 200 300 0.2\nhold DemoTitle 0.1\ntap DemoCard\ntouch 5 5 began\n"
                          "screenshot " + shot.string() + "\n"
                          "dump " + dump.string() + "\n"
                          "quit\nwait-for Nothing\n";

@@ -1,5 +1,12 @@
 #include "FlowFixture.hpp"
 
+#include "Platform/Input/InputSystem.hpp"
+#include "Platform/Render/Presentation.hpp"
+#include "Platform/UI/Button.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/CanvasGroup.hpp"
+#include "Platform/UI/RectTransform.hpp"
+
 using namespace Vellum;
 using GameFlowSystem::TitleLoadingUI;
 using GameFlowSystem::UIConnecting;
@@ -93,6 +100,52 @@ TEST_F(LoadingOverlayTest, EachOverlayKindClosesInItsOwnTime) {
     EXPECT_EQ(framesToFinish(loading().CloseUI()), 50);
     EXPECT_EQ(fading.canvasGroup->alpha, 0.0f);
     EXPECT_FALSE(fading.sceneObject().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The screen below a fading overlay answers the first tap: the overlay blocks while it is
+// opaque and lets every press through from the first step of its fade-out.
+TEST_F(LoadingOverlayTest, APressDuringTheFadeOutReachesTheButtonBelow) {
+    Platform::PresentationOptions screen;
+    screen.display = Platform::PresentationOptions::Display::Offscreen;
+    std::string error;
+    Platform::Presentation presentation = Platform::installPresentation(*engine, screen, error);
+    ASSERT_NE(presentation.input, nullptr) << error;
+
+    auto& below = engine->createObject("Screen");
+    below.addComponent<Platform::Canvas>();
+    auto& buttonObject = engine->createObject("SkipBackstoryButton", &below);
+    buttonObject.addComponent<Platform::RectTransform>().sizeDelta = {200, 100};
+    buttonObject.addComponent<Platform::Image>();
+    int clicks = 0;
+    buttonObject.addComponent<Platform::Button>().onClick.AddListener([&clicks] { ++clicks; });
+
+    auto& fading = addOverlay<UILoadingExample>("DefaultLoadingUI");
+    fading.sceneObject().addComponent<Platform::Canvas>().sortingOrder = 100;
+    fading.sceneObject().addComponent<Platform::RectTransform>().stretch();
+    fading.sceneObject().addComponent<Platform::Image>();
+    fading.canvasGroup = &fading.sceneObject().addComponent<Platform::CanvasGroup>();
+    auto tap = [&] {
+        const Platform::Vec2 centre{270, 480};
+        presentation.input->injectTouch({0, centre, {0, 0}, Platform::TouchPhase::Began});
+        frames();
+        presentation.input->injectTouch({0, centre, {0, 0}, Platform::TouchPhase::Ended});
+        frames();
+    };
+
+    framesToFinish(loading().OpenUI("DefaultLoadingUI"));
+    tap();
+    EXPECT_EQ(clicks, 0) << "the opaque overlay blocks";
+
+    auto closing = Global::Instance().StartRoutine(loading().CloseUI());
+    frames();
+    ASSERT_GT(fading.canvasGroup->alpha, 0.5f) << "still mostly opaque, fading";
+    tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(stepUntil([&] { return closing.isDone(); }));
 }
 
 }  // namespace

@@ -4,8 +4,14 @@
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Input/InputSystem.hpp"
 #include "Platform/Physics/Rigidbody2D.hpp"
+#include "Platform/UI/Canvas.hpp"
+#include "Platform/UI/EventSystem.hpp"
+#include "Platform/UI/Image.hpp"
+#include "Platform/UI/ModalPanel.hpp"
+#include "Platform/UI/RectTransform.hpp"
 #include "Scenes/HomeLoot.hpp"
 
+#include <algorithm>
 #include <vector>
 
 using namespace Vellum;
@@ -95,6 +101,59 @@ TEST_F(HomeLootTest, AFrozenDropUnderTheFingerIsCollectedOnceAtAnyFrameRate) {
     ASSERT_EQ(quests.count(), 1u);
     EXPECT_EQ(std::get<std::string>(quests.payloads[0]), "Picked Loot");
     EXPECT_TRUE(drops().empty()) << "the drop is gone at the end of its flight";
+}
+
+// A window over the floor (the profile window) holds every touch: taps on it and a swipe
+// across it leave the drops behind it where they lie; closed, the same swipe sweeps them up.
+TEST_F(HomeLootTest, DropsBehindAnOpenWindowStayThroughTapsAndASwipe) {
+    engine->addSystem(std::make_unique<EventSystem>(*engine));
+    auto& canvas = engine->createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    auto& window = engine->createObject("ProfileWindow", &canvas);
+    window.addComponent<RectTransform>().stretch();
+    window.addComponent<Image>();
+    window.addComponent<ModalPanel>();
+    window.SetActive(false);
+    EventRecorder collected("Collected Loot");
+    for (int i = 0; i < 5; ++i) post(std::string("Tickled"));
+    ASSERT_TRUE(stepUntil([&] {
+        auto all = drops();
+        return all.size() == 5 && std::all_of(all.begin(), all.end(), [](auto* d) { return d->frozen(); });
+    }, 600));
+
+    auto sweep = [&] {
+        std::vector<Vec2> spots;  // a tap on each drop (a collected one flies off and goes)
+        for (auto* drop : drops()) spots.push_back(Camera::main()->WorldToScreenPoint(drop->transform().position()).xy());
+        for (const Vec2 at : spots) {
+            input->injectTouch({0, at, {0, 0}, TouchPhase::Began});
+            frames(1);
+            for (int i = 0; i < 10; ++i) {
+                input->injectTouch({0, at, {0, 0}, TouchPhase::Stationary});
+                frames(1);
+            }
+            input->injectTouch({0, at, {0, 0}, TouchPhase::Ended});
+            frames(1);
+        }
+        for (float y = 100; y <= 400; y += 30) {  // and a swipe along the floor, row by row
+            input->injectTouch({0, {0, y}, {0, 0}, TouchPhase::Began});
+            frames(1);
+            for (float x = 0; x <= 540; x += 20) {
+                input->injectTouch({0, {x, y}, {20, 0}, TouchPhase::Moved});
+                frames(1);
+            }
+            input->injectTouch({0, {540, y}, {0, 0}, TouchPhase::Ended});
+            frames(1);
+        }
+        frames(30);
+    };
+    window.SetActive(true);
+    sweep();
+    EXPECT_EQ(collected.count(), 0u);
+    EXPECT_EQ(drops().size(), 5u);
+
+    window.SetActive(false);
+    sweep();
+    EXPECT_EQ(collected.count(), 5u);
 }
 
 TEST_F(HomeLootTest, APictureArrivingAfterTheHomeScreenWentIsDropped) {

@@ -129,11 +129,16 @@ InputSystem* inputSystem() {
 namespace Input {
 int touchCount() {
     auto* input = inputSystem();
+    if (!input || input->touchCount() == 0) return 0;
+    return input->firstTouchHeldByUI() ? 0 : input->touchCount();
+}
+int anyTouchCount() {
+    auto* input = inputSystem();
     return input ? input->touchCount() : 0;
 }
 Touch GetTouch(int index) {
     auto* input = inputSystem();
-    return input ? input->GetTouch(index) : Touch{};
+    return input && touchCount() > index ? input->GetTouch(index) : Touch{};
 }
 Vec2 mousePosition() {
     auto* input = inputSystem();

@@ -55,6 +55,12 @@ public:
     const Area& textInputArea() const { return textArea_; }
     int textInputAreaVersion() const { return textAreaVersion_; }
 
+    // The UI's event system marks the first touch as its own for the touch's whole life (it
+    // began on a UI element or while a modal panel showed); the world's shorthands in `Input`
+    // then see no touch.
+    void setFirstTouchHeldByUI(bool held) { heldByUI_ = held; }
+    bool firstTouchHeldByUI() const { return heldByUI_; }
+
     const std::vector<std::string>& typedText() const { return typed_; }
     const std::string& composition() const { return composition_; }
     const std::vector<EditKey>& keys() const { return keys_; }
@@ -84,14 +90,18 @@ private:
     std::string composition_;
     Area textArea_;
     int textAreaVersion_ = 0;
+    bool heldByUI_ = false;
 };
 
 // The running engine's input (null when the engine has none).
 InputSystem* inputSystem();
 
-// Shorthands for the running engine's input; without an input system there are no touches.
+// Shorthands for the running engine's input, as the world sees it: a touch the UI holds
+// (see `setFirstTouchHeldByUI`) is not there. Without an input system there are no touches.
 namespace Input {
 int touchCount();
+// Every touch, the UI's too: for "tap anywhere to go on".
+int anyTouchCount();
 Touch GetTouch(int index);
 Vec2 mousePosition();
 bool multiTouchEnabled();

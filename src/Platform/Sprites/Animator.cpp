@@ -198,6 +198,28 @@ void Animator::advance(float seconds) {
     applyPose();
 }
 
+Vec2 Animator::restPosition() const {
+    if (restCaptured_) return restPosition_;
+    if (auto* rect = getComponent<RectTransform>()) return rect->anchoredPosition;
+    return transform().localPosition().xy();
+}
+
+void Animator::setRestPosition(Vec2 position) {
+    if (!restCaptured_) {
+        restScale_ = transform().localScale();
+        restRotation_ = transform().localRotation();
+        restCaptured_ = true;
+    }
+    restPosition_ = position;
+    if (auto* rect = getComponent<RectTransform>()) {
+        rect->anchoredPosition = position;
+    } else {
+        const Vec3 p = transform().localPosition();
+        transform().setLocalPosition({position.x, position.y, p.z});
+    }
+    applyPose();
+}
+
 void Animator::Update() {
     advance(useUnscaledTime ? engine().time().unscaledDeltaTime() : engine().time().deltaTime());
 }

@@ -55,6 +55,12 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
     std::string currentStateName() const;
 
+    // The place the states' movement is applied around (a UI element's anchored position, else
+    // the local position): taken from the object when the first movement plays, or set here to
+    // move the whole gesture elsewhere.
+    Vec2 restPosition() const;
+    void setRestPosition(Vec2 position);
+
     // Advances by `seconds` (the component does it every frame).
     void advance(float seconds);
 

@@ -3,6 +3,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Input/InputSystem.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/Selectable.hpp"
 #include "Platform/UI/UiTree.hpp"
 
@@ -51,17 +52,22 @@ void EventSystem::processPointer(InputSystem& input_) {
     InputSystem* input = &input_;
     if (input->touchCount() == 0) {
         if (pressed_) release(data_.position, true);  // the touch vanished
+        input->setFirstTouchHeldByUI(false);
         return;
     }
     Touch touch = input->GetTouch(0);
     switch (touch.phase) {
         case TouchPhase::Began:
             if (pressed_) release(data_.position, true);
+            // The touch belongs to what it began on until it ends: a touch that begins on the UI,
+            // or while a modal panel shows, is the UI's even after the panel has gone.
+            input->setFirstTouchHeldByUI(raycast(touch.position) != nullptr || ModalPanel::anyShown(engine_));
             press(touch.position);
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            if (!pressed_) press(touch.position);  // a touch that began before the UI was there
+            // A touch that began before the UI under it appeared presses nothing there.
+            if (!pressed_) break;
             move(touch.position);
             break;
         case TouchPhase::Ended:
@@ -82,6 +88,9 @@ void EventSystem::press(Vec2 position) {
     data_.pressPosition = position;
     SceneObject* hit = raycast(position);
     data_.pointerCurrentRaycast = hit;
+    // A panel that has only just appeared lets the press fall on nothing (a double tap that
+    // opened it does not also answer it).
+    if (ModalPanel::guarding(hit)) hit = nullptr;
 
     SceneObject* downOwner = nullptr;
     if (auto* h = findHandler<IPointerDownHandler>(hit, &downOwner)) {

@@ -5,6 +5,8 @@
 #include "Platform/Log.hpp"
 #include "Platform/SceneObject.hpp"
 #include "Platform/UI/Button.hpp"
+#include "Cats/GiftDisplay.hpp"
+#include "Tutorial/MarketLessonBox.hpp"
 #include "Tutorial/Tutorial.hpp"
 #include "Tutorial/TutorialPhases.hpp"
 #include "Tutorial/TutorialSpeech.hpp"
@@ -49,6 +51,11 @@ Routine gotoMarket::lesson() {
     finish();
 }
 
+void PurchaseGiftVer2::OnUpdate(FlowGraph&) {
+    // The list fills in once the catalogue is there: its entries are locked as they come.
+    if (GiftDisplay* panel = MarketLessonBox::shownPanel()) MarketLessonBox::lockList(*panel, true);
+}
+
 void PurchaseGiftVer2::OnEnter(FlowGraph&) {
     Log::info("PurchaseGiftVer2");
     start(lesson());
@@ -62,6 +69,9 @@ Routine PurchaseGiftVer2::lesson() {
     if (SceneObject* tab = Engine::current().find("ShopTabGiftBox")) {
         if (auto* button = tab->getComponent<Button>()) button->onClick.Invoke();
     }
+    // Nothing on the market is pressed under the teacher's introduction: not the tabs, not the
+    // gift list's entries or its close button.
+    tutorial().DisableAllButton("CatMarket");
     tutorial().SetButtonInteractable("Cost Multiplier Button", false);
     tutorial().SetButtonInteractable("PurchaseButton", false);
     tutorial().SetButtonInteractable("BackToMain", false);
@@ -80,6 +90,9 @@ void BuyTheGift::showCount() {
 
 void BuyTheGift::OnEnter(FlowGraph&) {
     Log::info("BuyTheGift");
+    _giftCounter = 0;
+    questCompleted = isRewardConfirmed = isBackToMainPage = false;
+    pointedAt_.clear();
     showCount();
     tutorial().SetButtonInteractable("PurchaseButton", true);
     attach(Events::QuestEvent);
@@ -94,17 +107,36 @@ void BuyTheGift::OnEvent(const std::string& eventName, EventArgs& args) {
         return;
     }
     if (eventName != Events::QuestEvent) return;
-    const std::string text = questText(args);
-    if (text == QuestKeys::BuyBounsGift) {
-        _giftCounter += 1;
+    // The count is what the box held up to this frame (the box empties as it is given).
+    if (questText(args) == QuestKeys::SendGift && _giftCounter == GiftAmount) questCompleted = true;
+}
+
+// Counts what really went into the box (from the list, from stock or bought as the bonus; a
+// refused purchase never gets there, and a box filled before a quit counts again), keeps the
+// list locked to the bonus purchase, gives what the purchases would be short of, and points
+// the hand at what is to be pressed next.
+void BuyTheGift::OnUpdate(FlowGraph&) {
+    if (questCompleted) return;
+    GiftDisplay* panel = MarketLessonBox::shownPanel();
+    if (!panel) return;
+    MarketLessonBox::lockList(*panel, true);
+    const int held = MarketLessonBox::giftsInBox().value_or(0);
+    if (held != _giftCounter) {
+        _giftCounter = held;
         showCount();
-        if (_giftCounter == GiftAmount) tutorial().HowPlay("giving", 2);
     }
-    if (text == QuestKeys::SendGift && _giftCounter == GiftAmount) questCompleted = true;
+    box_.topUp(*panel, GiftAmount - _giftCounter);
+    const std::string wanted = _giftCounter >= GiftAmount ? "GiftBox" : "PurchaseButton";
+    if (wanted != pointedAt_) {
+        pointedAt_ = wanted;
+        tutorial().PointAt(wanted);
+    }
 }
 
 Routine BuyTheGift::lesson() {
     co_await waitFlag(questCompleted);
+    tutorial().StopPointing();
+    if (GiftDisplay* panel = MarketLessonBox::shownPanel()) MarketLessonBox::lockList(*panel, false);
     tutorial().DismissTeacherSpeech();
     detach(Events::QuestEvent);
     co_await waitSeconds(1);

@@ -1,0 +1,92 @@
+#include "Tutorial/MarketLessonBox.hpp"
+
+#include "Account/BalanceType.hpp"
+#include "Account/PlayerDataManager.hpp"
+#include "Cats/GiftDisplay.hpp"
+#include "Cats/GiftModel.hpp"
+#include "Cats/GiftObjectController.hpp"
+#include "Platform/Engine.hpp"
+#include "Platform/Log.hpp"
+#include "Platform/SceneObject.hpp"
+#include "Platform/UI/Button.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace Vellum::GameFlowSystem {
+
+using namespace Platform;
+
+namespace {
+constexpr const char* kCloseButton = "GiftListCloseButton";
+constexpr const char* kMultiplierButton = "Cost Multiplier Button";
+
+void setInteractable(SceneObject* object, bool interactable) {
+    if (auto* button = object ? object->getComponent<Button>() : nullptr) button->interactable = interactable;
+}
+
+SceneObject* findBelow(SceneObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (SceneObject* child : root.children()) {
+        if (SceneObject* found = findBelow(*child, name)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GiftDisplay* MarketLessonBox::shownPanel() {
+    for (GiftDisplay* panel : Engine::current().findObjectsOfType<GiftDisplay>()) {
+        if (panel->isActiveAndEnabled() && panel->boxRestored()) return panel;
+    }
+    return nullptr;
+}
+
+std::optional<int> MarketLessonBox::giftsInBox() {
+    GiftDisplay* panel = shownPanel();
+    if (!panel) return std::nullopt;
+    return std::min(static_cast<int>(panel->packedGifts.size()), GiftDisplay::kBoxSize);
+}
+
+void MarketLessonBox::lockList(GiftDisplay& panel, bool locked) {
+    if (SceneObject* content = panel.giftListContent.get()) {
+        for (SceneObject* entry : content->children()) {
+            auto* controller = entry->getComponent<GiftObjectController>();
+            const bool fromStock = controller && controller->item && GiftObjectController::HeldCount(*controller->item) > 0;
+            setInteractable(entry, !locked || fromStock);
+        }
+    }
+    setInteractable(findBelow(panel.sceneObject(), kCloseButton), !locked);
+    setInteractable(panel.multiplierButton.get(), !locked);
+}
+
+void MarketLessonBox::topUp(GiftDisplay& panel, int giftsWanted) {
+    if (grant_) {
+        if (!grant_->IsCompleted()) return;
+        const bool refused = grant_->IsFaulted();
+        grant_.reset();
+        // A granted balance shows once the player's copy has been refreshed: no second grant
+        // is asked on the strength of the old figure.
+        if (!refused) {
+            grantedAt_ = PlayerDataManager::IsInitialized() ? PlayerDataManager::Instance().Cookies() : 0;
+            awaitingRefresh_ = true;
+        }
+        return;
+    }
+    if (!PlayerDataManager::IsInitialized() || giftsWanted <= 0) return;
+    auto& player = PlayerDataManager::Instance();
+    if (awaitingRefresh_) {
+        if (player.Cookies() == grantedAt_) return;
+        awaitingRefresh_ = false;
+    }
+    const GiftModel* bonus = panel.currentBonusGift();
+    if (!bonus || bonus->costType != "cookie") return;
+    const std::int64_t needed = static_cast<std::int64_t>(giftsWanted) * bonus->cost;
+    const std::int64_t available = player.Cookies() - panel.unsettled("cookie");
+    if (available >= needed) return;
+    const std::int64_t missing = std::min<std::int64_t>(needed - available, std::numeric_limits<std::int32_t>::max());
+    Log::info("Tutorial: gives " + std::to_string(missing) + " cookies for the " + std::to_string(giftsWanted) +
+              " gifts the lesson asks for");
+    grant_ = player.IncrementBalance(BalanceType::cookie, static_cast<std::int32_t>(missing));
+}
+
+}  // namespace Vellum::GameFlowSystem

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/ServiceTask.hpp"
+
+#include <cstdint>
+#include <optional>
+
+class GiftDisplay;
+
+namespace Vellum::GameFlowSystem {
+
+// What the market lesson needs of the gift panel on the market's gift-box page: how many
+// gifts the box really holds, the list locked to what the lesson asks for, and enough
+// cookies for the bonus purchases it asks for.
+class MarketLessonBox {
+public:
+    // The gift panel shown now, once it has read its stored box back; null before.
+    static GiftDisplay* shownPanel();
+    // The gifts in the box (0 to 5), or none while the panel is not ready.
+    static std::optional<int> giftsInBox();
+    // While `locked`, only the bonus purchase and the entries of gifts held in stock (packed
+    // for free) take presses: the other entries, the multiplier and the panel's close button
+    // do not. Entries added to the list later are locked on the next call.
+    static void lockList(GiftDisplay& panel, bool locked);
+
+    // Gives the player the cookies still missing for `giftsWanted` bonus gifts at the lowest
+    // multiplier (a lesson's player is never short of what it asks them to buy). One grant is
+    // asked at a time; a refused one is asked again on a later call.
+    void topUp(GiftDisplay& panel, int giftsWanted);
+
+private:
+    std::optional<Platform::ServiceTask<Platform::PlayerBalance>> grant_;
+    bool awaitingRefresh_ = false;
+    std::int64_t grantedAt_ = 0;
+};
+
+}  // namespace Vellum::GameFlowSystem
