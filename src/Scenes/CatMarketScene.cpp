@@ -113,7 +113,12 @@ void buildCatMarketScene(Engine& engine) {
     root.addComponent<Canvas>();
 
     SceneObject& screen = filling(engine, "ShopScreen", root);
-    topBar(engine, screen, "喵喵市集", "BackToMain");
+    // The market's way home is at the bottom left, where the market lesson tells the player to
+    // look for it ("點擊左下角回去草原").
+    Button& back = topBar(engine, screen, "喵喵市集", "BackToMain");
+    auto& backRect = *back.sceneObject().getComponent<RectTransform>();
+    backRect.anchorMin = backRect.anchorMax = {0, 0};
+    backRect.anchoredPosition = {54, 54};
 
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
     SceneObject& tabRow = element(engine, "ShopTabs", screen, {0, 318}, {520, 72});
@@ -164,11 +169,18 @@ void buildCatMarketScene(Engine& engine) {
         element(engine, "GiftBoxCare", giftBoxPage, {-kPagePosition.x, -kPagePosition.y - kBelowTabs}, {540, 960});
     GiftDisplay& giftPanel = buildGiftPanel(engine, careView, &rewards.sceneObject(), nullptr);
     giftPanel.catStatController = &buildCatLevelPanel(engine, careView);
+    // The box and its hint sit a little higher than at home, clear of the back button below.
+    if (SceneObject* boxPlace = giftPanel.sceneObject().findChild("GiftBoxPlace")) {
+        boxPlace->getComponent<RectTransform>()->anchoredPosition.y += 60;
+    }
     giftPanel.sceneObject().SetActive(true);
     Ref<SceneObject> giftPanelRef(&giftPanel.sceneObject());
     tabs.Shop4Button->onClick.AddListener([giftPanelRef] {
         if (giftPanelRef) giftPanelRef->SetActive(true);  // closed on an earlier visit of the tab
     });
+    // Over the pages: the lists scroll under the way home.
+    back.sceneObject().setParent(nullptr, false);
+    back.sceneObject().setParent(&screen, false);
     Ref<RewardController> rewardRef(&rewards);
     shop.onShortfall = [rewardRef](BalanceType currency, std::int64_t total) {
         if (!rewardRef) return;

@@ -59,6 +59,10 @@ void MarketLessonBox::lockList(GiftDisplay& panel, bool locked) {
     setInteractable(panel.multiplierButton.get(), !locked);
 }
 
+void MarketLessonBox::setPurchaseOpen(GiftDisplay& panel, bool open) {
+    setInteractable(findBelow(panel.sceneObject(), "PurchaseButton"), open);
+}
+
 void MarketLessonBox::topUp(GiftDisplay& panel, int giftsWanted) {
     if (grant_) {
         if (!grant_->IsCompleted()) return;

@@ -23,6 +23,8 @@ public:
     // for free) take presses: the other entries, the multiplier and the panel's close button
     // do not. Entries added to the list later are locked on the next call.
     static void lockList(GiftDisplay& panel, bool locked);
+    // The bonus purchase takes presses only while the box has room.
+    static void setPurchaseOpen(GiftDisplay& panel, bool open);
 
     // Gives the player the cookies still missing for `giftsWanted` bonus gifts at the lowest
     // multiplier (a lesson's player is never short of what it asks them to buy). One grant is

@@ -141,6 +141,10 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLine) {
         {"click Missing\n", "line 1: no active object named \"Missing\""},
         {"type DemoButton x\n", "line 1: \"DemoButton\" is not an input field"},
         {"click \"Main Camera\"\n", "line 1: \"Main Camera\" is not a UI element"},
+        // A press a player could not make: the card dragged onto the basket covers it.
+        {"drag DemoCard DemoBasket 0.3\nclick DemoBasket\n", "line 2: DemoBasket cannot take the press: covered by \"DemoCard\""},
+        {"tap DemoBasket\n", "line 1: DemoBasket cannot take the press: covered by \"DemoCard\""},
+        {"wait-ready DemoBasket 0.2\n", "line 1: DemoBasket cannot take a press within 0.2 seconds: covered by \"DemoCard\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.script), 1) << c.script;

@@ -92,5 +92,45 @@ TEST_F(RunnerFirstSession, ThePhasesPayOnceAndResumeWhereTheyEnded) {
     EXPECT_EQ(std::find(objects.begin(), objects.end(), "TeacherDialog"), objects.end());
 }
 
+// The market lesson quit with three gifts in the box: resumed, it counts them (3/5) and a
+// player who buys the last two finishes it. The gift list's paying entries refuse a press
+// meanwhile.
+TEST_F(RunnerFirstSession, TheMarketLessonResumesCountingWhatTheBoxHolds) {
+    play("first-session-1.txt", {"fs-backstory.png", "fs-greeting.png", "fs-stone.png", "fs-tickle.png",
+                                 "fs-fetch.png", "fs-reward1.png", "fs-phase1.json", "fs-phase1-end.json"});
+    play("market-lesson-quit.txt", {"market-intro.png", "market-count0.png", "market-count3.png", "market-three.json"});
+    auto three = read("market-three.json");
+    EXPECT_EQ(three["tutorial"]["bubble"], "禮物箱內的禮物：(3/5)");
+    EXPECT_EQ(three["packedGifts"].size(), 3u);
+
+    play("market-lesson-resume.txt", {"market-resumed.png", "market-resumed.json", "market-count5.png", "market-full.json",
+                                      "market-given.json", "market-back.png", "market-end.json"});
+    auto resumed = read("market-resumed.json");
+    EXPECT_EQ(resumed["tutorial"]["state"], "BuyTheGift");
+    EXPECT_EQ(resumed["tutorial"]["bubble"], "禮物箱內的禮物：(3/5)");
+    EXPECT_EQ(read("market-full.json")["tutorial"]["bubble"], "禮物箱內的禮物：(5/5)");
+    auto given = read("market-given.json");
+    EXPECT_EQ(given["tutorial"]["progress"], "Phase 2_3");
+    EXPECT_EQ(given["packedGifts"].size(), 0u);
+    EXPECT_EQ(read("market-end.json")["tutorial"]["state"], "gotoAdventure");
+}
+
+// Under the lesson only the bonus purchase fills the box: an entry that would be bought is
+// locked, and a click on it fails as a player's press would.
+TEST_F(RunnerFirstSession, TheMarketLessonLocksTheListsPayingEntries) {
+    play("first-session-1.txt", {"fs-backstory.png", "fs-greeting.png", "fs-stone.png", "fs-tickle.png",
+                                 "fs-fetch.png", "fs-reward1.png", "fs-phase1.json", "fs-phase1-end.json"});
+    std::string script = sceneScriptText("market-lesson-quit.txt");
+    const auto quit = script.rfind("quit");
+    ASSERT_NE(quit, std::string::npos);
+    script.replace(quit, 4, "click GiftEntry101\nquit");
+    std::string failure;
+    EXPECT_EQ(playSceneScriptText(dir.path() / "data", script, dir.path(),
+                                  {"market-intro.png", "market-count0.png", "market-count3.png", "market-three.json"}, failure),
+              1);
+    EXPECT_NE(failure.find("GiftEntry101 cannot take the press: disabled"), std::string::npos) << failure;
+    EXPECT_EQ(read("market-three.json")["packedGifts"].size(), 3u);
+}
+
 }  // namespace
 }  // namespace Vellum::Testing

@@ -14,12 +14,23 @@ int playSceneScript(const std::filesystem::path& dataDir, const std::string& scr
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
                     std::string& failure, const std::string& clock, std::uint64_t seed,
                     const std::string& services) {
-    std::ifstream in(sourceDir() / "Scenes" / "scripts" / scriptName);
-    if (!in) {
+    std::string script = sceneScriptText(scriptName);
+    if (script.empty()) {
         failure = "no script " + scriptName;
         return 1;
     }
-    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return playSceneScriptText(dataDir, std::move(script), outDir, renames, failure, clock, seed, services);
+}
+
+std::string sceneScriptText(const std::string& scriptName) {
+    std::ifstream in(sourceDir() / "Scenes" / "scripts" / scriptName);
+    if (!in) return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int playSceneScriptText(const std::filesystem::path& dataDir, std::string script, const std::filesystem::path& outDir,
+                        const std::vector<std::string>& renames, std::string& failure, const std::string& clock,
+                        std::uint64_t seed, const std::string& services) {
     for (const std::string& name : renames) {
         const std::string target = "\"" + (outDir / name).string() + "\"";
         std::size_t at = 0;

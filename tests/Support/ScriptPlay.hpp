@@ -19,6 +19,13 @@ int playSceneScript(const std::filesystem::path& dataDir, const std::string& scr
                     std::string& failure, const std::string& clock = {}, std::uint64_t seed = 7,
                     const std::string& services = {});
 
+// The same with the script's text given (`sceneScriptText` reads one of tests/Scenes/scripts/,
+// empty when there is none), so a test can play a script with lines of its own.
+int playSceneScriptText(const std::filesystem::path& dataDir, std::string script, const std::filesystem::path& outDir,
+                        const std::vector<std::string>& renames, std::string& failure, const std::string& clock = {},
+                        std::uint64_t seed = 7, const std::string& services = {});
+std::string sceneScriptText(const std::string& scriptName);
+
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 
 }  // namespace Vellum::Testing

@@ -29,6 +29,13 @@ SceneObject* firstNamed(const std::string& name) {
     return found.front();
 }
 
+// The collection book's way home stays shut until the lesson has had its cat summoned.
+void setBackToMainOpen(bool open) {
+    for (SceneObject* back : Tutorial::Instance().FindInActiveObjectsByName("BackToMain")) {
+        if (auto* button = back->getComponent<Button>()) button->interactable = open;
+    }
+}
+
 bool foundCatIsHomeCat() {
     if (!CatDataManager::IsInitialized()) return false;
     const CatModel* current = CatDataManager::Instance().CurrentCat;
@@ -63,6 +70,7 @@ void SelectCollectedCat::OnEnter(FlowGraph&) {
     // The home screen's task line is done with: the player is in the collection book.
     tutorial().DismissTeacherSpeech();
     tutorial().Say("在收藏冊這邊點選伊拉，來召喚出伊拉吧");
+    setBackToMainOpen(false);
     hideMask();
     start(lesson());
 }
@@ -83,6 +91,7 @@ void SummonCat::OnEnter(FlowGraph&) {
     Log::info("In CatInfoPanel press SummonsBut");
     tutorial().Say("在這邊可以看到喵喵們的故事，現在先把伊拉召喚出來吧！");
     tutorial().SetButtonInteractable("BackToCollection", false);
+    setBackToMainOpen(false);
     hideMask();
     start(lesson());
 }

@@ -125,6 +125,7 @@ void BuyTheGift::OnUpdate(FlowGraph&) {
         _giftCounter = held;
         showCount();
     }
+    MarketLessonBox::setPurchaseOpen(*panel, _giftCounter < GiftAmount);
     box_.topUp(*panel, GiftAmount - _giftCounter);
     const std::string wanted = _giftCounter >= GiftAmount ? "GiftBox" : "PurchaseButton";
     if (wanted != pointedAt_) {
@@ -152,7 +153,9 @@ Routine BuyTheGift::lesson() {
     tutorial().DismissTeacher();
     tutorial().RegainAccessToButton("BackToMain");
     tutorial().ShowTeacherSpeech("點擊左下角回去草原");
+    tutorial().PointAt("BackToMain");
     co_await pressedThenLoaded("BackToMain", isBackToMainPage);
+    tutorial().StopPointing();
     finish();
 }
 
