@@ -8,6 +8,7 @@
 #include "Framework/ServiceRetry.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Quests/QuestManager.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
 #include "Platform/Engine.hpp"
@@ -461,6 +462,9 @@ Routine AuthManager::checkPlayerStatus() {
         const std::string what = "Loading the player's gifts";
         co_await WaitForRetryTap(what);
     }
+    // Story quest progress is not worth stopping the sign-in for: a failed read is logged
+    // and read again at the next start.
+    co_await Vellum::QuestManager::Instance().loadProgress();
 
     if (savedKeys.empty() || !isAcceptedToS) {
         co_await runNewPlayerSetup();

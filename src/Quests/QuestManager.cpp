@@ -1,12 +1,18 @@
 #include "Quests/QuestManager.hpp"
 
+#include "Framework/NotificationCenter.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -51,7 +57,92 @@ void QuestManager::Awake() {
     });
 }
 
-void QuestManager::Start() { registerDump(); }
+void QuestManager::Start() {
+    registerDump();
+    NotificationCenter::AttachListener(Events::QuestEvent, EventCallback::Bind<&QuestManager::updateQuest>(this));
+    listening_ = true;
+}
+
+void QuestManager::Update() {
+    if (dirty_ && engine().time().realtimeSinceStartup() - changedAt_ >= kSaveDelaySeconds) saveProgress();
+}
+
+void QuestManager::OnApplicationPause(bool paused) {
+    if (paused && dirty_) saveProgress();
+}
+
+void QuestManager::OnDestroy() {
+    if (dirty_) saveProgress();
+    if (!listening_) return;
+    NotificationCenter::DetachListener(Events::QuestEvent, EventCallback::Bind<&QuestManager::updateQuest>(this));
+    listening_ = false;
+}
+
+bool QuestManager::IsClaimable(std::int32_t id) const {
+    auto quest = std::find_if(storyQuests.begin(), storyQuests.end(), [id](const QuestModel& q) { return q.id == id; });
+    return quest != storyQuests.end() && quest->isCompleted && !IsClaimed(id);
+}
+
+void QuestManager::updateQuest(EventArgs& args) {
+    const std::string* key = args.text();
+    if (!key || key->empty()) return;
+    bool changed = false;
+    for (auto& quest : storyQuests) {
+        if (quest.TrackingData != *key || IsClaimed(quest.id) || quest.CurrentProgress >= quest.TargetProgress) continue;
+        record_.progress[quest.id] = quest.CurrentProgress + 1;
+        changed = true;
+    }
+    if (!changed) return;
+    applyRecord();
+    if (!dirty_) changedAt_ = engine().time().realtimeSinceStartup();
+    dirty_ = true;
+}
+
+void QuestManager::applyRecord() {
+    for (auto& quest : storyQuests) {
+        auto it = record_.progress.find(quest.id);
+        const std::int32_t counted = it == record_.progress.end() ? 0 : it->second;
+        quest.CurrentProgress = std::clamp(counted, 0, std::max(quest.TargetProgress, 0));
+        quest.isCompleted = IsClaimed(quest.id) || quest.CurrentProgress >= quest.TargetProgress;
+    }
+}
+
+void QuestManager::saveProgress() {
+    auto* hub = engine().facility<ServiceHub>();
+    // Until the player's record has been read, writing would put this device's count over it.
+    if (!hub || !progressLoaded_ || !hub->auth().isSignedIn()) return;
+    dirty_ = false;
+    std::map<std::string, CloudValue> values{{kProgressKey, record_.toJson()}};
+    logWriteFailure(hub->cloudSave().save(values), "Saving the story quests");
+}
+
+Routine QuestManager::loadProgress() {
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub) co_return;
+    Ref<QuestManager> self(this);
+    auto load = [hub] { return hub->cloudSave().load({kProgressKey}); };
+    RetryPolicy policy;
+    policy.whenExhausted = WhenRetriesRunOut::GiveUp;
+    const std::string what = "Loading the story quests";
+    const auto task = co_await RetryRequest(what, load, policy);
+    if (!self) co_return;
+    if (task.IsFaulted()) {
+        Log::error("Story quests: the saved progress could not be read; it is read again at the next start");
+        co_return;
+    }
+    const auto& values = task.result();
+    if (auto it = values.find(kProgressKey); it != values.end()) {
+        auto saved = StoryQuestRecord::parse(it->second);
+        if (!saved) {
+            Log::error("Story quests: the saved progress is damaged and is left as it is: " + it->second.substr(0, 80));
+            co_return;
+        }
+        record_.merge(*saved);
+    }
+    progressLoaded_ = true;
+    applyRecord();
+    if (dirty_) saveProgress();
+}
 
 bool QuestManager::parseStoryQuests(const std::string& text) {
     storyQuests.clear();
@@ -96,6 +187,7 @@ bool QuestManager::parseStoryQuests(const std::string& text) {
         storyQuests.push_back(std::move(quest));
     }
     loaded_ = true;
+    applyRecord();
     return true;
 }
 
@@ -105,7 +197,11 @@ void QuestManager::registerDump() {
         if (!self) return std::string("null");
         nlohmann::json list = nlohmann::json::array();
         for (const auto& q : self->storyQuests) {
-            list.push_back({{"id", q.id}, {"progress", q.CurrentProgress}, {"target", q.TargetProgress}});
+            list.push_back({{"id", q.id},
+                            {"progress", q.CurrentProgress},
+                            {"target", q.TargetProgress},
+                            {"claimable", self->IsClaimable(q.id)},
+                            {"claimed", self->IsClaimed(q.id)}});
         }
         return list.dump();
     });
