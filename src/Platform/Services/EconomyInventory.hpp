@@ -15,6 +15,8 @@ struct InventoryItem {
     std::string playerItemId;  // unique per player
     std::string definitionId;
     TextMap instanceData;
+    // 1 when added, one more on every change; 0 where a backend did not say.
+    std::int64_t version = 0;
 };
 
 struct GetInventoryOptions {

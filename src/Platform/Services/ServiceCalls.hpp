@@ -20,7 +20,8 @@ namespace Vellum::Platform {
 // A refusal raised by a call's work on the worker; it becomes the task's error.
 class ServiceFailure : public std::exception {
 public:
-    ServiceFailure(ServiceErrorCode code, std::string message) : error_{code, std::move(message)} {}
+    ServiceFailure(ServiceErrorCode code, std::string message, std::string subject = {})
+        : error_(code, std::move(message), std::move(subject)) {}
     const char* what() const noexcept override { return error_.message.c_str(); }
     const ServiceError& error() const { return error_; }
 

@@ -34,8 +34,9 @@ enum class CallKind {
     BannerLoad,
     SaveFileExport,
     SaveFileImport,
+    ApplyOperation,
 };
-inline constexpr std::size_t kCallKindCount = static_cast<std::size_t>(CallKind::SaveFileImport) + 1;
+inline constexpr std::size_t kCallKindCount = static_cast<std::size_t>(CallKind::ApplyOperation) + 1;
 
 // Fault injection: extra frames of latency per call kind, and failing the next N calls of
 // a kind with a given message. A failed call does nothing but report the error.

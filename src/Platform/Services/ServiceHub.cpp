@@ -8,6 +8,7 @@
 #include "Platform/Services/Embedded/EmbeddedCore.hpp"
 #include "Platform/Services/Embedded/EmbeddedDocuments.hpp"
 #include "Platform/Services/Embedded/EmbeddedInventory.hpp"
+#include "Platform/Services/Embedded/EmbeddedOperations.hpp"
 #include "Platform/Services/Embedded/EmbeddedSaveFile.hpp"
 #include "Platform/Services/Local/HouseVideoAds.hpp"
 #include "Platform/Services/Local/LocalClipboard.hpp"
@@ -18,6 +19,7 @@
 #include "Platform/Services/Remote/RemoteServices.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #ifndef VELLUM_DEFAULT_ASSET_DIR
@@ -42,6 +44,7 @@ public:
     virtual EconomyBalances& balances() = 0;
     virtual EconomyInventory& inventory() = 0;
     virtual CloudSave& cloudSave() = 0;
+    virtual PlayerOperations& operations() = 0;
     virtual DocumentDatabase& documents() = 0;
     virtual std::filesystem::path databasePath() const = 0;
     virtual bool saveFilesSupported() const = 0;
@@ -60,9 +63,11 @@ public:
                    std::chrono::milliseconds(static_cast<std::int64_t>(settings.quietCheckpointSeconds * 1000))),
           core_(backend_, dataDirectory, settings.syncEveryCommit),
           auth_(backend_, dataDirectory),
-          balances_(backend_, settings.economy.currencyIds, settings.maxBalance),
-          inventory_(backend_, settings.economy.inventoryDefinitionIds),
+          rules_(economyRules(settings)),
+          balances_(backend_, rules_),
+          inventory_(backend_, rules_),
           cloudSave_(backend_),
+          operations_(backend_, rules_, balances_.listeners()),
           documents_(backend_),
           saveFile_(backend_, dataDirectory,
                     {settings.economy.currencyIds, settings.economy.inventoryDefinitionIds, settings.maxBalance}) {}
@@ -72,6 +77,7 @@ public:
     EconomyBalances& balances() override { return balances_; }
     EconomyInventory& inventory() override { return inventory_; }
     CloudSave& cloudSave() override { return cloudSave_; }
+    PlayerOperations& operations() override { return operations_; }
     DocumentDatabase& documents() override { return documents_; }
     std::filesystem::path databasePath() const override { return core_.databasePath(); }
     bool saveFilesSupported() const override { return true; }
@@ -86,12 +92,25 @@ public:
     void waitIdle() override { backend_.waitIdle(); }
 
 private:
+    static std::shared_ptr<const Embedded::EconomyRules> economyRules(const ServiceHubSettings& settings) {
+        auto rules = std::make_shared<Embedded::EconomyRules>();
+        rules->currencyIds = settings.economy.currencyIds;
+        std::sort(rules->currencyIds.begin(), rules->currencyIds.end());
+        rules->currencyIds.erase(std::unique(rules->currencyIds.begin(), rules->currencyIds.end()),
+                                 rules->currencyIds.end());
+        rules->definitionIds = settings.economy.inventoryDefinitionIds;
+        rules->maxBalance = std::max<std::int64_t>(0, settings.maxBalance);
+        return rules;
+    }
+
     Embedded::Backend backend_;
     Embedded::EmbeddedCore core_;
     Embedded::EmbeddedAuthentication auth_;
+    std::shared_ptr<const Embedded::EconomyRules> rules_;
     Embedded::EmbeddedBalances balances_;
     Embedded::EmbeddedInventory inventory_;
     Embedded::EmbeddedCloudSave cloudSave_;
+    Embedded::EmbeddedOperations operations_;
     Embedded::EmbeddedDocuments documents_;
     Embedded::EmbeddedSaveFile saveFile_;
 };
@@ -107,6 +126,7 @@ public:
     EconomyBalances& balances() override { return services_.balances; }
     EconomyInventory& inventory() override { return services_.inventory; }
     CloudSave& cloudSave() override { return services_.cloudSave; }
+    PlayerOperations& operations() override { return services_.operations; }
     DocumentDatabase& documents() override { return services_.documents; }
     std::filesystem::path databasePath() const override { return {}; }
     // A hosted player moves with a transfer code; the server's data is not the device's to export.
@@ -182,6 +202,7 @@ Authentication& ServiceHub::auth() { return impl_->hosted->auth(); }
 EconomyBalances& ServiceHub::balances() { return impl_->hosted->balances(); }
 EconomyInventory& ServiceHub::inventory() { return impl_->hosted->inventory(); }
 CloudSave& ServiceHub::cloudSave() { return impl_->hosted->cloudSave(); }
+PlayerOperations& ServiceHub::operations() { return impl_->hosted->operations(); }
 RemoteConfig& ServiceHub::remoteConfig() { return impl_->remoteConfig; }
 DocumentDatabase& ServiceHub::documents() { return impl_->hosted->documents(); }
 SocialSdk& ServiceHub::socialSdk() { return impl_->socialSdk; }

@@ -19,6 +19,7 @@ class Authentication;
 class EconomyBalances;
 class EconomyInventory;
 class CloudSave;
+class PlayerOperations;
 class RemoteConfig;
 class DocumentDatabase;
 class SocialSdk;
@@ -85,6 +86,8 @@ public:
     EconomyBalances& balances();
     EconomyInventory& inventory();
     CloudSave& cloudSave();
+    // Balances, inventory and cloud store changed together, all or nothing.
+    PlayerOperations& operations();
     RemoteConfig& remoteConfig();
     DocumentDatabase& documents();
     SocialSdk& socialSdk();

@@ -33,8 +33,15 @@ enum class ServiceErrorCode {
 };
 
 struct ServiceError {
+    ServiceError() = default;
+    ServiceError(ServiceErrorCode code, std::string message, std::string subject = {})
+        : code(code), message(std::move(message)), subject(std::move(subject)) {}
+
     ServiceErrorCode code = ServiceErrorCode::Internal;
     std::string message;
+    // What refused the call, where one thing did: the currency of an InsufficientBalance,
+    // the item or cloud key of a Conflict, NotFound or AlreadyExists. Empty otherwise.
+    std::string subject;
 };
 
 template <class T>

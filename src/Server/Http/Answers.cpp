@@ -30,9 +30,10 @@ int statusOf(ServiceErrorCode code) {
     }
 }
 
-std::string errorBody(ServiceErrorCode code, const std::string& message) {
-    return json{{"error", {{"code", errorCodeName(code)}, {"message", message}}}}.dump(
-        -1, ' ', false, json::error_handler_t::replace);
+std::string errorBody(ServiceErrorCode code, const std::string& message, const std::string& subject) {
+    json error = {{"code", errorCodeName(code)}, {"message", message}};
+    if (!subject.empty()) error["subject"] = subject;
+    return json{{"error", std::move(error)}}.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string dump(const nlohmann::json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -42,8 +43,8 @@ void answer(httplib::Response& response, int status, const std::string& body) {
     response.set_content(body, kJson);
 }
 
-void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message) {
-    answer(response, statusOf(code), errorBody(code, message));
+void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message, const std::string& subject) {
+    answer(response, statusOf(code), errorBody(code, message, subject));
 }
 
 nlohmann::json sessionJson(const Session& session) {
@@ -62,12 +63,23 @@ nlohmann::json itemJson(const Item& item) {
 
 nlohmann::json balanceJson(const Balance& balance) { return {{"currencyId", balance.currencyId}, {"balance", balance.balance}}; }
 
+nlohmann::json outcomeJson(const OperationOutcome& outcome) {
+    json balances = json::array();
+    for (const auto& balance : outcome.balances) balances.push_back(balanceJson(balance));
+    json items = json::array();
+    for (const auto& item : outcome.items) items.push_back(itemJson(item));
+    return {{"balances", std::move(balances)},
+            {"items", std::move(items)},
+            {"deletedItemIds", outcome.deletedItemIds},
+            {"cloudVersions", outcome.cloudVersions}};
+}
+
 Handler guarded(Handler handler) {
     return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         try {
             handler(request, response);
         } catch (const Refusal& refusal) {
-            refuse(response, refusal.code(), refusal.message());
+            refuse(response, refusal.code(), refusal.message(), refusal.subject());
         } catch (const json::exception& error) {
             refuse(response, ServiceErrorCode::InvalidArgument, std::string("malformed request: ") + error.what());
         } catch (const SqlError& error) {

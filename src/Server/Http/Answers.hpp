@@ -17,15 +17,17 @@ namespace Vellum::Server::Answers {
 
 // The HTTP status of a refusal's code (docs/services-protocol.md).
 int statusOf(ServiceErrorCode code);
-std::string errorBody(ServiceErrorCode code, const std::string& message);
+std::string errorBody(ServiceErrorCode code, const std::string& message, const std::string& subject = {});
 // JSON text; broken UTF-8 from outside comes back replaced, never as an exception.
 std::string dump(const nlohmann::json& value);
 void answer(httplib::Response& response, int status, const std::string& body);
-void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message);
+void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message,
+            const std::string& subject = {});
 
 nlohmann::json sessionJson(const Session& session);
 nlohmann::json itemJson(const Item& item);
 nlohmann::json balanceJson(const Balance& balance);
+nlohmann::json outcomeJson(const OperationOutcome& outcome);
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 // The handler with every failure answered in the protocol's form: a refusal with its code,

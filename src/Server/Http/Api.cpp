@@ -67,6 +67,7 @@ void Api::install(httplib::Server& server) {
     Routes::addSessionRoutes(server, store_);
     Routes::addEconomyRoutes(server, store_);
     Routes::addCloudRoutes(server, store_);
+    Routes::addOperationRoutes(server, store_);
 }
 
 }  // namespace Vellum::Server

@@ -22,5 +22,6 @@ void answerOnce(Store& store, const httplib::Request& request, httplib::Response
 void addSessionRoutes(httplib::Server& server, Store& store);   // /v1/auth/..., /v1/transfer-codes
 void addEconomyRoutes(httplib::Server& server, Store& store);   // /v1/balances..., /v1/inventory...
 void addCloudRoutes(httplib::Server& server, Store& store);     // /v1/cloud/..., /v1/documents/...
+void addOperationRoutes(httplib::Server& server, Store& store); // /v1/operations
 
 }  // namespace Vellum::Server::Routes

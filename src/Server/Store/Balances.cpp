@@ -40,10 +40,11 @@ BalancePage Store::balances(const std::string& playerId, int startIndex, int lim
 Balance Store::changeBalance(SqlConnection& db, const std::string& playerId, const std::string& currencyId,
                              std::int64_t amount, bool increment) {
     if (!economy_.knowsCurrency(currencyId)) {
-        throw Refusal(ServiceErrorCode::InvalidArgument, "unknown currency \"" + currencyId + "\"");
+        throw Refusal(ServiceErrorCode::InvalidArgument, "unknown currency \"" + currencyId + "\"", currencyId);
     }
     if (amount <= 0 || amount > std::numeric_limits<std::int32_t>::max()) {
-        throw Refusal(ServiceErrorCode::InvalidArgument, "the amount must be positive and fit a 32-bit signed integer");
+        throw Refusal(ServiceErrorCode::InvalidArgument, "the amount must be positive and fit a 32-bit signed integer",
+                      currencyId);
     }
     // One statement each: a concurrent change of the same balance waits for this one and then
     // sees its result, so no change is lost and none goes below zero or past the ceiling.
@@ -61,12 +62,14 @@ Balance Store::changeBalance(SqlConnection& db, const std::string& playerId, con
     if (!changed.empty()) return Balance{currencyId, changed[0].integer(0)};
     if (increment) {
         throw Refusal(ServiceErrorCode::LimitExceeded,
-                      "the balance would exceed its ceiling of " + std::to_string(settings_.maxBalance));
+                      "the balance would exceed its ceiling of " + std::to_string(settings_.maxBalance), currencyId);
     }
     const auto current = db.exec("SELECT balance FROM balances WHERE player_id = $1 AND currency_id = $2",
                                  {playerId, currencyId});
     throw Refusal(ServiceErrorCode::InsufficientBalance,
-                  "the balance of " + (current.empty() ? std::string("0") : current[0].text(0)) + " is too low");
+                  "the balance of " + currencyId + " (" + (current.empty() ? std::string("0") : current[0].text(0)) +
+                      ") is too low for " + std::to_string(amount),
+                  currencyId);
 }
 
 }  // namespace Vellum::Server

@@ -17,7 +17,7 @@ void requireKey(const std::string& key) {
     const bool valid = !key.empty() && key.size() <= Limits::maxKeyLength && std::all_of(key.begin(), key.end(), [](unsigned char c) {
         return std::isalnum(c) != 0 || c == '-' || c == '_';
     });
-    if (!valid) throw Refusal(ServiceErrorCode::InvalidArgument, "a cloud key is 1 to 255 letters, digits, '-' or '_'");
+    if (!valid) throw Refusal(ServiceErrorCode::InvalidArgument, "a cloud key is 1 to 255 letters, digits, '-' or '_'", key);
 }
 
 }  // namespace
@@ -51,31 +51,63 @@ CloudLoad Store::cloudLoad(const std::string& playerId, const std::set<std::stri
     return loaded;
 }
 
+Store::CloudRow Store::cloudRow(const std::string& key, const CloudValue& value) {
+    requireKey(key);
+    CloudRow row{"text", {}};
+    if (const auto* map = std::get_if<TextMap>(&value)) {
+        row.kind = "map";
+        row.stored = Platform::Embedded::textMapToJson(*map);
+    } else {
+        row.stored = std::get<std::string>(value);
+    }
+    if (row.stored.size() > Limits::maxValueBytes) {
+        throw Refusal(ServiceErrorCode::LimitExceeded, "the value of \"" + key + "\" is larger than 64 KiB", key);
+    }
+    return row;
+}
+
+std::int64_t Store::writeCloudRow(SqlConnection& db, const std::string& playerId, const std::string& key,
+                                  const CloudRow& row, std::optional<std::int64_t> version) {
+    if (version && *version < 0) throw Refusal(ServiceErrorCode::InvalidArgument, "a version is 0 or more", key);
+    SqlRows result;
+    if (!version) {
+        result = db.exec(
+            "INSERT INTO cloud_data (player_id, cloud_key, value_kind, value, version) VALUES ($1, $2, $3, $4, 1)"
+            " ON CONFLICT (player_id, cloud_key) DO UPDATE SET value_kind = excluded.value_kind,"
+            " value = excluded.value, version = cloud_data.version + 1 RETURNING version",
+            {playerId, key, row.kind, row.stored});
+    } else if (*version == 0) {
+        // Version 0: the key must not exist yet.
+        result = db.exec(
+            "INSERT INTO cloud_data (player_id, cloud_key, value_kind, value, version) VALUES ($1, $2, $3, $4, 1)"
+            " ON CONFLICT (player_id, cloud_key) DO NOTHING RETURNING version",
+            {playerId, key, row.kind, row.stored});
+    } else {
+        result = db.exec(
+            "UPDATE cloud_data SET value_kind = $3, value = $4, version = version + 1"
+            " WHERE player_id = $1 AND cloud_key = $2 AND version = $5 RETURNING version",
+            {playerId, key, row.kind, row.stored, *version});
+    }
+    if (result.empty()) {
+        throw Refusal(ServiceErrorCode::Conflict, "\"" + key + "\" was changed elsewhere; load it again", key);
+    }
+    return result[0].integer(0);
+}
+
+void Store::requireCloudKeyCount(SqlConnection& db, const std::string& playerId) {
+    const auto count = db.exec("SELECT count(*) FROM cloud_data WHERE player_id = $1", {playerId});
+    if (!count.empty() && static_cast<std::size_t>(count[0].integer(0)) > Limits::maxKeysPerPlayer) {
+        throw Refusal(ServiceErrorCode::LimitExceeded, "a player keeps at most 1000 keys");
+    }
+}
+
 std::map<std::string, std::int64_t> Store::cloudSave(const std::string& playerId,
                                                      const std::map<std::string, CloudValue>& values,
                                                      const std::map<std::string, std::int64_t>& versions) {
     if (values.empty()) throw Refusal(ServiceErrorCode::InvalidArgument, "nothing to save");
     if (values.size() > Limits::maxKeysPerSave) throw Refusal(ServiceErrorCode::LimitExceeded, "at most 100 keys save at once");
-    struct Row {
-        const std::string* key;
-        const char* kind;
-        std::string stored;
-    };
-    std::vector<Row> rows;
-    for (const auto& [key, value] : values) {
-        requireKey(key);
-        Row row{&key, "text", {}};
-        if (const auto* map = std::get_if<TextMap>(&value)) {
-            row.kind = "map";
-            row.stored = Platform::Embedded::textMapToJson(*map);
-        } else {
-            row.stored = std::get<std::string>(value);
-        }
-        if (row.stored.size() > Limits::maxValueBytes) {
-            throw Refusal(ServiceErrorCode::LimitExceeded, "the value of \"" + key + "\" is larger than 64 KiB");
-        }
-        rows.push_back(std::move(row));
-    }
+    std::vector<std::pair<const std::string*, CloudRow>> rows;
+    for (const auto& [key, value] : values) rows.emplace_back(&key, cloudRow(key, value));
     for (const auto& [key, version] : versions) {
         if (values.count(key) == 0) throw Refusal(ServiceErrorCode::InvalidArgument, "a version for \"" + key + "\", which is not saved");
         if (version < 0) throw Refusal(ServiceErrorCode::InvalidArgument, "a version is 0 or more");
@@ -84,36 +116,12 @@ std::map<std::string, std::int64_t> Store::cloudSave(const std::string& playerId
         // The player's saves take turns, so the key count below is the one this save leaves.
         db.exec("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
         std::map<std::string, std::int64_t> saved;
-        for (const auto& row : rows) {
-            const auto expected = versions.find(*row.key);
-            SqlRows result;
-            if (expected == versions.end()) {
-                result = db.exec(
-                    "INSERT INTO cloud_data (player_id, cloud_key, value_kind, value, version) VALUES ($1, $2, $3, $4, 1)"
-                    " ON CONFLICT (player_id, cloud_key) DO UPDATE SET value_kind = excluded.value_kind,"
-                    " value = excluded.value, version = cloud_data.version + 1 RETURNING version",
-                    {playerId, *row.key, std::string(row.kind), row.stored});
-            } else if (expected->second == 0) {
-                // Version 0: the key must not exist yet.
-                result = db.exec(
-                    "INSERT INTO cloud_data (player_id, cloud_key, value_kind, value, version) VALUES ($1, $2, $3, $4, 1)"
-                    " ON CONFLICT (player_id, cloud_key) DO NOTHING RETURNING version",
-                    {playerId, *row.key, std::string(row.kind), row.stored});
-            } else {
-                result = db.exec(
-                    "UPDATE cloud_data SET value_kind = $3, value = $4, version = version + 1"
-                    " WHERE player_id = $1 AND cloud_key = $2 AND version = $5 RETURNING version",
-                    {playerId, *row.key, std::string(row.kind), row.stored, expected->second});
-            }
-            if (result.empty()) {
-                throw Refusal(ServiceErrorCode::Conflict, "\"" + *row.key + "\" was changed elsewhere; load it again");
-            }
-            saved.emplace(*row.key, result[0].integer(0));
+        for (const auto& [key, row] : rows) {
+            const auto expected = versions.find(*key);
+            const auto version = expected == versions.end() ? std::nullopt : std::optional<std::int64_t>(expected->second);
+            saved.emplace(*key, writeCloudRow(db, playerId, *key, row, version));
         }
-        const auto count = db.exec("SELECT count(*) FROM cloud_data WHERE player_id = $1", {playerId});
-        if (!count.empty() && static_cast<std::size_t>(count[0].integer(0)) > Limits::maxKeysPerPlayer) {
-            throw Refusal(ServiceErrorCode::LimitExceeded, "a player keeps at most 1000 keys");
-        }
+        requireCloudKeyCount(db, playerId);
         return saved;
     });
 }

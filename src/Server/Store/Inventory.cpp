@@ -22,13 +22,15 @@ void requireItemId(const std::string& id) {
     const bool valid = !id.empty() && id.size() <= kMaxItemIdLength && std::all_of(id.begin(), id.end(), [](unsigned char c) {
         return std::isalnum(c) != 0 || c == '-' || c == '_';
     });
-    if (!valid) throw Refusal(ServiceErrorCode::InvalidArgument, "a player item id is 1 to 64 letters, digits, '-' or '_'");
+    if (!valid) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "a player item id is 1 to 64 letters, digits, '-' or '_'", id);
+    }
 }
 
-std::string instanceJson(const TextMap& data) {
+std::string instanceJson(const TextMap& data, const std::string& itemId) {
     std::string json = textMapToJson(data);
     if (json.size() > kMaxInstanceDataBytes) {
-        throw Refusal(ServiceErrorCode::LimitExceeded, "the instance data is larger than 16 KiB");
+        throw Refusal(ServiceErrorCode::LimitExceeded, "the instance data is larger than 16 KiB", itemId);
     }
     return json;
 }
@@ -43,9 +45,9 @@ TextMap readInstanceData(const std::string& json, const std::string& itemId) {
 [[noreturn]] void refuseMissingOrStale(SqlConnection& db, const std::string& playerId, const std::string& itemId) {
     const auto found = db.exec("SELECT version FROM inventory WHERE player_id = $1 AND player_item_id = $2",
                                {playerId, itemId});
-    if (found.empty()) throw Refusal(ServiceErrorCode::NotFound, "the player has no item with the id " + itemId);
+    if (found.empty()) throw Refusal(ServiceErrorCode::NotFound, "the player has no item with the id " + itemId, itemId);
     throw Refusal(ServiceErrorCode::Conflict,
-                  "item " + itemId + " was changed elsewhere; its current version is " + found[0].text(0));
+                  "item " + itemId + " was changed elsewhere; its current version is " + found[0].text(0), itemId);
 }
 
 SqlValue optionalVersion(std::optional<std::int64_t> version) {
@@ -95,16 +97,18 @@ ItemPage Store::items(const std::string& playerId, const std::vector<std::string
 Item Store::addItem(SqlConnection& db, const std::string& playerId, const std::string& definitionId,
                     const std::string& playerItemId, const TextMap& instanceData) {
     if (!economy_.knowsDefinition(definitionId)) {
-        throw Refusal(ServiceErrorCode::InvalidArgument, "unknown inventory definition \"" + definitionId + "\"");
+        throw Refusal(ServiceErrorCode::InvalidArgument, "unknown inventory definition \"" + definitionId + "\"",
+                      playerItemId);
     }
     requireItemId(playerItemId);
-    const std::string json = instanceJson(instanceData);
+    const std::string json = instanceJson(instanceData, playerItemId);
     const auto made = db.exec(
         "INSERT INTO inventory (player_id, player_item_id, definition_id, instance_data, version)"
         " VALUES ($1, $2, $3, $4, 1) ON CONFLICT (player_id, player_item_id) DO NOTHING RETURNING version",
         {playerId, playerItemId, definitionId, json});
     if (made.empty()) {
-        throw Refusal(ServiceErrorCode::AlreadyExists, "the player already has an item with the id " + playerItemId);
+        throw Refusal(ServiceErrorCode::AlreadyExists, "the player already has an item with the id " + playerItemId,
+                      playerItemId);
     }
     return Item{playerItemId, definitionId, instanceData, 1};
 }
@@ -112,27 +116,37 @@ Item Store::addItem(SqlConnection& db, const std::string& playerId, const std::s
 Item Store::updateItem(const std::string& playerId, const std::string& playerItemId, const TextMap& instanceData,
                        std::optional<std::int64_t> version) {
     requireItemId(playerItemId);
-    const std::string json = instanceJson(instanceData);
-    return pool_.transaction([&](SqlConnection& db) {
-        const auto changed = db.exec(
-            "UPDATE inventory SET instance_data = $3, version = version + 1"
-            " WHERE player_id = $1 AND player_item_id = $2 AND (CAST($4 AS BIGINT) IS NULL OR version = CAST($4 AS BIGINT))"
-            " RETURNING definition_id, version",
-            {playerId, playerItemId, json, optionalVersion(version)});
-        if (changed.empty()) refuseMissingOrStale(db, playerId, playerItemId);
-        return Item{playerItemId, changed[0].text(0), instanceData, changed[0].integer(1)};
-    });
+    instanceJson(instanceData, playerItemId);  // refused before a transaction is begun
+    return pool_.transaction(
+        [&](SqlConnection& db) { return updateItemIn(db, playerId, playerItemId, instanceData, version); });
+}
+
+Item Store::updateItemIn(SqlConnection& db, const std::string& playerId, const std::string& playerItemId,
+                         const TextMap& instanceData, std::optional<std::int64_t> version) {
+    requireItemId(playerItemId);
+    const std::string json = instanceJson(instanceData, playerItemId);
+    const auto changed = db.exec(
+        "UPDATE inventory SET instance_data = $3, version = version + 1"
+        " WHERE player_id = $1 AND player_item_id = $2 AND (CAST($4 AS BIGINT) IS NULL OR version = CAST($4 AS BIGINT))"
+        " RETURNING definition_id, version",
+        {playerId, playerItemId, json, optionalVersion(version)});
+    if (changed.empty()) refuseMissingOrStale(db, playerId, playerItemId);
+    return Item{playerItemId, changed[0].text(0), instanceData, changed[0].integer(1)};
 }
 
 void Store::deleteItem(const std::string& playerId, const std::string& playerItemId, std::optional<std::int64_t> version) {
     requireItemId(playerItemId);
-    pool_.transaction([&](SqlConnection& db) {
-        const auto gone = db.exec(
-            "DELETE FROM inventory WHERE player_id = $1 AND player_item_id = $2"
-            " AND (CAST($3 AS BIGINT) IS NULL OR version = CAST($3 AS BIGINT)) RETURNING version",
-            {playerId, playerItemId, optionalVersion(version)});
-        if (gone.empty()) refuseMissingOrStale(db, playerId, playerItemId);
-    });
+    pool_.transaction([&](SqlConnection& db) { deleteItemIn(db, playerId, playerItemId, version); });
+}
+
+void Store::deleteItemIn(SqlConnection& db, const std::string& playerId, const std::string& playerItemId,
+                         std::optional<std::int64_t> version) {
+    requireItemId(playerItemId);
+    const auto gone = db.exec(
+        "DELETE FROM inventory WHERE player_id = $1 AND player_item_id = $2"
+        " AND (CAST($3 AS BIGINT) IS NULL OR version = CAST($3 AS BIGINT)) RETURNING version",
+        {playerId, playerItemId, optionalVersion(version)});
+    if (gone.empty()) refuseMissingOrStale(db, playerId, playerItemId);
 }
 
 }  // namespace Vellum::Server

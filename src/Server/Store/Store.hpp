@@ -3,6 +3,8 @@
 #include "Server/Sql/ConnectionPool.hpp"
 #include "Server/Store/Economy.hpp"
 
+#include "Platform/Services/PlayerOperations.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -70,6 +72,15 @@ struct CloudLoad {
 
 using CloudValue = std::variant<std::string, TextMap>;
 
+// What an all-or-nothing operation left (each currency changed, by id; the items added or
+// updated, in order; the items deleted; each cloud key written and its version now).
+struct OperationOutcome {
+    std::vector<Balance> balances;
+    std::vector<Item> items;
+    std::vector<std::string> deletedItemIds;
+    std::map<std::string, std::int64_t> cloudVersions;
+};
+
 // What a request was answered with, kept so that the same idempotency key gets it again.
 struct StoredAnswer {
     int status = 200;
@@ -123,6 +134,11 @@ public:
                                                   const std::map<std::string, CloudValue>& values,
                                                   const std::map<std::string, std::int64_t>& versions);
 
+    // Every change in the caller's transaction, in order; the first refusal throws (and the
+    // caller's rollback undoes the rest).
+    OperationOutcome applyOperation(SqlConnection& db, const std::string& playerId,
+                                    const std::vector<Platform::OperationChange>& changes);
+
     // Documents.
     Document document(const std::string& collection, const std::string& documentId);
 
@@ -136,6 +152,19 @@ public:
     void purgeExpired();
 
 private:
+    Item updateItemIn(SqlConnection& db, const std::string& playerId, const std::string& playerItemId,
+                      const TextMap& instanceData, std::optional<std::int64_t> version);
+    void deleteItemIn(SqlConnection& db, const std::string& playerId, const std::string& playerItemId,
+                      std::optional<std::int64_t> version);
+    struct CloudRow {
+        std::string kind;  // "text" or "map"
+        std::string stored;
+    };
+    static CloudRow cloudRow(const std::string& key, const CloudValue& value);
+    static std::int64_t writeCloudRow(SqlConnection& db, const std::string& playerId, const std::string& key,
+                                      const CloudRow& row, std::optional<std::int64_t> version);
+    static void requireCloudKeyCount(SqlConnection& db, const std::string& playerId);
+
     Session startSession(SqlConnection& db, const std::string& playerId);
     std::string createPlayer(SqlConnection& db, const std::string& environment);
 

@@ -2,53 +2,15 @@
 
 #include "Platform/Services/Embedded/Backend.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
-#include "Platform/Services/Embedded/TextMapJson.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cctype>
 
 namespace Vellum::Platform::Embedded {
 
 namespace {
 
 constexpr int kMaxItemsPerFetch = 100;
-constexpr std::size_t kMaxItemIdLength = 64;
-constexpr std::size_t kMaxInstanceDataBytes = 16 * 1024;
-
-void requireDefinition(const std::vector<std::string>& known, const std::string& id) {
-    if (std::find(known.begin(), known.end(), id) == known.end()) {
-        throw ServiceFailure(ServiceErrorCode::InvalidArgument, "unknown inventory definition \"" + id + "\"");
-    }
-}
-
-void requireItemId(const std::string& id) {
-    const bool valid = !id.empty() && id.size() <= kMaxItemIdLength &&
-                       std::all_of(id.begin(), id.end(), [](unsigned char c) {
-                           return std::isalnum(c) != 0 || c == '-' || c == '_';
-                       });
-    if (!valid) {
-        throw ServiceFailure(ServiceErrorCode::InvalidArgument,
-                             "a player item id is 1 to 64 letters, digits, '-' or '_'");
-    }
-}
-
-std::string instanceJson(const TextMap& data) {
-    std::string json = textMapToJson(data);
-    if (json.size() > kMaxInstanceDataBytes) {
-        throw ServiceFailure(ServiceErrorCode::LimitExceeded, "the instance data is larger than 16 KiB");
-    }
-    return json;
-}
-
-TextMap readInstanceData(const std::string& json, const std::string& itemId) {
-    auto data = textMapFromJson(json);
-    if (!data) {
-        throw ServiceFailure(ServiceErrorCode::Internal, "the stored instance data of item " + itemId + " is damaged");
-    }
-    return std::move(*data);
-}
 
 }  // namespace
 
@@ -75,7 +37,7 @@ ServiceTask<InventoryPage> EmbeddedInventory::fetch(std::vector<std::string> def
                                                                           nlohmann::json::error_handler_t::replace);
             auto& db = context.db();
             auto query = db.cached(
-                "SELECT seq, player_item_id, definition_id, instance_data FROM inventory"
+                "SELECT seq, player_item_id, definition_id, instance_data, version FROM inventory"
                 " WHERE player_id = ?1 AND seq > ?2"
                 " AND (json_array_length(?3) = 0 OR definition_id IN (SELECT value FROM json_each(?3)))"
                 " ORDER BY seq LIMIT ?4");
@@ -92,7 +54,8 @@ ServiceTask<InventoryPage> EmbeddedInventory::fetch(std::vector<std::string> def
                 page.nextCursor = query->columnInt(0);
                 item.playerItemId = query->columnText(1);
                 item.definitionId = query->columnText(2);
-                item.instanceData = readInstanceData(query->columnText(3), item.playerItemId);
+                item.instanceData = Changes::readInstanceData(query->columnText(3), item.playerItemId);
+                item.version = query->columnInt(4);
                 page.items.push_back(std::move(item));
             }
             return page;
@@ -101,25 +64,15 @@ ServiceTask<InventoryPage> EmbeddedInventory::fetch(std::vector<std::string> def
 
 ServiceTask<InventoryItem> EmbeddedInventory::addItem(const std::string& definitionId, const std::string& playerItemId,
                                                       const TextMap& instanceData) {
-    const auto known = definitionIds_;
+    const auto rules = rules_;
     return backend_.call<InventoryItem>(
         CallKind::AddInventoryItem, "Economy: add inventory item " + playerItemId, Access::SignedIn,
         [=](WorkerContext& context) {
-            requireDefinition(*known, definitionId);
-            requireItemId(playerItemId);
-            const std::string json = instanceJson(instanceData);
             auto& db = context.db();
             Transaction transaction(db);
-            auto insert = db.cached(
-                "INSERT INTO inventory (player_id, player_item_id, definition_id, instance_data)"
-                " VALUES (?1, ?2, ?3, ?4) ON CONFLICT (player_id, player_item_id) DO NOTHING");
-            insert->bind(1, context.playerId()).bind(2, playerItemId).bind(3, definitionId).bind(4, json).run();
-            if (db.changes() == 0) {
-                throw ServiceFailure(ServiceErrorCode::AlreadyExists,
-                                     "the player already has an item with the id " + playerItemId);
-            }
+            InventoryItem item = Changes::addItem(db, context.playerId(), *rules, definitionId, playerItemId, instanceData);
             transaction.commit();
-            return InventoryItem{playerItemId, definitionId, instanceData};
+            return item;
         });
 }
 
@@ -128,19 +81,9 @@ ServiceTask<InventoryItem> EmbeddedInventory::updateInstanceData(const std::stri
     return backend_.call<InventoryItem>(
         CallKind::UpdateInventoryItem, "Economy: update inventory item " + playerItemId, Access::SignedIn,
         [=](WorkerContext& context) {
-            requireItemId(playerItemId);
-            const std::string json = instanceJson(instanceData);
             auto& db = context.db();
             Transaction transaction(db);
-            auto update = db.cached(
-                "UPDATE inventory SET instance_data = ?3 WHERE player_id = ?1 AND player_item_id = ?2"
-                " RETURNING definition_id");
-            update->bind(1, context.playerId()).bind(2, playerItemId).bind(3, json);
-            if (!update->step()) {
-                throw ServiceFailure(ServiceErrorCode::NotFound, "the player has no item with the id " + playerItemId);
-            }
-            InventoryItem item{playerItemId, update->columnText(0), instanceData};
-            update->run();
+            InventoryItem item = Changes::updateItem(db, context.playerId(), playerItemId, instanceData, std::nullopt);
             transaction.commit();
             return item;
         });
@@ -150,16 +93,9 @@ ServiceTask<void> EmbeddedInventory::deleteItem(const std::string& playerItemId)
     return backend_.call<void>(
         CallKind::DeleteInventoryItem, "Economy: delete inventory item " + playerItemId, Access::SignedIn,
         [=](WorkerContext& context) {
-            requireItemId(playerItemId);
             auto& db = context.db();
             Transaction transaction(db);
-            db.cached("DELETE FROM inventory WHERE player_id = ?1 AND player_item_id = ?2")
-                ->bind(1, context.playerId())
-                .bind(2, playerItemId)
-                .run();
-            if (db.changes() == 0) {
-                throw ServiceFailure(ServiceErrorCode::NotFound, "the player has no item with the id " + playerItemId);
-            }
+            Changes::deleteItem(db, context.playerId(), playerItemId, std::nullopt);
             transaction.commit();
             return true;
         });

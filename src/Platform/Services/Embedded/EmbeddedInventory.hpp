@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Services/Embedded/Changes.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
 
 #include <memory>
@@ -14,8 +15,8 @@ class Backend;
 // so paging stays stable while items are updated.
 class EmbeddedInventory final : public EconomyInventory {
 public:
-    EmbeddedInventory(Backend& backend, std::vector<std::string> definitionIds)
-        : backend_(backend), definitionIds_(std::make_shared<const std::vector<std::string>>(std::move(definitionIds))) {}
+    EmbeddedInventory(Backend& backend, std::shared_ptr<const EconomyRules> rules)
+        : backend_(backend), rules_(std::move(rules)) {}
 
     ServiceTask<InventoryPage> getItems(const GetInventoryOptions& options) override;
     ServiceTask<InventoryPage> getNextPage(const InventoryPage& page, int itemsPerFetch) override;
@@ -31,7 +32,7 @@ private:
 
     Backend& backend_;
     // Never changed: the worker reads it through its own reference.
-    std::shared_ptr<const std::vector<std::string>> definitionIds_;
+    std::shared_ptr<const EconomyRules> rules_;
 };
 
 }  // namespace Vellum::Platform::Embedded

@@ -12,7 +12,7 @@ namespace {
 
 // Each entry takes the database from version (index) to version (index + 1).
 // Entries are never edited once released: a change to the schema is a new entry.
-constexpr std::array<std::string_view, 2> kMigrations = {
+constexpr std::array<std::string_view, 3> kMigrations = {
     // 1: players, sessions, the economy and the cloud store.
     R"sql(
 CREATE TABLE players (
@@ -62,6 +62,12 @@ CREATE TABLE documents (
 ) WITHOUT ROWID;
 INSERT INTO documents (collection, document_id, fields)
 VALUES ('test', 'testConnect', '{"connected":true,"message":"local document store"}');
+)sql",
+    // 3: versions of items and cloud keys (1 when made, one more on every change), so an
+    // operation can name the version it last saw.
+    R"sql(
+ALTER TABLE inventory ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE cloud_data ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
 )sql",
 };
 

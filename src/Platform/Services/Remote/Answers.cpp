@@ -67,6 +67,7 @@ InventoryItem item(const nlohmann::json& entry, std::int64_t& version) {
     item.definitionId = text(entry, "definitionId");
     item.instanceData = textMap(field(entry, "instanceData"), "the instance data");
     version = integer(entry, "version");
+    item.version = version;
     return item;
 }
 

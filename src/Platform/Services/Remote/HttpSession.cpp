@@ -131,15 +131,17 @@ nlohmann::json HttpSession::send(const HttpCall& call) {
         }
         ServiceErrorCode code = ServiceErrorCode::None;
         std::string message;
+        std::string subject;
         const auto parsed = nlohmann::json::parse(answer.body, nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("error") && parsed["error"].is_object()) {
             const auto& error = parsed["error"];
             if (error.contains("code") && error["code"].is_string()) code = codeOfName(error["code"].get<std::string>());
             if (error.contains("message") && error["message"].is_string()) message = error["message"].get<std::string>();
+            if (error.contains("subject") && error["subject"].is_string()) subject = error["subject"].get<std::string>();
         }
         if (code == ServiceErrorCode::None) code = codeOfStatus(answer.status);
         if (message.empty()) message = "the server refused it (HTTP " + std::to_string(answer.status) + ")";
-        throw ServiceFailure(code, message);
+        throw ServiceFailure(code, message, subject);
     }
 }
 

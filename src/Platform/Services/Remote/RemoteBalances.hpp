@@ -21,6 +21,9 @@ public:
     ServiceTask<PlayerBalance> decrementBalance(const std::string& currencyId, std::int64_t amount) override;
     Subscription onBalanceUpdated(BalanceUpdated listener) override;
 
+    // The operations tell the same listeners.
+    std::weak_ptr<BalanceListeners> listeners() const { return listeners_; }
+
 private:
     ServiceTask<PlayerBalance> change(const std::string& currencyId, std::int64_t amount, bool increment);
 

@@ -7,6 +7,7 @@
 #include "Platform/Services/Remote/RemoteCore.hpp"
 #include "Platform/Services/Remote/RemoteDocuments.hpp"
 #include "Platform/Services/Remote/RemoteInventory.hpp"
+#include "Platform/Services/Remote/RemoteOperations.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@ struct RemoteServices {
           balances(backend),
           inventory(backend),
           cloudSave(backend),
+          operations(backend, balances.listeners()),
           documents(backend) {}
 
     RemoteBackend backend;
@@ -32,6 +34,7 @@ struct RemoteServices {
     RemoteBalances balances;
     RemoteInventory inventory;
     RemoteCloudSave cloudSave;
+    RemoteOperations operations;
     RemoteDocuments documents;
 };
 
