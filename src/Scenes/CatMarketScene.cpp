@@ -118,7 +118,7 @@ void buildCatMarketScene(Engine& engine) {
     Button& back = topBar(engine, screen, "喵喵市集", "BackToMain");
     auto& backRect = *back.sceneObject().getComponent<RectTransform>();
     backRect.anchorMin = backRect.anchorMax = {0, 0};
-    backRect.anchoredPosition = {54, 54};
+    backRect.anchoredPosition = {54, 130};
 
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
     SceneObject& tabRow = element(engine, "ShopTabs", screen, {0, 318}, {520, 72});
@@ -171,7 +171,7 @@ void buildCatMarketScene(Engine& engine) {
     giftPanel.catStatController = &buildCatLevelPanel(engine, careView);
     // The box and its hint sit a little higher than at home, clear of the back button below.
     if (SceneObject* boxPlace = giftPanel.sceneObject().findChild("GiftBoxPlace")) {
-        boxPlace->getComponent<RectTransform>()->anchoredPosition.y += 60;
+        boxPlace->getComponent<RectTransform>()->anchoredPosition.y += 130;
     }
     giftPanel.sceneObject().SetActive(true);
     Ref<SceneObject> giftPanelRef(&giftPanel.sceneObject());
