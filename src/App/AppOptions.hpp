@@ -20,6 +20,7 @@ struct AppOptions {
     bool version = false;            // print the version and exit
     std::string services;            // the hosted server's address; empty: the embedded backend
     std::string servicesCa;          // certificates (PEM) to trust for an https server; empty: the system's
+    bool showFps = false;            // draw the frame rate and frame time in a corner
     std::string clock;               // start the local wall clock here ("2026-12-23T03:59:00"); empty: the system's
 };
 

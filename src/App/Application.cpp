@@ -37,6 +37,7 @@ void addOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--services-ca", options.servicesCa,
                    "Trust the certificates in this PEM file for an https --services server (one with a private certificate)")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--show-fps", options.showFps, "Draw the frames per second and the frame time in a corner");
     cli.add_flag("--version", options.version, "Print the version and exit");
     cli.add_option("--clock", options.clock,
                    "Start the local clock at this time (2026-12-23T03:59:00); it then runs with game time")
@@ -86,7 +87,8 @@ int runApplication(int argc, char** argv) {
     }
     options.services = *services;
 
-    if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty()) {
+    if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty() ||
+        options.showFps) {
         return runWithScreen(options);
     }
     return runHeadless(options);

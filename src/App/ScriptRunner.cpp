@@ -2,6 +2,7 @@
 
 #include "App/ScriptGameVerbs.hpp"
 #include "App/ScriptPress.hpp"
+#include "Framework/EngineFigures.hpp"
 
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
@@ -485,6 +486,7 @@ int ScriptRunner::run(const ParsedScript& script) {
             for (SceneObject* object : engine_.liveObjects()) {
                 if (object->activeInHierarchy()) state["objects"].push_back(object->name());
             }
+            state["engine"] = nlohmann::json::parse(engineFiguresJson(engineFigures(engine_)));
             if (auto* dump = engine_.facility<StateDump>()) {
                 for (const auto& [key, provider] : dump->providers()) {
                     try {

@@ -6,6 +6,7 @@
 #include "App/ScriptRunner.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Render/FrameRateOverlay.hpp"
 #include "Platform/Render/Presentation.hpp"
 #include "Platform/Render/RenderSystem.hpp"
 #include "Scenes/DemoScene.hpp"
@@ -36,6 +37,7 @@ int runWithScreen(const AppOptions& options) {
         Log::error("Cannot open the game window: " + error + " (try --headless)");
         return 1;
     }
+    if (options.showFps) installFrameRateOverlay(engine);
     bool started = options.scene.empty() ? session.start() : engine.scenes().loadScene(options.scene);
     if (!started) return 1;
     // With a window the player reads the panel; a headless run has no one to tell.

@@ -89,6 +89,12 @@ std::size_t NotificationCenter::ListenerCount(const std::string& eventName) {
     return found == callbacks.end() ? 0 : found->second.size();
 }
 
+std::size_t NotificationCenter::TotalListenerCount() {
+    std::size_t total = 0;
+    for (const auto& [name, list] : table().eventCallbacks) total += list.size();
+    return total;
+}
+
 bool NotificationCenter::HasEntry(const std::string& eventName) {
     return table().eventCallbacks.count(eventName) != 0;
 }

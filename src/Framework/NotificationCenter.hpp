@@ -75,6 +75,8 @@ public:
     static void NotifyEvent(EventArgs& args);
 
     static std::size_t ListenerCount(const std::string& eventName);
+    // Listeners attached under every name together.
+    static std::size_t TotalListenerCount();
     static bool HasEntry(const std::string& eventName);
     // Forgets every listener (tests start from an empty bus).
     static void Reset();

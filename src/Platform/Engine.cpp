@@ -5,9 +5,11 @@
 #include "Platform/FileStore.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/ProcessMemory.hpp"
 #include "Platform/TypeName.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace Vellum::Platform {
@@ -85,6 +87,7 @@ Engine& Engine::current() {
 Engine* Engine::currentOrNull() { return g_current; }
 
 void Engine::step(float fixedDelta) {
+    const auto began = std::chrono::steady_clock::now();
     double now;
     float unscaled;
     if (fixedDelta > 0) {
@@ -112,6 +115,16 @@ void Engine::step(float fixedDelta) {
     routines_.reap();
     purgeDead();
     savePreferencesSoonAfterAChange();
+    recordFrame(began);
+}
+
+void Engine::recordFrame(std::chrono::steady_clock::time_point began) {
+    const auto ended = std::chrono::steady_clock::now();
+    const double beganAt = std::chrono::duration<double>(began.time_since_epoch()).count();
+    frameStats_.record(beganAt, std::chrono::duration<double>(ended - began).count());
+    if (beganAt - frameStats_.periodStart() >= kFrameLogSeconds) {
+        Log::info(describePeriod(frameStats_.takePeriod(), residentBytes()));
+    }
 }
 
 // A game killed by the system keeps what changed up to a moment before. A burst of

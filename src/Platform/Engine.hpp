@@ -3,6 +3,7 @@
 #include "Platform/Clock.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/EngineSystem.hpp"
+#include "Platform/FrameStats.hpp"
 #include "Platform/GameTime.hpp"
 #include "Platform/MainThreadQueue.hpp"
 #include "Platform/RandomSource.hpp"
@@ -10,6 +11,7 @@
 #include "Platform/SceneObject.hpp"
 #include "Platform/Scenes.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +75,11 @@ public:
     std::vector<SceneObject*> findObjectsWithTag(std::string_view tag) const;
     std::vector<SceneObject*> liveObjects() const;
 
+    // How long frames take on the real clock. Every minute of real time the log gets a line
+    // with the frame rate, the median and 99th percentile frame time and the memory held.
+    const FrameStats& frameStats() const { return frameStats_; }
+    static constexpr double kFrameLogSeconds = 60.0;
+
     GameTime& time() { return time_; }
     const GameTime& time() const { return time_; }
     RandomSource& random() { return random_; }
@@ -132,6 +139,7 @@ private:
     void callHook(Component& component, const char* hookName, void (Component::*hook)());
     void purgeDead();
     void savePreferencesSoonAfterAChange();
+    void recordFrame(std::chrono::steady_clock::time_point began);
     SceneObject& copyHierarchy(const SceneObject& original, SceneObject* parent, CloneMap& map,
                                std::vector<SceneObject*>& created);
 
@@ -139,6 +147,7 @@ private:
     double startRealtime_ = 0;
     std::filesystem::path dataDirectory_;
     GameTime time_;
+    FrameStats frameStats_;
     RandomSource random_;
     MainThreadQueue mainThread_;
     RoutineRunner routines_;

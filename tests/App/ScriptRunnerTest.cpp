@@ -1,5 +1,6 @@
 #include "App/ScriptRunner.hpp"
 #include "Platform/Render/Presentation.hpp"
+#include "Platform/Render/Texture.hpp"
 #include "Scenes/DemoScene.hpp"
 #include "Support/EngineFixture.hpp"
 
@@ -107,6 +108,15 @@ TEST_F(ScriptRunnerTest, PlaysTheDemoScene) {
     EXPECT_EQ(state["scenes"], nlohmann::json::array({"Demo"}));
     auto objects = state["objects"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(objects.begin(), objects.end(), "DemoButton"), objects.end());
+    // What the engine holds: every object (inactive ones too), and the screenshot's pictures.
+    const auto& held = state["engine"];
+    EXPECT_EQ(held["objects"], engine->liveObjects().size());
+    EXPECT_GT(held["components"].get<std::size_t>(), held["objects"].get<std::size_t>());
+    EXPECT_EQ(held["listeners"], 0);
+    EXPECT_EQ(held["routines"], engine->routines().liveCount());
+    EXPECT_GT(held["textures"].get<std::size_t>(), 0u);
+    EXPECT_EQ(held["textures"], Texture::liveCount());
+    EXPECT_EQ(held["textureBytes"], Texture::liveBytes());
 }
 
 // A text one run dumped (a transfer code, a file's path) is typed by a later step or run.

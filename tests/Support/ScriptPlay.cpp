@@ -10,6 +10,43 @@
 
 namespace Vellum::Testing {
 
+namespace {
+
+// Points every name of `renames` in `script` into `outDir`; false (with `failure`) when the
+// script does not write one of them.
+bool pointInto(std::string& script, const std::filesystem::path& outDir, const std::vector<std::string>& renames,
+               std::string& failure) {
+    for (const std::string& name : renames) {
+        const std::string target = "\"" + (outDir / name).string() + "\"";
+        std::size_t at = 0;
+        bool found = false;
+        while ((at = script.find(name, at)) != std::string::npos) {
+            script.replace(at, name.size(), target);
+            at += target.size();
+            found = true;
+        }
+        if (!found) {
+            failure = "the script does not write " + name;
+            return false;
+        }
+    }
+    return true;
+}
+
+App::AppOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed, const std::string& clock,
+                                const std::string& services) {
+    App::AppOptions options;
+    options.headless = true;
+    options.dataDirectory = dataDir.string();
+    options.seed = seed;
+    options.seedGiven = true;
+    options.clock = clock;
+    options.services = services;
+    return options;
+}
+
+}  // namespace
+
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
                     std::string& failure, const std::string& clock, std::uint64_t seed,
@@ -31,29 +68,8 @@ std::string sceneScriptText(const std::string& scriptName) {
 int playSceneScriptText(const std::filesystem::path& dataDir, std::string script, const std::filesystem::path& outDir,
                         const std::vector<std::string>& renames, std::string& failure, const std::string& clock,
                         std::uint64_t seed, const std::string& services) {
-    for (const std::string& name : renames) {
-        const std::string target = "\"" + (outDir / name).string() + "\"";
-        std::size_t at = 0;
-        bool found = false;
-        while ((at = script.find(name, at)) != std::string::npos) {
-            script.replace(at, name.size(), target);
-            at += target.size();
-            found = true;
-        }
-        if (!found) {
-            failure = "the script does not write " + name;
-            return 1;
-        }
-    }
-
-    App::AppOptions options;
-    options.headless = true;
-    options.dataDirectory = dataDir.string();
-    options.seed = seed;
-    options.seedGiven = true;
-    options.clock = clock;
-    options.services = services;
-    App::GameSession session(options, /*manualClock=*/true);
+    if (!pointInto(script, outDir, renames, failure)) return 1;
+    App::GameSession session(headlessOptions(dataDir, seed, clock, services), /*manualClock=*/true);
     std::string error;
     auto presentation = Platform::installPresentation(session.engine(), Platform::PresentationOptions{}, error);
     if (!presentation.input) {
@@ -65,6 +81,35 @@ int playSceneScriptText(const std::filesystem::path& dataDir, std::string script
         return 1;
     }
     App::ScriptRunner runner(session.engine());
+    int status = runner.runText(script);
+    failure = runner.failure();
+    return status;
+}
+
+struct ScriptSession::Game {
+    explicit Game(const App::AppOptions& options) : session(options, /*manualClock=*/true) {}
+    App::GameSession session;
+    Platform::Presentation presentation;
+};
+
+ScriptSession::ScriptSession(const std::filesystem::path& dataDir, std::uint64_t seed)
+    : game_(std::make_unique<Game>(headlessOptions(dataDir, seed, {}, {}))) {
+    std::string error;
+    game_->presentation = Platform::installPresentation(game_->session.engine(), Platform::PresentationOptions{}, error);
+    started_ = game_->presentation.input && game_->session.start();
+}
+
+ScriptSession::~ScriptSession() = default;
+
+int ScriptSession::play(const std::string& scriptName, const std::filesystem::path& outDir,
+                        const std::vector<std::string>& renames, std::string& failure) {
+    std::string script = sceneScriptText(scriptName);
+    if (!started_ || script.empty()) {
+        failure = started_ ? "no script " + scriptName : "the game did not start";
+        return 1;
+    }
+    if (!pointInto(script, outDir, renames, failure)) return 1;
+    App::ScriptRunner runner(game_->session.engine());
     int status = runner.runText(script);
     failure = runner.failure();
     return status;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,26 @@ int playSceneScriptText(const std::filesystem::path& dataDir, std::string script
                         const std::vector<std::string>& renames, std::string& failure, const std::string& clock = {},
                         std::uint64_t seed = 7, const std::string& services = {});
 std::string sceneScriptText(const std::string& scriptName);
+
+// One headless game on `dataDir` that plays several scripts one after another, each from
+// where the last one left the game (a soak of many tours in one run).
+class ScriptSession {
+public:
+    explicit ScriptSession(const std::filesystem::path& dataDir, std::uint64_t seed = 7);
+    ~ScriptSession();
+    ScriptSession(const ScriptSession&) = delete;
+    ScriptSession& operator=(const ScriptSession&) = delete;
+
+    bool started() const { return started_; }
+    // As playSceneScript, on this session's game.
+    int play(const std::string& scriptName, const std::filesystem::path& outDir,
+             const std::vector<std::string>& renames, std::string& failure);
+
+private:
+    struct Game;
+    std::unique_ptr<Game> game_;
+    bool started_ = false;
+};
 
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,10 @@ bool allOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// Counts of the textures alive, for the engine's figures (textures may be made off the main thread).
+std::atomic<std::size_t> g_liveTextures{0};
+std::atomic<std::size_t> g_liveTextureBytes{0};
+
 }  // namespace
 
 Texture::Texture(SDL_Surface* surface, std::string name)
@@ -39,9 +44,17 @@ Texture::Texture(SDL_Surface* surface, std::string name)
       width_(surface ? surface->w : 0),
       height_(surface ? surface->h : 0),
       opaque_(allOpaque(surface)),
-      name_(std::move(name)) {}
+      name_(std::move(name)) {
+    g_liveTextures.fetch_add(1, std::memory_order_relaxed);
+    g_liveTextureBytes.fetch_add(bytes(), std::memory_order_relaxed);
+}
+
+std::size_t Texture::liveCount() { return g_liveTextures.load(std::memory_order_relaxed); }
+std::size_t Texture::liveBytes() { return g_liveTextureBytes.load(std::memory_order_relaxed); }
 
 Texture::~Texture() {
+    g_liveTextures.fetch_sub(1, std::memory_order_relaxed);
+    g_liveTextureBytes.fetch_sub(bytes(), std::memory_order_relaxed);
     for (auto& upload : uploads_) {
         if (!upload.device.expired() && upload.texture) SDL_DestroyTexture(upload.texture);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,13 @@ public:
 
     // The upload of this texture on `renderer`; `deviceLife` expires when the device is destroyed.
     SDL_Texture* uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife) const;
+
+    // The bytes of this texture's pixels in memory.
+    std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+    // Every texture alive in the process and the bytes of their pixels: what the game holds,
+    // whoever holds it (caches, text pictures, generated pictures).
+    static std::size_t liveCount();
+    static std::size_t liveBytes();
 
 private:
     Texture(SDL_Surface* surface, std::string name);
