@@ -2,6 +2,7 @@
 
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Render/LineBreak.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -61,18 +62,49 @@ int FontLibrary::lineWidth(const std::string& utf8, int pixelSize) {
     return w;
 }
 
+int FontLibrary::textHeight(int lines, int pixelSize) {
+    TTF_Font* font = face(pixelSize);
+    if (!font || lines <= 0) return 0;
+    return TTF_FontLineSkip(font) * (lines - 1) + TTF_FontHeight(font);
+}
+
+std::vector<std::string> FontLibrary::lines(const std::string& utf8, int pixelSize, int wrapWidth) {
+    return breakLines(utf8, wrapWidth, [this, pixelSize](const std::string& line) { return lineWidth(line, pixelSize); });
+}
+
+FontLibrary::Extent FontLibrary::measureLines(const std::vector<std::string>& lines, int pixelSize) {
+    Extent extent;
+    extent.lines = static_cast<int>(lines.size());
+    for (const auto& line : lines) extent.width = std::max(extent.width, lineWidth(line, pixelSize));
+    extent.height = textHeight(extent.lines, pixelSize);
+    return extent;
+}
+
+FontLibrary::Extent FontLibrary::measure(const std::string& utf8, int pixelSize, int wrapWidth) {
+    if (utf8.empty()) return {};
+    return measureLines(lines(utf8, pixelSize, wrapWidth), pixelSize);
+}
+
 std::shared_ptr<Texture> FontLibrary::render(const std::string& utf8, int pixelSize, int wrapWidth, Align align) {
     if (utf8.empty()) return nullptr;
+    return renderLines(lines(utf8, pixelSize, wrapWidth), pixelSize, align);
+}
+
+std::shared_ptr<Texture> FontLibrary::renderLines(const std::vector<std::string>& lines, int pixelSize, Align align) {
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? "\n" : "") + lines[i];
+    bool blank = joined.find_first_not_of(" \n") == std::string::npos;
+    if (blank) return nullptr;
     TTF_Font* font = face(pixelSize);
     if (!font) return nullptr;
     int wrapped = align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                   : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                           : TTF_WRAPPED_ALIGN_LEFT;
     TTF_SetFontWrappedAlign(font, wrapped);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), SDL_Color{255, 255, 255, 255}, std::max(0, wrapWidth));
+    // The lines are broken already: SDL_ttf only starts a new one at each line break.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
-        Log::error(std::string("Cannot draw the text '") + utf8 + "': " + TTF_GetError());
+        Log::error(std::string("Cannot draw the text '") + joined + "': " + TTF_GetError());
         return nullptr;
     }
     ++renders_;

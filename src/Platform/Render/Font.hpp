@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -33,6 +34,21 @@ public:
     bool hasGlyph(char32_t codePoint);
     // The width in pixels of one line of text (0 without the font).
     int lineWidth(const std::string& utf8, int pixelSize);
+    // The height in pixels of `lines` lines (0 lines: 0).
+    int textHeight(int lines, int pixelSize);
+    // The lines a text breaks into at `wrapWidth` pixels (0: only at line breaks), by the
+    // typesetting rules of `breakLines`: what `render` draws.
+    std::vector<std::string> lines(const std::string& utf8, int pixelSize, int wrapWidth);
+    // The size in pixels of a text as `render` draws it.
+    struct Extent {
+        int width = 0;
+        int height = 0;
+        int lines = 0;
+    };
+    Extent measure(const std::string& utf8, int pixelSize, int wrapWidth);
+    Extent measureLines(const std::vector<std::string>& lines, int pixelSize);
+    // Draws lines already broken, one under another.
+    std::shared_ptr<Texture> renderLines(const std::vector<std::string>& lines, int pixelSize, Align align);
 
     int renderCount() const { return renders_; }
 

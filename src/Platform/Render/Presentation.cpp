@@ -7,6 +7,7 @@
 #include "Platform/Render/RenderSystem.hpp"
 #include "Platform/Render/Screen.hpp"
 #include "Platform/UI/EventSystem.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/UiSetup.hpp"
 
 #include <charconv>
@@ -47,6 +48,8 @@ Presentation installPresentation(Engine& engine, const PresentationOptions& opti
     p.device = device.get();
     // The render system goes before the UI so the UI's drawing pass can hook onto it.
     auto render = std::make_unique<RenderSystem>(engine, std::move(device));
+    // The layout pass goes first: input finds, and the frame draws, the rectangles it placed.
+    engine.addSystem(std::make_unique<LayoutSystem>(engine));
     p.events = &engine.addSystem(std::make_unique<EventSystem>(engine));
     p.render = &engine.addSystem(std::move(render));
     installUi(engine);

@@ -41,6 +41,18 @@ public:
     // Remembered by the layout to tell whether game code moved the object itself.
     Vec3 writtenLocalPosition_{0, 0, 0};
     bool positionWritten_ = false;
+
+    // Kept by the layout pass for a rectangle a container places: what it wrote last (so
+    // a change made by anything else is seen), and the size the element was built with.
+    struct LayoutRecord {
+        bool managed = false;
+        bool warned = false;
+        bool authoredKnown = false;
+        Vec2 authored{0, 0};
+        Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta;
+    };
+    LayoutRecord layout_;
+    bool layoutManaged() const { return layout_.managed; }
 };
 
 // The layout of one element: its screen rectangle and pixels per unit.

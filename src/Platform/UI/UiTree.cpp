@@ -127,6 +127,19 @@ void drawCanvases(const Engine& engine, DrawList& list, float pixelScale) {
     }
 }
 
+void forEachGraphic(const Engine& engine, const std::function<void(const VisibleGraphic&)>& visitGraphic) {
+    for (Canvas* canvas : rootCanvases(engine)) {
+        canvas->updateScale();
+        auto visit = [&](SceneObject& object, Walk& state) {
+            for (auto* graphic : object.getComponents<Graphic>()) {
+                if (!graphic->enabled()) continue;
+                visitGraphic({graphic, state.frame, state.alpha, state.clipped, state.clip});
+            }
+        };
+        walkCanvas(*canvas, visit);
+    }
+}
+
 void syncUiWorldPositions(const Engine& engine) {
     Camera* camera = Camera::main();
     auto toWorld = [&](Vec2 screen) -> Vec3 {
@@ -144,8 +157,9 @@ void syncUiWorldPositions(const Engine& engine) {
             if (!rt || !object.parent()) return;
             Transform& t = object.transform();
             if (!state.frame.valid) return;
-            if (rt->positionWritten_ && !(t.localPosition() == rt->writtenLocalPosition_)) {
+            if (rt->positionWritten_ && !rt->layoutManaged() && !(t.localPosition() == rt->writtenLocalPosition_)) {
                 // The game moved the object itself: move the rectangle with it (and what it holds).
+                // A rectangle a container places stays where the layout put it.
                 const UiFrame& parent = state.parentFrame;
                 float k = parent.valid && parent.unitsToPixels != 0 ? parent.unitsToPixels : 1;
                 Vec2 wanted = toScreen(t.position());
