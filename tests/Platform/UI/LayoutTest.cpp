@@ -47,14 +47,17 @@ TEST_F(LayoutTest, ABoxPlacesThreeChildrenAtTheirPreferredSizesInOrder) {
     EXPECT_FLOAT_EQ(rc.x, rb.x + 80 + 10);
     EXPECT_FLOAT_EQ(rb.center().y, r.center().y);
 
-    // A flexible child takes the room left; across, stretched children fill the row.
+    // A flexible child takes the room left; across, a stretching box fills the row with
+    // its flexible children and leaves those of a fixed size as they are.
     b.getComponent<LayoutElement>()->flexibleWidth = 1;
+    c.getComponent<LayoutElement>()->flexibleHeight = 1;
     box.stretchAcross = true;
     frames();
     EXPECT_FLOAT_EQ(rectOf(b).w, 80 + 210);
     EXPECT_FLOAT_EQ(rectOf(a).x - r.x, 5);
     EXPECT_FLOAT_EQ(rectOf(c).x + 30, r.x + r.w - 5);
     EXPECT_FLOAT_EQ(rectOf(c).h, 90);
+    EXPECT_FLOAT_EQ(rectOf(a).h, 40);
 
     // Short of room, each gives back toward its minimum.
     a.getComponent<LayoutElement>()->minWidth = 50;
