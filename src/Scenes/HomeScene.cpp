@@ -27,7 +27,7 @@
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ProfileWindow.hpp"
 #include "Scenes/ScreenButtons.hpp"
-#include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 
 #include <string>
@@ -35,6 +35,7 @@
 namespace Vellum::Scenes {
 
 using namespace Platform;
+using namespace Widgets;
 
 namespace {
 
@@ -106,50 +107,53 @@ void buildWorld(Engine& engine) {
     source.playOnAwake = true;
 }
 
-SceneObject& counter(Engine& engine, SceneObject& bar, const char* name, const char* icon, float x, Text*& text) {
-    SceneObject& pill = Ui::element(engine, std::string(name) + "Pill", bar, {0, 1}, {x, -84}, {186, 58});
-    pill.addComponent<Image>().spritePath = Ui::uiArt("counter_pill.png");
-    Ui::label(engine, name, pill, {0.5f, 0.5f}, {12, 2}, {116, 44}, "0", 28);
-    text = pill.findChild(name)->getComponent<Text>();
-    Ui::picture(engine, std::string(icon) == "cookie" ? "Cookie Count Indicator" : "Gem Icon", pill, {0, 0.5f}, {10, 2},
-                {64, 64}, std::string(kCurrencyIcons) + icon + ".png");
+// A counter: its icon, the amount (one line, shrinking to the pill) and, for gems, the
+// store's shortcut.
+SceneObject& counter(SceneObject& counters, const char* name, const char* icon, Text*& text) {
+    SceneObject& pill = element(counters, std::string(name) + "Pill", {186, 58});
+    pill.addComponent<Image>().spritePath = theme(counters).art(theme(counters).counterArt);
+    stack(pill, Axis::Horizontal, 4, {2, 8, 4, 4}, TextAnchor::MiddleLeft).stretchAcross = false;
+    picture(pill, std::string(icon) == "cookie" ? "Cookie Count Indicator" : "Gem Icon",
+            std::string(kCurrencyIcons) + icon + ".png", {52, 52});
+    text = &lineLabel(pill, name, "0", TextStyle::Heading);
+    text->alignment = TextAnchor::MiddleRight;
+    text->minFontSize = 16;
+    flexible(preferSize(text->sceneObject(), {0, 44}).sceneObject(), 1, 0);
     return pill;
 }
 
 // The currency bar along the top: the profile picture (opens the profile), the
-// player's name, cookies and gems.
+// player's name over the cookies and gems.
 Button& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
-    SceneObject& bar = Ui::element(engine, "CurrencyBar", homeView, {0.5f, 1}, {0, -64}, {540, 128});
+    (void)engine;
+    SceneObject& bar = pinned(homeView, "CurrencyBar", {0.5f, 1}, {0, 0}, {540, 128});
+    stack(bar, Axis::Horizontal, 10, {12, 12, 8, 8}, TextAnchor::MiddleLeft).stretchAcross = false;
     auto& controller = bar.addComponent<PlayerDataUIController>();
 
-    Ui::picture(engine, "PortraitBacking", bar, {0, 1}, {62, -64}, {100, 100}, Ui::uiArt("portrait_backing.png"));
-    Button& profile = Ui::pictureButton(engine, "ProfileButton", bar, {0, 1}, {62, -64}, {92, 92}, "");
-    auto* portrait = profile.sceneObject().getComponent<Image>();
-    portrait->preserveAspect = true;
-    portrait->spritePath = Ui::uiArt("portrait_default.png");  // until a cat's portrait loads
-    controller.playerDataUIPFPImage = portrait;
-    Ui::picture(engine, "PortraitFrame", profile.sceneObject(), {0.5f, 0.5f}, {0, 0}, {108, 108},
-                Ui::uiArt("portrait_frame.png"))
-        .raycastTarget = false;
+    Image& backing = picture(bar, "PortraitBacking", theme(bar).art("portrait_backing.png"), {100, 100});
+    Button& profile = iconButton(backing.sceneObject(), "ProfileButton", "portrait_default.png", {92, 92});
+    controller.playerDataUIPFPImage = profile.sceneObject().getComponent<Image>();  // until a cat's portrait loads
+    picture(profile.sceneObject(), "PortraitFrame", theme(bar).art("portrait_frame.png"), {108, 108});
 
-    Text& name = Ui::label(engine, "PlayerDisplayName", bar, {0, 1}, {230, -30}, {220, 40},
-                           AuthManager::IsInitialized() ? AuthManager::Instance().DisplayName : std::string(), 26);
+    SceneObject& right = column(bar, "CurrencyColumn", 6, {}, TextAnchor::MiddleLeft);
+    flexible(right, 1, 0);
+    Text& name = lineLabel(right, "PlayerDisplayName",
+                           AuthManager::IsInitialized() ? AuthManager::Instance().DisplayName : std::string(),
+                           TextStyle::Body);
     name.alignment = TextAnchor::MiddleLeft;
-    name.fit = TextFit::CutEnd;
-    name.wrap = false;
-    name.fit = TextFit::Shrink;  // a long name shrinks, then is cut with "…"
-    name.minFontSize = 18;
+    name.minFontSize = 18;  // a long name shrinks, then is cut with "…"
+    preferSize(name.sceneObject(), {0, 40});
 
+    SceneObject& counters = row(right, "Counters", 8, {}, TextAnchor::MiddleLeft);
+    preferSize(counters, {0, 58});
     Text* cookies = nullptr;
     Text* gems = nullptr;
-    counter(engine, bar, "CookieCounter", "cookie", 218, cookies);
-    SceneObject& gemPill = counter(engine, bar, "GemCounter", "gem", 414, gems);
+    counter(counters, "CookieCounter", "cookie", cookies);
+    SceneObject& gemPill = counter(counters, "GemCounter", "gem", gems);
     // The gem shop's shortcut is not open yet.
-    Button& shop = Ui::pictureButton(engine, "ShopButton", gemPill, {1, 0.5f}, {-6, 2}, {44, 44},
-                                     Ui::uiArt("button_plus.png"));
+    Button& shop = iconButton(gemPill, "ShopButton", "button_plus.png", {44, 44});
     shop.interactable = false;
-    Ui::picture(engine, "Lock", shop.sceneObject(), {1, 0}, {-4, 6}, {24, 24}, Ui::uiArt("lock.png")).raycastTarget =
-        false;
+    picture(shop.sceneObject(), "Lock", theme(bar).art("lock.png"), {24, 24});
     controller.cookieCounter = cookies;
     controller.gemCounter = gems;
     return profile;
@@ -170,36 +174,39 @@ constexpr NavEntry kNavigation[] = {
 // The navigation along the bottom: one button per branch of the main flow; the arena
 // is not open yet and shows a lock.
 void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem::BottomNavigator& navigator) {
-    SceneObject& nav = Ui::element(engine, "BottomNavigation", homeView, {0.5f, 0}, {0, 70}, {540, 140});
-    nav.addComponent<Image>().spritePath = Ui::uiArt("nav_bar.png");
+    (void)engine;
+    SceneObject& nav = pinned(homeView, "BottomNavigation", {0.5f, 0}, {0, 0}, {540, 140});
+    nav.addComponent<Image>().spritePath = theme(nav).art("nav_bar.png");
+    // Six buttons across, each with its caption under it.
+    stack(nav, Axis::Horizontal, 12, {6, 6, 17, 45}, TextAnchor::MiddleCenter).stretchAcross = false;
     Ref<GameFlowSystem::BottomNavigator> target(&navigator);
-    const float step = 540.0f / static_cast<float>(std::size(kNavigation));
-    float x = -270 + step / 2;
     for (const NavEntry& entry : kNavigation) {
-        Button& button = Ui::pictureButton(engine, entry.button, nav, {0.5f, 0.5f}, {x, 14}, {78, 78},
-                                           Ui::uiArt((std::string("nav_") + entry.branch + ".png").c_str()));
+        Button& button = iconButton(nav, entry.button, std::string("nav_") + entry.branch + ".png", {78, 78});
         // One line that shrinks to its slot: the English captions are wider than the Chinese.
-        Text& caption = Ui::label(engine, "Caption", button.sceneObject(), {0.5f, 0}, {0, -16}, {86, 28}, entry.caption, 20);
-        caption.wrap = false;
-        caption.fit = TextFit::Shrink;
+        SceneObject& slot = pinned(button.sceneObject(), "CaptionSlot", {0.5f, 0}, {0, -30}, {86, 28});
+        Text& caption = lineLabel(slot, "Caption", entry.caption, TextStyle::Caption);
+        caption.sceneObject().getComponent<RectTransform>()->stretch();
         const std::string branch = entry.branch;
         if (branch == "Arena") {
             button.interactable = false;
-            Ui::picture(engine, "Lock", button.sceneObject(), {1, 0}, {-10, 12}, {40, 40}, Ui::uiArt("lock.png"))
-                .raycastTarget = false;
+            auto& lock = pinned(button.sceneObject(), "Lock", {1, 0}, {0, 0}, {40, 40}).addComponent<Image>();
+            lock.spritePath = theme(nav).art("lock.png");
+            lock.raycastTarget = false;
         } else {
             button.onClick.AddListener([target, branch] {
                 if (target) target->SceneBranchTo(branch);
             });
         }
-        x += step;
     }
 }
 
 // The column on the right where the home screen's other buttons go (gifts,
 // friendship, quests, settings, mailbox), each added with addHomeSideButton.
 SceneObject& buildSideButtons(Engine& engine, SceneObject& homeView) {
-    return Ui::element(engine, kHomeSideButtons, homeView, {1, 1}, {-56, -420}, {100, 530});
+    (void)engine;
+    SceneObject& side = pinned(homeView, kHomeSideButtons, {1, 1}, {-6, -155}, {100, 530});
+    stack(side, Axis::Vertical, 28, {0, 0, 14, 0}, TextAnchor::UpperCenter).stretchAcross = false;
+    return side;
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ void buildHomeScene(Engine& engine) {
     auto& canvas = playScene.addComponent<Canvas>();
     canvas.referenceResolution = {540, 960};
     auto& navigator = playScene.addComponent<GameFlowSystem::BottomNavigator>();
-    SceneObject& homeView = Ui::filling(engine, "HomeView", playScene);
+    SceneObject& homeView = filling(playScene, "HomeView");
 
     Button& profileButton = buildCurrencyBar(engine, homeView);
     SceneObject& sideButtons = buildSideButtons(engine, homeView);

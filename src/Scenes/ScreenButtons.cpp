@@ -6,7 +6,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
-#include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 
 namespace Vellum::Scenes {
 
@@ -15,13 +15,19 @@ using namespace Platform;
 namespace {
 
 constexpr float kSideButtonSize = 76;
-constexpr float kSideSlot = 104;  // button, caption and a gap
 
 }  // namespace
 
 Button& addBackButton(Engine& engine, SceneObject& canvasRoot, const std::string& name) {
-    Button& button = Ui::pictureButton(engine, name, canvasRoot, {0, 1}, {54, -54}, {80, 80}, Ui::uiArt("arrow_left.png"));
-    auto& navigator = button.sceneObject().addComponent<GameFlowSystem::BottomNavigator>();
+    (void)engine;
+    // The top left corner of every screen.
+    SceneObject& corner = Widgets::pinned(canvasRoot, name, {0, 1}, {14, -14}, {80, 80});
+    auto& image = corner.addComponent<Image>();
+    image.spritePath = Widgets::theme(canvasRoot).art("arrow_left.png");
+    image.preserveAspect = true;
+    Button& button = corner.addComponent<Button>();
+    button.targetGraphic = &image;
+    auto& navigator = corner.addComponent<GameFlowSystem::BottomNavigator>();
     Ref<GameFlowSystem::BottomNavigator> target(&navigator);
     button.onClick.AddListener([target] {
         if (target) target->SceneFinish();
@@ -31,18 +37,23 @@ Button& addBackButton(Engine& engine, SceneObject& canvasRoot, const std::string
 
 Button& addHomeSideButton(Engine& engine, SceneObject& homeSideButtons, const std::string& name,
                           const std::string& iconPath, const std::string& caption) {
-    const auto slot = static_cast<float>(homeSideButtons.childCount());
-    const float y = -kSideButtonSize / 2 - 14 - slot * kSideSlot;
-    Button& button =
-        Ui::pictureButton(engine, name, homeSideButtons, {0.5f, 1}, {0, y}, {kSideButtonSize, kSideButtonSize}, iconPath);
+    (void)engine;
+    // The column places the buttons one under another.
+    SceneObject& object = Widgets::element(homeSideButtons, name, {kSideButtonSize, kSideButtonSize});
+    auto& image = object.addComponent<Image>();
+    image.spritePath = iconPath;
+    image.preserveAspect = true;
+    Button& button = object.addComponent<Button>();
+    button.targetGraphic = &image;
     // A soft pill under the caption keeps it readable over the room's pictures.
-    SceneObject& backing = Ui::element(engine, "CaptionBacking", button.sceneObject(), {0.5f, 0}, {0, -12}, {72, 26});
+    SceneObject& backing = Widgets::pinned(object, "CaptionBacking", {0.5f, 0}, {0, -24}, {84, 26});
     auto& pill = backing.addComponent<Image>();
-    pill.spritePath = Ui::uiArt("counter_pill.png");
+    pill.spritePath = Widgets::theme(object).art(Widgets::theme(object).counterArt);
     pill.raycastTarget = false;
-    Text& text = Ui::label(engine, "Caption", backing, {0.5f, 0.5f}, {0, 1}, {96, 26}, caption, 18);
-    text.color = Ui::kInk;
-    text.fit = TextFit::Shrink;
+    SceneObject& line = Widgets::filling(backing, "Line", Widgets::Padding::symmetric(6, 1));
+    Text& text = Widgets::lineLabel(line, "Caption", caption, Widgets::TextStyle::Small);
+    text.sceneObject().getComponent<RectTransform>()->stretch();
+    text.minFontSize = 11;
     return button;
 }
 
