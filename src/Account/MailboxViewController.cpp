@@ -2,7 +2,6 @@
 
 #include "Account/MailboxManager.hpp"
 #include "Platform/Engine.hpp"
-#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 
 #include <cstdio>
@@ -43,16 +42,14 @@ void MailboxViewController::BuildMailList() {
     if (!view || !cardTemplate) return;
     for (SceneObject* card : std::vector<SceneObject*>(view->children())) engine().destroy(*card);
     const auto& mails = MailboxManager::Instance().MailList();
-    int position = 0;
+    // The list is a column: it places the cards one under another, each as tall as its text.
     for (const MailModel& mail : mails) {
         SceneObject& card = engine().instantiate(*cardTemplate, view.get());
         card.setName("Mail" + std::to_string(mail.id));
         card.SetActive(true);
-        if (auto* rect = card.getComponent<RectTransform>()) rect->anchoredPosition.y = -cardSpacing * position++;
         if (auto* title = textAt(card, 0)) title->text = mail.title;
         if (auto* dates = textAt(card, 1)) dates->text = shortDate(mail.createdAt) + " – " + shortDate(mail.endAt);
         if (auto* content = textAt(card, 2)) content->text = mail.content;
     }
-    if (auto* rect = view->getComponent<RectTransform>()) rect->sizeDelta.y = cardSpacing * static_cast<float>(position);
     if (emptyText) emptyText->sceneObject().SetActive(mails.empty());
 }

@@ -14,7 +14,6 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> view;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> cardTemplate;
     Vellum::Platform::Ref<Vellum::Platform::Text> emptyText;
-    float cardSpacing = 212;
 
     void BuildMailList();
 

@@ -2,37 +2,42 @@
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/RectTransform.hpp"
-#include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/QuestScreens.hpp"
-#include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
 
-constexpr Vec2 kPanelSize{500, 820};
-constexpr Vec2 kCardSize{440, 200};
-constexpr Color kMuted{0.5f, 0.4f, 0.34f, 1};
+constexpr float kCardWidth = 440;
+constexpr float kStarRoom = 44;  // the card's art has a star in its top right corner
 
-// One mail: its title (child 0), its dates (child 1) and its text (child 2).
-SceneObject& mailCardTemplate(Engine& engine, SceneObject& parent) {
-    SceneObject& card = element(engine, "MailCardTemplate", parent, {0, 0}, kCardSize);
-    auto& rect = *card.getComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 1};
-    card.addComponent<Image>().spritePath = uiArt("mail_card.png");
-    auto& title = label(engine, "Title", card, {-10, 64}, {380, 36}, "", 26);
+// One mail: its title (child 0), its dates (child 1) and its text (child 2), one under
+// another; the card grows with a long text.
+SceneObject& mailCardTemplate(SceneObject& parent) {
+    const Theme& t = theme(parent);
+    SceneObject& card = element(parent, "MailCardTemplate", {kCardWidth, 200});
+    card.addComponent<Image>().spritePath = t.art(t.cardArt);
+    auto& box = stack(card, Axis::Vertical, 6, {20, 20, 16, 22}, TextAnchor::UpperLeft);
+    box.stretchAcross = false;
+    card.addComponent<LayoutElement>().minHeight = 200;
+    const float inside = kCardWidth - 40;
+    Text& title = lineLabel(card, "Title", "", TextStyle::Heading);
     title.alignment = TextAnchor::MiddleLeft;
-    title.wrap = false;
-    auto& dates = label(engine, "Dates", card, {0, 32}, {400, 24}, "", 17, kMuted);
+    title.fit = TextFit::CutEnd;
+    preferSize(title.sceneObject(), {inside - kStarRoom, 38});
+    Text& dates = lineLabel(card, "Dates", "", TextStyle::Small, t.muted);
     dates.alignment = TextAnchor::MiddleLeft;
-    auto& content = label(engine, "Content", card, {0, -38}, {400, 112}, "", 20);
+    preferSize(dates.sceneObject(), {inside, 24});
+    Text& content = label(card, "Content", "", TextStyle::Caption);
     content.alignment = TextAnchor::UpperLeft;
+    auto& contentSize = content.sceneObject().addComponent<LayoutElement>();
+    contentSize.preferredWidth = inside;
     card.SetActive(false);
     return card;
 }
@@ -40,32 +45,20 @@ SceneObject& mailCardTemplate(Engine& engine, SceneObject& parent) {
 }  // namespace
 
 SceneObject& buildMailboxPanel(Engine& engine, SceneObject& canvasRoot) {
-    SceneObject& panel = modal(engine, kMailboxPanel, canvasRoot, "信箱", kPanelSize);
-    SceneObject& frame = *panel.findChild("Frame");
-    SceneObject& viewport = element(engine, "MailViewport", frame, {0, -40}, {kCardSize.x + 20, 640});
-    viewport.addComponent<Image>().color = {1, 1, 1, 0.01f};  // catches drags between the cards
-    viewport.addComponent<RectMask2D>();
-    SceneObject& content = element(engine, "MailList", viewport, {0, 0}, {kCardSize.x, 0});
-    auto& contentRect = *content.getComponent<RectTransform>();
-    contentRect.anchorMin = contentRect.anchorMax = contentRect.pivot = {0.5f, 1};
-    auto& scroll = viewport.addComponent<ScrollRect>();
-    scroll.content = &contentRect;
-    scroll.horizontal = false;
+    (void)engine;
+    Modal panel = modal(canvasRoot, kMailboxPanel, "信箱", {500, 820});
+    SceneObject& list = scrollColumn(panel.body, "MailViewport", "MailList", 12, Padding::symmetric(0, 4));
 
-    auto& view = panel.addComponent<MailboxViewController>();
-    view.view = &content;
-    view.cardTemplate = &mailCardTemplate(engine, frame);
-    auto& empty = label(engine, "MailboxEmpty", frame, {0, 0}, {400, 40}, "目前沒有信件", 26, kMuted);
+    auto& view = panel.root.addComponent<MailboxViewController>();
+    view.view = &list;
+    view.cardTemplate = &mailCardTemplate(panel.frame);
+    Text& empty = lineLabel(*list.parent(), "MailboxEmpty", "目前沒有信件", TextStyle::Heading, theme(canvasRoot).muted);
+    preferSize(empty.sceneObject(), {400, 40});
+    empty.sceneObject().getComponent<RectTransform>()->sizeDelta = {400, 40};
     empty.sceneObject().SetActive(false);
     view.emptyText = &empty;
-
-    Ref<SceneObject> panelRef(&panel);
-    button(engine, kMailboxCloseButton, frame, {kPanelSize.x / 2 - 44, kPanelSize.y / 2 - 44}, "button_close.png", "",
-           kInk, {64, 64})
-        .onClick.AddListener([panelRef] {
-            if (panelRef) panelRef->SetActive(false);
-        });
-    return panel;
+    closeButton(panel, kMailboxCloseButton);
+    return panel.root;
 }
 
 }  // namespace Vellum::Scenes
