@@ -124,27 +124,14 @@ void CatCollectionsPageManager::assignCards() {
     }
     auto* cats = catsOrNull();
     if (!cardTemplate || !contentView || !cats) return;
-    const int columns = std::max(1, cardColumns);
+    // The content is a grid: it places the cards in rows from its top, and grows with them.
     const int count = static_cast<int>(viewingListValue.size());
-    const int rows = (count + columns - 1) / columns;
-    if (auto* content = contentView->getComponent<RectTransform>()) {
-        content->sizeDelta.y = cardTopMargin * 2 + static_cast<float>(rows) * cardCell.y;
-    }
     for (int i = 0; i < count; ++i) {
         CatModel* cat = viewingListValue[static_cast<std::size_t>(i)];
         const bool held = cats->isCatAvailable(cat->id);
         SceneObject& copy = engine().instantiate(*cardTemplate, contentView.get());
         copy.setName("CollectionCard" + std::to_string(cat->id));
         copy.transform().setLocalScale({1, 1, 1});
-        if (auto* rect = copy.getComponent<RectTransform>()) {
-            // From the content's top edge, left to right.
-            const int column = i % columns;
-            const int row = i / columns;
-            rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
-            rect->pivot = {0.5f, 1.0f};
-            rect->anchoredPosition = {(static_cast<float>(column) - (columns - 1) / 2.0f) * cardCell.x,
-                                      -cardTopMargin - static_cast<float>(row) * cardCell.y};
-        }
         copy.SetActive(true);
         if (auto* card = copy.getComponent<CardController>()) {
             card->SetToCat(held ? cats->getAvailableCatByID(cat->id) : cat, held);

@@ -34,10 +34,7 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> contentView;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> catCollectionPanel;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> catInfoPanel;  // carries the CatInfoController
-    // How the cards are laid out in `contentView`: columns, a card's cell, the margin above them.
-    int cardColumns = 3;
-    Vellum::Platform::Vec2 cardCell{164, 236};
-    float cardTopMargin = 12;
+    // `contentView` is a grid container: it places the cards.
 
     const std::vector<Vellum::CatModel*>& ViewingList() const { return viewingListValue; }
     void setViewingList(std::vector<Vellum::CatModel*> list);

@@ -8,14 +8,12 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/RectTransform.hpp"
-#include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
-#include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 
 #include <array>
@@ -24,24 +22,19 @@
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
 
-constexpr Color kPlate{1.0f, 0.97f, 0.9f, 0.94f};
 constexpr Color kBarBack{0.87f, 0.8f, 0.72f, 1};
 constexpr Color kBarFill{1.0f, 0.72f, 0.3f, 1};
+constexpr Vec2 kCardSize{150, 224};
 
-void anchor(SceneObject& object, Vec2 at) {
-    auto* rect = object.getComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = at;
-}
-
-// A bar the game fills (the player cannot drag it).
-Slider& progressBar(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
-    auto& bar = element(engine, name, parent, position, size);
+// A bar the game fills (the player cannot drag it), with its figures ("Text") on it.
+Slider& progressBar(SceneObject& parent, const char* name, const char* textName, Vec2 size, int fontSize_) {
+    auto& bar = element(parent, name, size);
     bar.addComponent<Image>().color = kBarBack;
-    auto& fill = engine.createObject("Fill", &bar);
+    auto& fill = parent.engine().createObject("Fill", &bar);
     auto& fillRect = fill.addComponent<RectTransform>();
     fillRect.anchorMin = {0, 0};
     fillRect.anchorMax = {0, 1};
@@ -51,29 +44,41 @@ Slider& progressBar(Engine& engine, const char* name, SceneObject& parent, Vec2 
     slider.fillRect = &fillRect;
     slider.interactable = false;
     slider.disabledColor = slider.normalColor;  // a bar, not a control: no greyed look
+    SceneObject& textArea = filling(bar, std::string(textName) + "Area", {0, 0, -4, -4});
+    Text& figures = lineLabel(textArea, textName, "", TextStyle::Small);
+    figures.fontSize = fontSize_;
+    figures.sceneObject().getComponent<RectTransform>()->stretch();
     return slider;
 }
 
 // ---- The book ----
 
-SceneObject& buildCardTemplate(Engine& engine, SceneObject& content) {
-    auto& card = element(engine, "CollectionCard", content, {0, 0}, {150, 224});
+// A card: the cat's picture, its name beside its level, and its star progress.
+SceneObject& buildCardTemplate(SceneObject& content) {
+    auto& card = element(content, "CollectionCard", kCardSize);
     card.setTag(CatCollectionsPageManager::kCardTag);
     auto& frame = card.addComponent<Image>();
-    frame.spritePath = uiArt("card_frame.png");
+    frame.spritePath = theme(content).art("card_frame.png");
     auto& button = card.addComponent<Button>();
     button.targetGraphic = &frame;
     auto& controller = card.addComponent<CardController>();
+    stack(card, Axis::Vertical, 4, {12, 12, 8, 8}, TextAnchor::UpperCenter).stretchAcross = true;
 
-    auto& discover = element(engine, "DiscoverCard", card, {0, 28}, {126, 158}).addComponent<Image>();
+    SceneObject& pictures = element(card, "CardPicture", {126, 150});
+    auto& discover = filling(pictures, "DiscoverCard").addComponent<Image>();
     discover.preserveAspect = true;
-    auto& unknown = element(engine, "UnknowCard", card, {0, 28}, {126, 158}).addComponent<Image>();
+    auto& unknown = filling(pictures, "UnknowCard").addComponent<Image>();
     unknown.preserveAspect = true;
-    auto& name = label(engine, "CatName", card, {-14, -70}, {96, 30}, "", 20);
-    name.wrap = false;
-    auto& level = label(engine, "CatLv", card, {44, -70}, {60, 30}, "", 18);
-    auto& bar = progressBar(engine, "StarProgress", card, {0, -94}, {124, 14});
-    auto& barText = label(engine, "StarProgressText", card, {0, -94}, {124, 18}, "", 14);
+    SceneObject& nameLine = row(card, "NameLine", 4, {}, TextAnchor::MiddleLeft);
+    preferSize(nameLine, {0, 30});
+    auto& name = lineLabel(nameLine, "CatName", "", TextStyle::Caption);
+    name.alignment = TextAnchor::MiddleLeft;
+    name.minFontSize = 13;
+    flexible(preferSize(name.sceneObject(), {0, 30}).sceneObject(), 1, 0);
+    auto& level = lineLabel(nameLine, "CatLv", "", TextStyle::Small);
+    level.fontSize = 18;
+    level.alignment = TextAnchor::MiddleRight;
+    auto& bar = progressBar(card, "StarProgress", "StarProgressText", {124, 16}, 14);
 
     controller.button = &button;
     controller.discoverCard = &discover;
@@ -81,33 +86,34 @@ SceneObject& buildCardTemplate(Engine& engine, SceneObject& content) {
     controller.catName = &name;
     controller.catLv = &level;
     controller.starProgress = &bar;
-    controller.starProgressText = &barText;
+    controller.starProgressText = bar.sceneObject().getComponentInChildren<Text>(true);
     card.SetActive(false);
     return card;
 }
 
-void buildTabs(Engine& engine, SceneObject& book, CatCollectionsPageManager& manager) {
+void buildTabs(SceneObject& book, CatCollectionsPageManager& manager) {
     static constexpr std::array<const char*, 6> kCaptions{"全部", "S", "A", "B", "C", "D"};
-    auto& row = element(engine, "CollectionTabs", book, {0, -212}, {516, 64});
-    anchor(row, {0.5f, 1});
+    SceneObject& tabs = row(book, "CollectionTabs", 4);
+    preferSize(tabs, {516, 64});
     std::array<Ref<Image>, 6> tabImages;
     std::array<Ref<SelectText>, 6> tabLabels;
     for (int i = 0; i < 6; ++i) {
         const std::string name = std::string(kCollectionFilterPrefix) + std::to_string(i);
-        auto& tab = button(engine, name, row, {(static_cast<float>(i) - 2.5f) * 84, 0},
-                           i == 0 ? "tab_selected.png" : "tab.png", kCaptions[static_cast<std::size_t>(i)], kInk,
-                           {80, 56}, 26);
-        tabImages[static_cast<std::size_t>(i)] = tab.sceneObject().getComponent<Image>();
+        auto& tab = button(tabs, name, kCaptions[static_cast<std::size_t>(i)], ButtonArt::Secondary, {80, 56});
+        auto* image = tab.sceneObject().getComponent<Image>();
+        image->spritePath = theme(book).art(i == 0 ? "tab_selected.png" : "tab.png");
+        tabImages[static_cast<std::size_t>(i)] = image;
         tabLabels[static_cast<std::size_t>(i)] = &tab.sceneObject().findChild("Label")->addComponent<SelectText>();
     }
     Ref<CatCollectionsPageManager> book_(&manager);
+    const std::string art = theme(book).artFolder;
     for (int i = 0; i < 6; ++i) {
-        auto* tab = row.child(static_cast<std::size_t>(i))->getComponent<Button>();
-        tab->onClick.AddListener([book_, tabImages, tabLabels, i] {
+        auto* tab = tabs.child(static_cast<std::size_t>(i))->getComponent<Button>();
+        tab->onClick.AddListener([book_, tabImages, tabLabels, i, art] {
             if (!book_) return;
             for (int j = 0; j < 6; ++j) {
                 if (auto* image = tabImages[static_cast<std::size_t>(j)].get()) {
-                    image->spritePath = uiArt(j == i ? "tab_selected.png" : "tab.png");
+                    image->spritePath = art + (j == i ? "tab_selected.png" : "tab.png");
                 }
                 if (auto* text = tabLabels[static_cast<std::size_t>(j)].get()) {
                     j == i ? text->OnSelect() : text->OnDeselect();
@@ -119,122 +125,152 @@ void buildTabs(Engine& engine, SceneObject& book, CatCollectionsPageManager& man
 }
 
 SceneObject& buildBook(Engine& engine, SceneObject& canvas, CatCollectionsPageManager& manager) {
-    auto& book = filling(engine, "CatCollectionPanel", canvas);
-    book.addComponent<Image>().spritePath = uiArt("book_paper.png");
-
+    auto& book = filling(canvas, "CatCollectionPanel");
+    book.addComponent<Image>().spritePath = theme(canvas).art("book_paper.png");
     addBackButton(engine, book, kCollectionBackButton);
-    auto& title = label(engine, "CollectionTitle", book, {0, -64}, {300, 60}, "喵喵收藏冊", 40);
-    anchor(title.sceneObject(), {0.5f, 1});
-    auto& progress = label(engine, "CollectionProgressText", book, {0, -136}, {420, 44}, "", 28);
-    anchor(progress.sceneObject(), {0.5f, 1});
-    buildTabs(engine, book, manager);
 
-    // The cards scroll in a viewport below the tabs.
-    auto& viewport = element(engine, "CollectionViewport", book, {0, -130}, {520, 0});
-    auto* viewRect = viewport.getComponent<RectTransform>();
-    viewRect->anchorMin = {0.5f, 0};
-    viewRect->anchorMax = {0.5f, 1};
-    viewRect->sizeDelta = {520, -280};
-    viewRect->anchoredPosition = {0, -130};
-    viewport.addComponent<RectMask2D>();
-    viewport.addComponent<Image>().color = {1, 1, 1, 0.01f};  // catches the drags between cards
-    auto& content = engine.createObject("CollectionContent", &viewport);
-    auto& contentRect = content.addComponent<RectTransform>();
-    contentRect.anchorMin = {0, 1};
-    contentRect.anchorMax = {1, 1};
-    contentRect.pivot = {0.5f, 1};
-    contentRect.sizeDelta = {0, 600};
-    auto& scroll = viewport.addComponent<ScrollRect>();
-    scroll.content = &contentRect;
-    scroll.horizontal = false;
+    // Title, progress, the tier tabs and the cards below them, one under another.
+    SceneObject& page = column(book, "BookColumn", 8, {12, 12, 34, 20});
+    auto& title = lineLabel(page, "CollectionTitle", "喵喵收藏冊", TextStyle::Title);
+    title.fontSize = 40;
+    preferSize(title.sceneObject(), {300, 60});
+    auto& progress = lineLabel(page, "CollectionProgressText", "", TextStyle::Heading);
+    preferSize(progress.sceneObject(), {420, 44});
+    buildTabs(page, manager);
+
+    // The cards scroll in a viewport below the tabs, three to a row.
+    SceneObject& content = scrollCells(page, "CollectionViewport", "CollectionContent", 3, kCardSize, {14, 12},
+                                       Padding::symmetric(0, 12));
+    content.getComponent<GridLayout>()->centreLastRow = false;
 
     manager.collectionProgressText = &progress;
     manager.contentView = &content;
-    manager.cardTemplate = &buildCardTemplate(engine, content);
+    manager.cardTemplate = &buildCardTemplate(content);
     manager.catCollectionPanel = &book;
     return book;
 }
 
 // ---- The cat page ----
 
-Button& letterButton(Engine& engine, SceneObject& parent, int level, float x, CatInfoController& page,
-                     Ref<SceneObject>& lockIcon) {
-    auto& mail = button(engine, "LetterButton" + std::to_string(level), parent, {x, 0}, "letter.png", "", kWhite,
-                        {96, 72});
-    label(engine, "Level", mail.sceneObject(), {0, -50}, {96, 28}, "Lv" + std::to_string(level), 20);
-    auto& lock = picture(engine, "Lock", mail.sceneObject(), {30, 24}, {40, 46}, uiArt("letter_lock.png"));
+Button& letterButton(SceneObject& letters, int level, CatInfoController& page, Ref<SceneObject>& lockIcon) {
+    SceneObject& object = element(letters, "LetterButton" + std::to_string(level), {90, 68});
+    auto& image = object.addComponent<Image>();
+    image.spritePath = theme(letters).art("letter.png");
+    image.preserveAspect = true;
+    auto& mail = object.addComponent<Button>();
+    mail.targetGraphic = &image;
+    // Its level under it, its lock on its corner.
+    SceneObject& under = pinned(object, "LevelArea", {0.5f, 0}, {0, -28}, {90, 26});
+    lineLabel(under, "Level", "Lv" + std::to_string(level), TextStyle::Caption)
+        .sceneObject()
+        .getComponent<RectTransform>()
+        ->stretch();
+    auto& lock = pinned(object, "Lock", {1, 1}, {4, 4}, {36, 42}).addComponent<Image>();
+    lock.spritePath = theme(letters).art("letter_lock.png");
+    lock.preserveAspect = true;
+    lock.raycastTarget = false;
     lockIcon = &lock.sceneObject();
     mail.onClick.AddListener(page, [level](CatInfoController& p) { p.ShowCatFriendshipLetter(level); });
     return mail;
 }
 
-void buildLetterPanel(Engine& engine, SceneObject& page, CatInfoController& info) {
-    auto& panel = modal(engine, kLetterPanel, page, "", {480, 620});
-    auto& frame = *panel.findChild("Frame");
-    auto& heading = label(engine, "CatNameLevelText", frame, {0, 230}, {400, 50}, "", 30);
-    auto& body = label(engine, "FriendshipLetterText", frame, {0, 10}, {380, 360}, "", 24);
+void buildLetterPanel(SceneObject& page, CatInfoController& info) {
+    Modal panel = modal(page, kLetterPanel, "", {480, 620});
+    panel.title.sceneObject().setName("CatNameLevelText");
+    panel.title.fontSize = 30;
+    auto& body = label(panel.body, "FriendshipLetterText", "", TextStyle::Body);
     body.alignment = TextAnchor::UpperLeft;
-    Ref<SceneObject> panelRef(&panel);
-    button(engine, kLetterCloseButton, frame, {0, -240}, "button_primary.png", "收好信", kCaption, {240, 80})
+    body.fit = TextFit::Shrink;
+    body.minFontSize = 16;
+    flexible(body.sceneObject(), 0, 1);
+    Ref<SceneObject> panelRef(&panel.root);
+    button(panel.body, kLetterCloseButton, "收好信", ButtonArt::Primary, {240, 80})
         .onClick.AddListener([panelRef] {
             if (panelRef) panelRef->SetActive(false);
         });
-    info.friendshipLetter = &panel;
-    info.catNameLevelText = &heading;
+    info.friendshipLetter = &panel.root;
+    info.catNameLevelText = &panel.title;
     info.friendshipLetterText = &body;
 }
 
-SceneObject& buildCatPage(Engine& engine, SceneObject& canvas, CatCollectionsPageManager& manager) {
-    auto& page = filling(engine, kCatInfoCanvas, canvas);
+SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manager) {
+    const Theme& t = theme(canvas);
+    auto& page = filling(canvas, kCatInfoCanvas);
     auto& info = page.addComponent<CatInfoController>();
-    page.addComponent<Image>().color = {0.99f, 0.95f, 0.88f, 1};
-    auto& background = filling(engine, "TierBackground", page).addComponent<Image>();
+    page.addComponent<Image>().color = t.cream;
+    auto& background = filling(page, "TierBackground").addComponent<Image>();
 
     Ref<CatCollectionsPageManager> book(&manager);
-    auto& back = button(engine, kBackToCollection, page, {54, -54}, "arrow_left.png", "", kWhite, {80, 80});
-    anchor(back.sceneObject(), {0, 1});
+    SceneObject& backCorner = pinned(page, kBackToCollection, {0, 1}, {14, -14}, {80, 80});
+    auto& backImage = backCorner.addComponent<Image>();
+    backImage.spritePath = t.art("arrow_left.png");
+    backImage.preserveAspect = true;
+    auto& back = backCorner.addComponent<Button>();
+    back.targetGraphic = &backImage;
     back.onClick.AddListener([book] {
         if (book) book->CloseCatInfoPanel();
     });
-    auto& tierIcon = picture(engine, "TierIcon", page, {-70, -64}, {100, 100}, "");
-    anchor(tierIcon.sceneObject(), {1, 1});
+    auto& tierIcon = pinned(page, "TierIcon", {1, 1}, {-20, -14}, {100, 100}).addComponent<Image>();
+    tierIcon.preserveAspect = true;
+    tierIcon.raycastTarget = false;
 
-    // The portrait stands on a plate; the figure is half its drawn size.
-    auto& stage = element(engine, "PortraitStage", page, {-48, 72}, {300, 300});
+    // The portrait stands on its name plate; the figure is half its drawn size.
+    auto& stage = element(page, "PortraitStage", {300, 300});
+    stage.getComponent<RectTransform>()->anchoredPosition = {-48, 72};
     stage.transform().setLocalScale({0.55f, 0.55f, 1});
-    auto& nameplate = element(engine, "NamePlate", page, {0, 42}, {440, 60});
-    nameplate.addComponent<Image>().color = kPlate;
-    auto& levelAndName = label(engine, "LevelAndNameText", nameplate, {0, 0}, {420, 56}, "", 34);
+    auto& nameplate = element(page, "NamePlate", {440, 60});
+    nameplate.getComponent<RectTransform>()->anchoredPosition = {0, 42};
+    nameplate.addComponent<Image>().color = t.plate;
+    auto& levelAndName = lineLabel(filling(nameplate, "NameArea", Padding::symmetric(10, 2)), "LevelAndNameText", "",
+                                   TextStyle::Title);
+    levelAndName.sceneObject().getComponent<RectTransform>()->stretch();
 
-    auto& details = element(engine, "CatDetails", page, {0, -210}, {480, 460});
-    details.addComponent<Image>().color = kPlate;
-    auto& heart = label(engine, "FriendshipLabel", details, {-150, 190}, {160, 40}, "親密度", 26);
-    heart.alignment = TextAnchor::MiddleLeft;
-    auto& friendship = label(engine, "FriendshipLevelText", details, {-60, 190}, {80, 40}, "", 30);
-    auto& letters = element(engine, "Letters", details, {100, 180}, {300, 80});
+    // The details: friendship and its letters, the story, the stars, bringing the cat home.
+    auto& details = pinned(page, "CatDetails", {0.5f, 0}, {0, 20}, {480, 460});
+    details.addComponent<Image>().color = t.plate;
+    stack(details, Axis::Vertical, 12, Padding::all(20), TextAnchor::UpperCenter);
+
+    SceneObject& friendshipLine = row(details, "FriendshipLine", 8, {}, TextAnchor::MiddleLeft);
+    preferSize(friendshipLine, {0, 100});
+    auto& heart = lineLabel(friendshipLine, "FriendshipLabel", "親密度", TextStyle::Body);
+    heart.fontSize = 26;
+    auto& friendship = lineLabel(friendshipLine, "FriendshipLevelText", "", TextStyle::Heading);
+    friendship.fontSize = 30;
+    friendship.alignment = TextAnchor::MiddleLeft;
+    spacer(friendshipLine);
+    SceneObject& letters = row(friendshipLine, "Letters", 6, {}, TextAnchor::UpperCenter);
+    preferSize(letters, {3 * 90 + 2 * 6, 100});
     Ref<SceneObject> lock1, lock50, lock100;
-    auto& mail1 = letterButton(engine, letters, 1, -100, info, lock1);
-    auto& mail50 = letterButton(engine, letters, 50, 0, info, lock50);
-    auto& mail100 = letterButton(engine, letters, 100, 100, info, lock100);
+    auto& mail1 = letterButton(letters, 1, info, lock1);
+    auto& mail50 = letterButton(letters, 50, info, lock50);
+    auto& mail100 = letterButton(letters, 100, info, lock100);
 
-    auto& story = label(engine, "BackStoryText", details, {0, 38}, {430, 110}, "", 22);
+    auto& story = label(details, "BackStoryText", "", TextStyle::Caption);
+    story.fontSize = 22;
     story.alignment = TextAnchor::UpperLeft;
+    story.fit = TextFit::Shrink;
+    story.minFontSize = 15;
+    flexible(story.sceneObject(), 0, 1);
 
-    picture(engine, "StarBadge", details, {-196, -62}, {48, 48}, uiArt("star_badge.png"));
-    auto& starLevel = label(engine, "StarLevelText", details, {-120, -62}, {110, 40}, "", 28);
-    auto& stars = progressBar(engine, "StarLevelProgress", details, {10, -62}, {170, 20});
-    auto& starsText = label(engine, "StarLevelProgressText", details, {10, -62}, {170, 24}, "", 16);
-
-    auto& upgrade = button(engine, kStarUpgradeButton, details, {160, -62}, "button_secondary.png", "升階", kCaption,
-                           {120, 60}, 26);
+    SceneObject& starLine = row(details, "StarLine", 8, {}, TextAnchor::MiddleLeft);
+    preferSize(starLine, {0, 64});
+    picture(starLine, "StarBadge", t.art("star_badge.png"), {44, 44});
+    auto& starLevel = lineLabel(starLine, "StarLevelText", "", TextStyle::Heading);
+    starLevel.alignment = TextAnchor::MiddleLeft;
+    auto& stars = progressBar(starLine, "StarLevelProgress", "StarLevelProgressText", {150, 22}, 16);
+    flexible(stars.sceneObject(), 1, 0);
+    auto& upgrade = button(starLine, kStarUpgradeButton, "升階", ButtonArt::Secondary, {120, 60});
     upgrade.onClick.AddListener(info, &CatInfoController::upgradeCatStarLevel);
-    auto& upgradable = picture(engine, "UpgradableIcon", details, {212, -36}, {36, 36}, uiArt("star_badge.png"));
+    auto& upgradable = pinned(upgrade.sceneObject(), "UpgradableIcon", {1, 1}, {8, 10}, {36, 36}).addComponent<Image>();
+    upgradable.spritePath = t.art("star_badge.png");
+    upgradable.preserveAspect = true;
     upgradable.raycastTarget = false;
-    auto& summon = button(engine, kSummonCatButton, details, {0, -160}, "button_primary.png", "帶回家", kCaption,
-                          {260, 84}, 32);
+
+    auto& summon = button(details, kSummonCatButton, "帶回家", ButtonArt::Primary, {260, 84});
+    preferSize(summon.sceneObject(), {260, 84});
     summon.onClick.AddListener(info, &CatInfoController::changeCat);
 
-    buildLetterPanel(engine, page, info);
+    buildLetterPanel(page, info);
 
     info.tierBackground = &background;
     info.tierIcon = &tierIcon;
@@ -250,7 +286,7 @@ SceneObject& buildCatPage(Engine& engine, SceneObject& canvas, CatCollectionsPag
     info.level50MailLockIcon = lock50;
     info.level100MailLockIcon = lock100;
     info.starLevelProgress = &stars;
-    info.starLevelProgressText = &starsText;
+    info.starLevelProgressText = stars.sceneObject().getComponentInChildren<Text>(true);
     info.upgradableIcon = &upgradable.sceneObject();
     info.starLevelUpgradeButton = &upgrade;
     info.summonCatButton = &summon;
@@ -268,7 +304,7 @@ void buildCollectionScreen(Engine& engine) {
     auto& manager = handler.addComponent<CatCollectionsPageManager>();
 
     buildBook(engine, handler, manager);
-    auto& page = buildCatPage(engine, handler, manager);
+    auto& page = buildCatPage(handler, manager);
     manager.catInfoPanel = &page;
 
     auto& rewards = buildRewardPanel(engine);
