@@ -92,19 +92,13 @@ void PlayerInformationView::placePFP() {
     } else {
         for (const auto& cat : cats.AvailableCats()) place(*cat);
     }
-    if (auto* rect = content->getComponent<RectTransform>()) {
-        rect->sizeDelta.x = static_cast<float>(placedEntries_) * kEntryStep;
-    }
 }
 
 void PlayerInformationView::initiatePFPEntry(const CatModel& _targetCat) {
     SceneObject& entry = engine().instantiate(*pfpTemplate.get(), pfpContentField.get());
     entry.setName("PfpChoice" + std::to_string(_targetCat.id));
     entry.transform().setLocalScale({1, 1, 1});
-    if (auto* rect = entry.getComponent<RectTransform>()) {
-        rect->anchoredPosition = {kEntryStep / 2 + static_cast<float>(placedEntries_) * kEntryStep, 0};
-    }
-    ++placedEntries_;
+    ++placedEntries_;  // the strip places the copies in a row
     entry.SetActive(true);
     if (auto* controller = entry.getComponent<pfpController>()) {
         controller->assignData(_targetCat.id, _targetCat.name, _targetCat.starLevel > 19);
@@ -133,9 +127,6 @@ void PlayerInformationView::OpenMapPanel(const std::string& _mapKey) {
     if (auto* text = mapIntroductionText.get()) text->text = region->second.at("content");
     if (auto* image = mapImage.get()) {
         ProfilePicture::loadPicture(*image, "玩家資訊/" + _mapKey);
-        if (auto* rect = image->getComponent<RectTransform>()) {
-            rect->anchoredPosition = (_mapKey == "sakura" || _mapKey == "kingdom") ? Vec2{0, -70} : Vec2{0, 0};
-        }
     }
 }
 

@@ -57,7 +57,6 @@ public:
 
     const std::map<std::string, std::map<std::string, std::string>>& mapData() const { return _mapData; }
     // The width of one chooser entry and the gap after it.
-    static constexpr float kEntryStep = 96;
 
 protected:
     void Start() override;

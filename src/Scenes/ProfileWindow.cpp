@@ -4,27 +4,24 @@
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/ScrollRect.hpp"
 #include "Platform/UI/Text.hpp"
-#include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 
 #include <string>
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using Ui::element;
-using Ui::label;
+using namespace Widgets;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Color kShade{0.2f, 0.14f, 0.1f, 0.45f};
-constexpr Color kHint{0.45f, 0.36f, 0.3f, 1};
+constexpr Vec2 kWindowSize{500, 780};
+constexpr float kPortrait = 124;
 
 template <class F>
 void onClick(Button& button, PlayerInformationView& view, F call) {
@@ -34,66 +31,53 @@ void onClick(Button& button, PlayerInformationView& view, F call) {
     });
 }
 
-// A shaded layer over the screen with a framed card; hidden.
-SceneObject& modal(Engine& engine, const char* name, SceneObject& parent, Vec2 size, SceneObject*& card) {
-    SceneObject& root = Ui::filling(engine, name, parent);
-    root.addComponent<Image>().color = kShade;
-    root.addComponent<ModalPanel>();
-    card = &element(engine, "Frame", root, kCentre, {0, 0}, size);
-    card->addComponent<Image>().spritePath = Ui::uiArt("panel_frame.png");
-    root.SetActive(false);
-    return root;
+// A caption over a part of the window, on the left.
+Text& caption(SceneObject& parent, const char* name, const char* text) {
+    Text& t = lineLabel(parent, name, text, TextStyle::Caption, theme(parent).hint);
+    t.alignment = TextAnchor::MiddleLeft;
+    return t;
 }
 
-InputField& inputField(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size,
-                       const char* hint) {
-    SceneObject& field = element(engine, name, parent, kCentre, position, size);
-    field.addComponent<Image>().color = {1, 1, 1, 1};
-    auto& input = field.addComponent<InputField>();
-    auto& text = label(engine, "Text", field, kCentre, {0, 0}, {size.x - 30, size.y}, "", 26);
-    text.alignment = TextAnchor::MiddleLeft;
-    auto& placeholder = label(engine, "Placeholder", field, kCentre, {0, 0}, {size.x - 30, size.y}, hint, 26, kHint);
-    placeholder.alignment = TextAnchor::MiddleLeft;
-    input.textComponent = &text;
-    input.placeholder = &placeholder;
-    return input;
-}
-
-// The name (or note) dialog: a field, confirm and cancel.
-SceneObject& editDialog(Engine& engine, SceneObject& parent, const char* name, const char* title, const char* fieldName,
+// The name (or note) dialog: a title, a field, cancel and confirm.
+SceneObject& editDialog(SceneObject& parent, const char* name, const char* title, const char* fieldName,
                         const char* confirmName, InputField*& field, Button*& confirm) {
-    SceneObject* card = nullptr;
-    SceneObject& dialog = modal(engine, name, parent, {460, 380}, card);
-    label(engine, "Title", *card, kCentre, {0, 120}, {400, 56}, title, 32);
-    field = &inputField(engine, fieldName, *card, {0, 30}, {380, 70}, "輸入文字…");
-    confirm = &Ui::pictureButton(engine, confirmName, *card, kCentre, {90, -100}, {170, 72},
-                                 Ui::uiArt("button_primary.png"), "確定", 28, Ui::kInk);
-    Button& cancel = Ui::pictureButton(engine, std::string("Cancel") + name, *card, kCentre, {-90, -100}, {170, 72},
-                                       Ui::uiArt("button_secondary.png"), "取消", 28, Ui::kInk);
-    Ref<SceneObject> self(&dialog);
+    Modal dialog = modal(parent, name, title, {460, 340});
+    field = &inputField(dialog.body, fieldName, "輸入文字…", {380, 70});
+    SceneObject& buttons = row(dialog.body, "Buttons", 40);
+    preferSize(buttons, {380, theme(parent).buttonSize.y});
+    Button& cancel = button(buttons, std::string("Cancel") + name, "取消", ButtonArt::Secondary);
+    confirm = &button(buttons, confirmName, "確定");
+    Ref<SceneObject> self(&dialog.root);
     cancel.onClick.AddListener([self] {
         if (self) self->SetActive(false);
     });
-    return dialog;
+    return dialog.root;
 }
 
-// The chooser: a strip of portraits that scrolls sideways.
-void buildChooser(Engine& engine, SceneObject& card, PlayerInformationView& view) {
-    label(engine, "ChooserTitle", card, kCentre, {-130, -62}, {180, 36}, "選擇頭像", 24).alignment = TextAnchor::MiddleLeft;
-    SceneObject& viewport = element(engine, "PfpViewport", card, kCentre, {0, -128}, {420, 104});
-    viewport.addComponent<Image>().color = {1.0f, 0.93f, 0.85f, 1};
+// The chooser: a strip of portraits that scrolls sideways; the view copies the template
+// into the strip, which places the copies in a row.
+void buildChooser(SceneObject& body, PlayerInformationView& view) {
+    caption(body, "ChooserTitle", "選擇頭像");
+    SceneObject& viewport = element(body, "PfpViewport", {420, 104});
+    panelBacking(viewport, theme(body).field);
     viewport.addComponent<RectMask2D>();
     auto& scroll = viewport.addComponent<ScrollRect>();
     scroll.vertical = false;
-    SceneObject& content = element(engine, "PfpContent", viewport, {0, 0.5f}, {0, 0}, {420, 100});
-    auto* contentRect = content.getComponent<RectTransform>();
-    contentRect->pivot = {0, 0.5f};
-    scroll.content = contentRect;
+    SceneObject& content = pinned(viewport, "PfpContent", {0, 0.5f}, {0, 0}, {0, 100});
+    content.getComponent<RectTransform>()->anchorMax = {0, 1};
+    content.getComponent<RectTransform>()->anchorMin = {0, 0};
+    auto& strip = stack(content, Axis::Horizontal, 12, Padding::symmetric(6, 0), TextAnchor::MiddleLeft);
+    strip.stretchAcross = false;
+    auto& fitter = content.addComponent<ContentFitter>();
+    fitter.horizontal = ContentFitter::Fit::Preferred;
+    fitter.vertical = ContentFitter::Fit::None;
+    fitter.atLeastParent = true;
+    scroll.content = content.getComponent<RectTransform>();
 
-    SceneObject& entry = element(engine, "PfpTemplate", content, {0, 0.5f}, {48, 0}, {84, 84});
+    SceneObject& entry = element(content, "PfpTemplate", {84, 84});
     auto& picture = entry.addComponent<Image>();
     picture.preserveAspect = true;
-    picture.spritePath = Ui::uiArt("portrait_default.png");
+    picture.spritePath = theme(body).art("portrait_default.png");
     auto& button = entry.addComponent<Button>();
     button.targetGraphic = &picture;
     auto& controller = entry.addComponent<pfpController>();
@@ -108,100 +92,115 @@ struct Region {
     const char* button;
     const char* key;
     const char* caption;
-    float x;
 };
 
-void buildRegions(Engine& engine, SceneObject& card, PlayerInformationView& view) {
-    label(engine, "RegionsTitle", card, kCentre, {-130, -206}, {180, 36}, "地區介紹", 24).alignment =
-        TextAnchor::MiddleLeft;
-    constexpr Region kRegions[] = {{"KingdomButton", "kingdom", "喵王國", -140},
-                                   {"SakuraButton", "sakura", "櫻花村", 0},
-                                   {"MythicalButton", "mythical", "喵魔界", 140}};
+void buildRegions(SceneObject& window, SceneObject& body, PlayerInformationView& view) {
+    caption(body, "RegionsTitle", "地區介紹");
+    SceneObject& regions = row(body, "Regions", 8);
+    preferSize(regions, {420, 64});
+    constexpr Region kRegions[] = {{"KingdomButton", "kingdom", "喵王國"},
+                                   {"SakuraButton", "sakura", "櫻花村"},
+                                   {"MythicalButton", "mythical", "喵魔界"}};
     for (const Region& region : kRegions) {
-        Button& button = Ui::pictureButton(engine, region.button, card, kCentre, {region.x, -262}, {132, 64},
-                                           Ui::uiArt("button_secondary.png"), region.caption, 24, Ui::kInk);
+        Button& b = button(regions, region.button, region.caption, ButtonArt::Secondary, {132, 64});
         const std::string key = region.key;
-        onClick(button, view, [key](PlayerInformationView& v) { v.OpenMapPanel(key); });
+        onClick(b, view, [key](PlayerInformationView& v) { v.OpenMapPanel(key); });
     }
 
-    SceneObject* panelCard = nullptr;
-    SceneObject& panel = modal(engine, "MapIntroductionPanel", card, {460, 620}, panelCard);
-    auto& mapPicture = element(engine, "MapImage", *panelCard, kCentre, {0, 0}, {300, 200}).addComponent<Image>();
+    // A region's page: its name, its picture under it, its story and the close button.
+    Modal panel = modal(window, "MapIntroductionPanel", "", {460, 640});
+    panel.title.sceneObject().setName("MapTitle");
+    SceneObject& pictureArea = element(panel.body, "MapPictureArea", {320, 220});
+    auto& mapPicture = filling(pictureArea, "MapImage").addComponent<Image>();
     mapPicture.preserveAspect = true;
-    SceneObject& pictureHolder = element(engine, "MapPictureArea", *panelCard, kCentre, {0, 170}, {320, 220});
-    mapPicture.sceneObject().setParent(&pictureHolder, false);
-    auto& title = label(engine, "MapTitle", *panelCard, kCentre, {0, 250}, {380, 50}, "", 34);
-    auto& body = label(engine, "MapIntroduction", *panelCard, kCentre, {0, -118}, {400, 180}, "", 24);
-    body.alignment = TextAnchor::UpperLeft;
-    Button& close = Ui::pictureButton(engine, "CloseMapButton", *panelCard, kCentre, {0, -255}, {170, 72},
-                                      Ui::uiArt("button_primary.png"), "關閉", 28, Ui::kInk);
+    mapPicture.raycastTarget = false;
+    Text& story = label(panel.body, "MapIntroduction", "", TextStyle::Body);
+    story.alignment = TextAnchor::UpperLeft;
+    story.fit = TextFit::Shrink;
+    story.minFontSize = 16;
+    flexible(story.sceneObject(), 0, 1);
+    Button& close = button(panel.body, "CloseMapButton", "關閉");
     onClick(close, view, [](PlayerInformationView& v) { v.CloseMapPanel(); });
-    view.mapIntroductionPanel = &panel;
+    view.mapIntroductionPanel = &panel.root;
     view.mapImage = &mapPicture;
-    view.mapTitleText = &title;
-    view.mapIntroductionText = &body;
+    view.mapTitleText = &panel.title;
+    view.mapIntroductionText = &story;
 }
 
-Button& smallButton(Engine& engine, const char* name, SceneObject& card, Vec2 position, const char* picture) {
-    return Ui::pictureButton(engine, name, card, kCentre, position, {56, 56}, Ui::uiArt(picture));
+// A line of the window: what it shows, growing, and the small button that changes it.
+SceneObject& lineWithButton(SceneObject& parent, const char* name, float height) {
+    SceneObject& line = row(parent, name, 10, {}, TextAnchor::MiddleLeft);
+    preferSize(line, {0, height});
+    return line;
 }
 
 }  // namespace
 
 SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
-    SceneObject* card = nullptr;
-    SceneObject& window = modal(engine, "ProfileWindow", canvasRoot, {500, 720}, card);
-    auto& view = window.addComponent<PlayerInformationView>();
+    Modal window = modal(canvasRoot, "ProfileWindow", "玩家資訊", kWindowSize);
+    auto& view = window.root.addComponent<PlayerInformationView>();
     auto& controller = canvasRoot.addComponent<PlayerDataViewController>();
-    controller.profileWindow = &window;
+    controller.profileWindow = &window.root;
+    (void)engine;
 
-    label(engine, "Title", *card, kCentre, {0, 300}, {300, 56}, "玩家資訊", 36);
-    Button& close = Ui::pictureButton(engine, "CloseProfileButton", *card, kCentre, {196, 300}, {64, 64},
-                                      Ui::uiArt("button_close.png"));
+    Button& close = closeButton(window, "CloseProfileButton");
+    close.onClick.RemoveAllListeners();
     Ref<PlayerDataViewController> opener(&controller);
     close.onClick.AddListener([opener] {
         if (opener) opener->SetProfileWindowActive(false);
     });
 
-    auto& portrait = element(engine, "ProfilePicture", *card, kCentre, {-150, 190}, {124, 124}).addComponent<Image>();
-    portrait.spritePath = Ui::uiArt("portrait_default.png");
+    SceneObject& body = window.body;
+    // The portrait beside the name and the id's caption.
+    SceneObject& header = row(body, "ProfileHeader", 16, {}, TextAnchor::MiddleLeft);
+    preferSize(header, {0, 142});
+    auto& portrait = element(header, "ProfilePicture", {kPortrait, kPortrait}).addComponent<Image>();
+    portrait.spritePath = theme(body).art("portrait_default.png");
     portrait.preserveAspect = true;
-    Ui::picture(engine, "ProfilePictureFrame", portrait.sceneObject(), kCentre, {0, 0}, {142, 142},
-                Ui::uiArt("portrait_frame.png"))
-        .raycastTarget = false;
+    picture(portrait.sceneObject(), "ProfilePictureFrame", theme(body).art("portrait_frame.png"), {142, 142});
     view.pfpImage = &portrait;
-
-    auto& name = label(engine, "ProfileDisplayName", *card, kCentre, {40, 215}, {230, 48}, "", 30);
+    SceneObject& nameColumn = column(header, "ProfileNameColumn", 4, {}, TextAnchor::MiddleLeft);
+    flexible(nameColumn, 1, 0);
+    SceneObject& nameLine = lineWithButton(nameColumn, "NameLine", 56);
+    auto& name = lineLabel(nameLine, "ProfileDisplayName", "", TextStyle::Heading);
     name.alignment = TextAnchor::MiddleLeft;
-    name.fit = TextFit::CutEnd;
-    onClick(smallButton(engine, "EditNameButton", *card, {192, 215}, "button_edit.png"), view,
+    flexible(preferSize(name.sceneObject(), {0, 48}).sceneObject(), 1, 0);
+    onClick(iconButton(nameLine, "EditNameButton", "button_edit.png"), view,
             [](PlayerInformationView& v) { v.OpenChangeNameUI(); });
-    label(engine, "PlayerIdCaption", *card, kCentre, {40, 166}, {230, 28}, "玩家 ID", 20, kHint).alignment =
-        TextAnchor::MiddleLeft;
-    auto& uid = label(engine, "ProfilePlayerId", *card, kCentre, {-30, 100}, {370, 30}, "", 16);
+    caption(nameColumn, "PlayerIdCaption", "玩家 ID");
+
+    SceneObject& idLine = lineWithButton(body, "PlayerIdLine", 56);
+    auto& uid = lineLabel(idLine, "ProfilePlayerId", "", TextStyle::Small);
     uid.alignment = TextAnchor::MiddleLeft;
-    uid.fit = TextFit::Shrink;
-    onClick(smallButton(engine, "CopyPlayerIdButton", *card, {192, 100}, "button_copy.png"), view,
+    flexible(preferSize(uid.sceneObject(), {0, 30}).sceneObject(), 1, 0);
+    onClick(iconButton(idLine, "CopyPlayerIdButton", "button_copy.png"), view,
             [](PlayerInformationView& v) { v.CopyIDText(); });
 
-    SceneObject& noteBox = element(engine, "NoteBox", *card, kCentre, {-30, 12}, {370, 70});
-    noteBox.addComponent<Image>().color = {1.0f, 0.93f, 0.85f, 1};
-    auto& note = label(engine, "ProfileNote", noteBox, kCentre, {0, 0}, {340, 64}, "", 22);
+    caption(body, "NoteCaption", "留言");
+    SceneObject& noteLine = lineWithButton(body, "NoteLine", 96);
+    SceneObject& noteBox = element(noteLine, "NoteBox", {0, 96});
+    flexible(noteBox, 1, 0);
+    panelBacking(noteBox, theme(body).field);
+    // A long note shrinks to its box, then ends in "…".
+    auto& note = filling(noteBox, "ProfileNote", Padding::symmetric(14, 6)).addComponent<Text>();
+    note.fontSize = theme(body).type.caption + 2;
+    note.color = theme(body).ink;
     note.alignment = TextAnchor::MiddleLeft;
-    onClick(smallButton(engine, "EditNoteButton", *card, {192, 12}, "button_edit.png"), view,
+    note.fit = TextFit::Shrink;
+    note.minFontSize = 15;
+    note.raycastTarget = false;
+    onClick(iconButton(noteLine, "EditNoteButton", "button_edit.png"), view,
             [](PlayerInformationView& v) { v.OpenChangeNoteUI(); });
-    label(engine, "NoteCaption", *card, kCentre, {-130, 60}, {180, 28}, "留言", 20, kHint).alignment =
-        TextAnchor::MiddleLeft;
     view.displayNameText = &name;
     view.uidText = &uid;
     view.noteText = &note;
 
-    buildChooser(engine, *card, view);
-    buildRegions(engine, *card, view);
+    buildChooser(body, view);
+    buildRegions(window.root, body, view);
 
     InputField* nameField = nullptr;
     Button* confirmName = nullptr;
-    view.changeNamePanel = &editDialog(engine, window, "ChangeNamePanel", "更改名字", "ProfileNameField",
+    view.changeNamePanel = &editDialog(window.root, "ChangeNamePanel", "更改名字", "ProfileNameField",
                                        "ConfirmChangeNameButton", nameField, confirmName);
     view.displayNameField = nameField;
     view.confirmChangeNameButton = confirmName;
@@ -213,11 +212,11 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
 
     InputField* noteField = nullptr;
     Button* confirmNote = nullptr;
-    view.changeNotePanel = &editDialog(engine, window, "ChangeNotePanel", "更改留言", "ProfileNoteField",
+    view.changeNotePanel = &editDialog(window.root, "ChangeNotePanel", "更改留言", "ProfileNoteField",
                                        "ConfirmChangeNoteButton", noteField, confirmNote);
     view.noteField = noteField;
     onClick(*confirmNote, view, [](PlayerInformationView& v) { v.ConfirmChangeNote(); });
-    return window;
+    return window.root;
 }
 
 }  // namespace Vellum::Scenes

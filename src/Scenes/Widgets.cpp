@@ -6,6 +6,7 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/InputField.hpp"
+#include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/RectMask2D.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/ScrollRect.hpp"
@@ -363,6 +364,7 @@ Modal modal(SceneObject& parent, const std::string& name, std::string title, Vec
     const Theme& t = theme(parent);
     SceneObject& root = filling(parent, name);
     root.addComponent<Image>().color = t.shade;
+    root.addComponent<ModalPanel>();  // it holds the screen while it shows
     SceneObject& frame = element(root, "Frame", size);
     frame.addComponent<Image>().spritePath = t.art(frameArt.empty() ? t.panelFrame : frameArt);
     SceneObject& titleObject = pinned(frame, "Title", {0.5f, 1}, {0, -t.titleTop}, {size.x - 2 * t.panelPadding - 2 * t.closeButtonSize.x, t.titleHeight});

@@ -7,6 +7,7 @@
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/InputField.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Scenes/ProfileWindow.hpp"
@@ -65,21 +66,24 @@ TEST_F(ProfileWindowTest, TheChooserListsTheOwnedCatsWithTheStarPortraitFromStar
     EXPECT_EQ(ProfilePicture::catForPicture(5), nullptr) << "a number no owned cat carries shows nothing new";
 }
 
-TEST_F(ProfileWindowTest, RegionsPlaceTheirPictureAndAnUnknownKeyIsIgnored) {
+TEST_F(ProfileWindowTest, ARegionsPictureSitsBelowItsTitleAndAnUnknownKeyIsIgnored) {
     auto& view = openWindow();
     struct Case {
         const char* key;
-        Vec2 position;
         const char* title;
     };
-    const Case cases[] = {{"mythical", {0, 0}, "喵魔界"}, {"sakura", {0, -70}, "櫻花村"}, {"kingdom", {0, -70}, "喵王國"}};
+    const Case cases[] = {{"mythical", "喵魔界"}, {"sakura", "櫻花村"}, {"kingdom", "喵王國"}};
     for (const Case& c : cases) {
         view.OpenMapPanel(c.key);
+        frames();
+        layoutNow(*engine);
         EXPECT_TRUE(view.mapIntroductionPanel->activeSelf());
         EXPECT_EQ(view.mapTitleText->text, c.title);
-        const Vec2 at = view.mapImage->getComponent<RectTransform>()->anchoredPosition;
-        EXPECT_EQ(at.x, c.position.x) << c.key;
-        EXPECT_EQ(at.y, c.position.y) << c.key;
+        const RectF title = uiFrame(view.mapTitleText->sceneObject()).rect;
+        const RectF picture = uiFrame(view.mapImage->sceneObject()).rect;
+        const RectF story = uiFrame(view.mapIntroductionText->sceneObject()).rect;
+        EXPECT_LE(picture.y + picture.h, title.y) << c.key << ": the picture covers the title";
+        EXPECT_LE(story.y + story.h, picture.y) << c.key;
         view.CloseMapPanel();
     }
     view.OpenMapPanel("atlantis");
