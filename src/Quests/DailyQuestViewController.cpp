@@ -120,7 +120,6 @@ void DailyQuestViewController::DailyQuestBuilder() {
         SceneObject& row = engine().instantiate(*rowTemplate, view.get());
         row.setName("DailyQuest" + std::to_string(quest.id));
         row.SetActive(true);
-        if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition.y = -rowSpacing * position;
 
         if (auto* icon = rowPart<Image>(row, {0})) {
             if (prize.name == "喵餅乾") {

@@ -44,7 +44,6 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> PackagePanel;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> AllDailyQuestAchieve;
     Vellum::Platform::Ref<RewardController> rewardController;
-    float rowSpacing = 86;
 
     Vellum::Platform::FlowGraph* AllIconAnim() const;
     Vellum::Platform::Button* AllIconButton() const;

@@ -20,12 +20,11 @@ void MainQuestViewController::MainQuestLsitBuilder() {
     const auto& quests = storyQuest();
     Log::info("MainQuestCount:" + std::to_string(quests.size()));
     if (!view || !rowTemplate) return;
-    int position = 0;
+    // The list is a column: it places the copies one under another and grows with them.
     for (const QuestModel& quest : quests) {
         SceneObject& row = engine().instantiate(*rowTemplate, view.get());
         row.SetActive(true);
         row.setName(std::to_string(quest.id));
-        if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition.y = -rowSpacing * position++;
         if (auto* gems = rowPart<Text>(row, {0, 0}); gems && quest.RewardList.size() > 1) {
             gems->text = std::to_string(quest.RewardList[1].count);
         }
@@ -44,6 +43,4 @@ void MainQuestViewController::MainQuestLsitBuilder() {
             if (auto* button = claim->getComponent<Button>()) button->interactable = false;
         }
     }
-    // The content grows with the list so the scroll view reaches its end.
-    if (auto* rect = view->getComponent<RectTransform>()) rect->sizeDelta.y = rowSpacing * static_cast<float>(position);
 }

@@ -14,7 +14,6 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> view;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> rowTemplate;
     Vellum::Platform::Color grayscale{0.55f, 0.55f, 0.55f, 1};
-    float rowSpacing = 96;
 
     std::vector<QuestModel>& storyQuest() const;
     void MainQuestLsitBuilder();

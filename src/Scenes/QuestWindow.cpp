@@ -13,6 +13,7 @@
 #include "Quests/MainQuestViewController.hpp"
 #include "Scenes/QuestScreens.hpp"
 #include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 
 namespace Vellum::Scenes {
@@ -124,28 +125,21 @@ SceneObject& buildDailyPage(Engine& engine, SceneObject& frame, RewardController
     auto& view = page.addComponent<DailyQuestViewController>();
     view.rewardController = &rewards;
     buildAllQuestsArea(engine, page, view);
-    SceneObject& list = element(engine, "DailyQuestList", page, {0, 128}, {kRowSize.x, 0});
-    list.getComponent<RectTransform>()->pivot = {0.5f, 1};
+    // The rows go in a column under the all-quests area, the view's copies in their order.
+    SceneObject& list = Widgets::pinned(page, "DailyQuestList", {0.5f, 1}, {0, -322}, {kRowSize.x, 7 * 76});
+    Widgets::stack(list, Axis::Vertical, 6);
     view.view = &list;
-    view.rowSpacing = 76;
     view.rowTemplate = &questRowTemplate(engine, "DailyQuestRowTemplate", page, "", "");
     return page;
 }
 
 SceneObject& buildStoryPage(Engine& engine, SceneObject& frame) {
     SceneObject& page = filling(engine, kStoryQuestPanel, frame);
-    SceneObject& viewport = element(engine, "StoryQuestViewport", page, {0, -58}, {kRowSize.x + 20, 680});
-    viewport.addComponent<Image>().color = {1, 1, 1, 0.01f};  // catches drags between the rows
-    viewport.addComponent<RectMask2D>();
-    SceneObject& content = element(engine, "StoryQuestList", viewport, {0, 0}, {kRowSize.x, 0});
-    auto& contentRect = *content.getComponent<RectTransform>();
-    contentRect.anchorMin = contentRect.anchorMax = contentRect.pivot = {0.5f, 1};
-    auto& scroll = viewport.addComponent<ScrollRect>();
-    scroll.content = &contentRect;
-    scroll.horizontal = false;
+    // The rows scroll in a column below the tabs.
+    SceneObject& area = Widgets::filling(page, "StoryQuestArea", {18, 18, 172, 52});
+    SceneObject& content = Widgets::scrollColumn(area, "StoryQuestViewport", "StoryQuestList", 10);
     auto& view = page.addComponent<MainQuestViewController>();
     view.view = &content;
-    view.rowSpacing = 80;
     SceneObject& row = questRowTemplate(engine, "StoryQuestRowTemplate", page, "", questArt("水晶.png").c_str());
     // The story rows have no stamp; their button claims.
     row.children().back()->SetActive(false);
