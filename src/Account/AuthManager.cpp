@@ -155,12 +155,15 @@ Routine AuthManager::handleAnonymousSignIn(bool autoContinue) {
         signInFailed();
         co_return;
     }
+    const bool cached = hub->auth().sessionTokenExists();
     const auto task = co_await hub->auth().signInAnonymously();
     if (task.IsFaulted()) {
         Log::error("Anonymous sign-in failed: " + task.errorMessage());
         signInFailed();
         co_return;
     }
+    // The cached session keeps the way it was first signed in.
+    if (!cached) rememberSignInMethod("anonymous");
     if (autoContinue) authenticateLocalUser();
 }
 
@@ -219,6 +222,7 @@ void AuthManager::handleGamesPlatformSignIn() {
 void AuthManager::validateGamesPlatformSignIn(PlatformSignInStatus status) {
     Log::info("Validating sign in status");
     if (status == PlatformSignInStatus::Success) {
+        rememberSignInMethod("gamesPlatform");
         logSignedInUser();
         setSignInBusy(false);
         setActive(signInButtonGroup, false);
@@ -293,6 +297,7 @@ Routine AuthManager::signInWithSocialToken(std::string accessToken) {
         signInFailed();
         co_return;
     }
+    rememberSignInMethod("social");
     authenticateLocalUser();
 }
 
@@ -361,6 +366,7 @@ Routine AuthManager::signInWithTransferCode(std::string code) {
     }
     code.assign(code.size(), '\0');
     Log::info("Signed in with a transfer code");
+    rememberSignInMethod("anonymous");
     setActive(TransferCodePanel, false);
     // From here on the same way as a returning player's sign-in.
     authenticateLocalUser();
@@ -618,6 +624,17 @@ void AuthManager::saveToCloud(const std::string& key, const std::string& value) 
             Log::info("Saved \"" + key + "\" to the cloud");
         }
     });
+}
+
+void AuthManager::rememberSignInMethod(const char* method) {
+    auto& prefs = engine().preferences();
+    prefs.SetString(kSignInMethodKey, method);
+    prefs.Save();
+}
+
+bool AuthManager::SignedInAnonymously() const {
+    const std::string method = engine().preferences().GetString(kSignInMethodKey, "anonymous");
+    return method != "gamesPlatform" && method != "social";
 }
 
 void AuthManager::OnClickSignOut() {

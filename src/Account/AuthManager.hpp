@@ -49,6 +49,13 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> TransferCodeHint;
     Vellum::Platform::Ref<Vellum::Platform::Text> TransferCodeMessage;
 
+    // How the player signed in on this device ("anonymous", "gamesPlatform", "social"), kept
+    // in the preferences; a save from before it was kept counts as anonymous.
+    static constexpr const char* kSignInMethodKey = "signInMethod";
+    // The player signed in anonymously (or by a transfer code): only a transfer code or a
+    // save file reaches this save again once signed out.
+    bool SignedInAnonymously() const;
+
     // 1 anonymous, 2 games platform, 3 social network; anything else starts nothing.
     void OnClickSignIn(int loginType);
     void OnClickStart();
@@ -104,6 +111,7 @@ private:
     Vellum::Platform::Routine signOutLater();
     void rebuildFromStartup();
     void saveToCloud(const std::string& key, const std::string& value);
+    void rememberSignInMethod(const char* method);
 
     Vellum::Platform::ServiceHub* services() const;
     bool flowAtSignIn() const;

@@ -63,6 +63,11 @@ void PlayerDataUIController::OnApplicationPause(bool paused) {
     if (paused && stuffingCookies) creditPieces();
 }
 
+void PlayerDataUIController::OnApplicationQuit() {
+    // Sent before the quit waits for the calls in flight, so it is one of them.
+    if (stuffingCookies) creditPieces();
+}
+
 void PlayerDataUIController::updateCurrency() {
     if (!PlayerDataManager::IsInitialized()) return;
     auto& balances = PlayerDataManager::Instance();

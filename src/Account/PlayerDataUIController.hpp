@@ -42,6 +42,7 @@ protected:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     // Sends the pending pieces now; false (keeping them) while no multiplier is known.

@@ -1,16 +1,21 @@
 #include "Account/SettingViewController.hpp"
 
 #include "Account/AuthManager.hpp"
+#include "Account/SaveTransferController.hpp"
 #include "Account/SettingsManager.hpp"
+#include "Framework/Localization.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/Browser.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Slider.hpp"
+#include "Platform/UI/Text.hpp"
 
 #include <cstdio>
 
+using namespace Vellum;
 using namespace Vellum::Platform;
 
 namespace {
@@ -48,7 +53,53 @@ void SettingViewController::SetSFXActive() {
     show();
 }
 
-void SettingViewController::OnClickSignOut() { AuthManager::Instance().OnClickSignOut(); }
+namespace {
+
+constexpr const char* kSignOutWithCode =
+    "登出後，這份存檔只能用轉移碼才能再次取得。登出前請先取得轉移碼並妥善保存。";
+constexpr const char* kSignOutWithFile =
+    "登出後，這份存檔只能用存檔檔案才能再次取得。登出前請先匯出存檔並妥善保存。";
+
+bool transferCodesOffered(Engine& engine) {
+    auto* hub = engine.facility<ServiceHub>();
+    return hub && hub->auth().transferCodesSupported();
+}
+
+}  // namespace
+
+void SettingViewController::OnClickSignOut() {
+    if (!AuthManager::IsInitialized()) return;
+    if (!AuthManager::Instance().SignedInAnonymously() || !signOutConfirmPanel) {
+        AuthManager::Instance().OnClickSignOut();
+        return;
+    }
+    const bool codes = transferCodesOffered(engine());
+    if (signOutConfirmText) signOutConfirmText->text = LocalizeUtility::Translate(codes ? kSignOutWithCode : kSignOutWithFile);
+    if (signOutOfferCaption) signOutOfferCaption->text = LocalizeUtility::Translate(codes ? "取得轉移碼" : "匯出存檔");
+    Log::info("Sign-out of an anonymous player: asking first");
+    signOutConfirmPanel->SetActive(true);
+}
+
+void SettingViewController::ConfirmSignOut() {
+    if (signOutConfirmPanel) signOutConfirmPanel->SetActive(false);
+    if (AuthManager::IsInitialized()) AuthManager::Instance().OnClickSignOut();
+}
+
+void SettingViewController::CancelSignOut() {
+    if (signOutConfirmPanel) signOutConfirmPanel->SetActive(false);
+    Log::info("Sign-out cancelled");
+}
+
+void SettingViewController::OfferSaveTransfer() {
+    if (signOutConfirmPanel) signOutConfirmPanel->SetActive(false);
+    auto* transfer = saveTransfer.get();
+    if (!transfer) return;
+    if (transferCodesOffered(engine())) {
+        transfer->MakeTransferCode();
+    } else {
+        transfer->ExportSave();
+    }
+}
 
 std::string SettingViewController::EncodeUrl(const std::string& unencodedUrl) {
     // Characters an address may hold as they are; "%" stays so an address already encoded is kept.

@@ -13,16 +13,52 @@
 
 using namespace Vellum::Platform;
 
-bool TimeCheck::IsNewGameDay(int last, const LocalDateTime& now) {
-    const int today = now.dayOfYear();
-    if (last == today) return false;
-    int days = today - last;
-    if (today < last) {
-        // A new year has begun since.
-        const int previousYear = now.year - 1;
-        days += previousYear % 4 == 0 ? 366 : 365;
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+
+// Whole days from the date of `from` to the date of `to` (negative when `to` is earlier).
+std::int64_t daysBetween(const LocalDateTime& from, const LocalDateTime& to) {
+    const LocalDateTime a{from.year, from.month, from.day, 0, 0, 0};
+    const LocalDateTime b{to.year, to.month, to.day, 0, 0, 0};
+    return (b.toSeconds() - a.toSeconds()) / kSecondsPerDay;
+}
+
+// The latest date whose day of the year is `dayOfYear`, not after the date of `now`.
+std::optional<LocalDateTime> dateOfDay(int dayOfYear, const LocalDateTime& now) {
+    if (dayOfYear < 1 || dayOfYear > 366) return std::nullopt;
+    for (int year = now.year; year >= now.year - 1; --year) {
+        const int days = isLeapYear(year) ? 366 : 365;
+        if (dayOfYear > days) continue;
+        const LocalDateTime first{year, 1, 1, 0, 0, 0};
+        const LocalDateTime date = LocalDateTime::fromSeconds(first.toSeconds() + (dayOfYear - 1) * kSecondsPerDay);
+        if (daysBetween(date, now) >= 0) return date;
     }
+    return std::nullopt;
+}
+
+std::string dateText(const LocalDateTime& date) { return date.toString().substr(0, 10); }
+
+}  // namespace
+
+bool TimeCheck::IsNewGameDay(const LocalDateTime& last, const LocalDateTime& now) {
+    const std::int64_t days = daysBetween(last, now);
+    if (days <= 0) return false;
     return days >= 2 || now.hour >= RefreshHour;
+}
+
+bool TimeCheck::IsNewGameDay(int last, const LocalDateTime& now) {
+    const auto date = dateOfDay(last, now);
+    return !date || IsNewGameDay(*date, now);
+}
+
+std::optional<LocalDateTime> TimeCheck::LastRefreshDate(const Preferences& preferences, const LocalDateTime& now) {
+    const std::string stored = preferences.GetString(kLastDateKey, "");
+    if (!stored.empty()) {
+        if (auto date = LocalDateTime::parse(stored + "T00:00:00")) return date;
+        Log::error("The stored date of the last game day \"" + stored + "\" is not a date: the day of the year decides");
+    }
+    return dateOfDay(preferences.GetInt(kLastDayKey, -1), now);
 }
 
 bool TimeCheck::signedIn() const {
@@ -36,8 +72,10 @@ bool TimeCheck::CheckRefresh() {
     auto& preferences = engine().preferences();
     const int last = preferences.GetInt(kLastDayKey, -1);
     const LocalDateTime now = wallClock(engine()).now();
-    if (!IsNewGameDay(last, now)) return false;
+    const auto lastDate = LastRefreshDate(preferences, now);
+    if (lastDate && !IsNewGameDay(*lastDate, now)) return false;
     preferences.SetInt(kLastDayKey, now.dayOfYear());
+    preferences.SetString(kLastDateKey, dateText(now));
     preferences.Save();
     Log::info("A new game day: " + now.toString() + " (day " + std::to_string(now.dayOfYear()) + ", last refresh on day " +
               std::to_string(last) + ")");

@@ -9,6 +9,7 @@
 #include "Platform/DataDirectoryLock.hpp"
 #include "Platform/LocalTime.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/QuitSignals.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -86,6 +87,8 @@ int runApplication(int argc, char** argv) {
         return 1;
     }
     options.services = *services;
+    // SIGTERM and SIGINT quit as closing the window does: what was started is finished first.
+    Platform::installQuitSignalHandlers();
 
     if (!options.headless || !options.script.empty() || !options.screenshot.empty() || !options.scene.empty() ||
         options.showFps) {

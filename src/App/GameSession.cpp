@@ -10,10 +10,11 @@
 #include "Scenes/GameScenes.hpp"
 
 #include <chrono>
+#include <thread>
 
 namespace Vellum::App {
 
-GameSession::GameSession(const AppOptions& options, bool manualClock) {
+GameSession::GameSession(const AppOptions& options, bool manualClock) : manualClock_(manualClock) {
     Platform::EngineOptions engineOptions;
     engineOptions.dataDirectory =
         options.dataDirectory.empty() ? Platform::defaultDataDirectory() : std::filesystem::path(options.dataDirectory);
@@ -30,8 +31,9 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     if (!settings.servicesUrl.empty()) Platform::Log::info("Services: playing against " + settings.servicesUrl);
     // A headless run never starts the system browser; it only records the addresses.
     settings.recordBrowserUrls = manualClock;
-    // The house ads run on the engine's real time, so a scripted run watches them at its own pace.
-    settings.realTimeSeconds = [engine = &engine] { return engine->time().realtimeSinceStartup(); };
+    // The house ads run on the engine's real time, so a scripted run watches them at its own
+    // pace; time with the game paused is not watching.
+    settings.realTimeSeconds = [engine = &engine] { return engine->unpausedRealtime(); };
     auto& services = engine.provide(
         std::make_shared<Platform::ServiceHub>(engine.dataDirectory(), engine.mainThread(), std::move(settings)));
     // On a manual clock frames take no real time: let each frame see the service work
@@ -48,7 +50,41 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) {
     Scenes::installGame(engine);
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() { quit(); }
+
+namespace {
+
+// Service calls made and not yet completed (their completions still queued count too).
+std::size_t pendingServiceCalls(Platform::Engine& engine) {
+    return engine.mainThread().pending();
+}
+
+}  // namespace
+
+void GameSession::quit() {
+    if (quit_ || !engine_) return;
+    quit_ = true;
+    auto& engine = *engine_;
+    engine.beginQuit();
+    const auto started = std::chrono::steady_clock::now();
+    const int maxFrames = static_cast<int>(kQuitWaitSeconds / kFixedStep);
+    std::size_t pending = pendingServiceCalls(engine);
+    for (int frame = 0; pending > 0; ++frame) {
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (waited >= kQuitWaitSeconds || (manualClock_ && frame >= maxFrames)) break;
+        if (manualClock_) {
+            engine.step(kFixedStep);
+        } else {
+            engine.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        pending = pendingServiceCalls(engine);
+    }
+    if (pending > 0) {
+        Platform::Log::error("Quitting with " + std::to_string(pending) + " service call" + (pending == 1 ? "" : "s") +
+                             " not completed after " + std::to_string(static_cast<int>(kQuitWaitSeconds)) + " s");
+    }
+}
 
 bool GameSession::start() { return engine_->scenes().loadScene("Startup"); }
 

@@ -26,12 +26,22 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // Real seconds a quit waits at most for the service calls already made.
+    static constexpr double kQuitWaitSeconds = 3.0;
+
     Platform::Engine& engine() { return *engine_; }
     // Loads "Startup"; false if it could not be.
     bool start();
 
+    // Quits: no more input, components hand what they hold to the services, frames run until
+    // every service call made so far has completed (kQuitWaitSeconds at most; an error line
+    // says how many did not). The destructor does it when nobody did. Once only.
+    void quit();
+
 private:
     std::unique_ptr<Platform::Engine> engine_;
+    bool manualClock_ = false;
+    bool quit_ = false;
 };
 
 }  // namespace Vellum::App

@@ -219,28 +219,30 @@ bool GiftDisplay::sendGift(GiftModel* gift, bool transactionRequired) {
         purchaseFlag = true;
         unpaid_.push_back({gift, 0});
         NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::PurchasedGift)));
-    } else {
-        if (GiftObjectController::HeldCount(*gift) <= 0) {
-            Log::error("Gift " + std::to_string(gift->id) + " is not held: it cannot be packed from stock");
-            return false;
-        }
-        GiftDataManager::Instance().DecrementGift(gift->id);
+    } else if (GiftObjectController::HeldCount(*gift) <= 0) {
+        Log::error("Gift " + std::to_string(gift->id) + " is not held: it cannot be packed from stock");
+        return false;
     }
     if (auto* box = giftBox ? giftBox->getComponent<PackageController>() : nullptr) {
         box->AddGift(gift->name, static_cast<int>(packedGifts.size()));
     }
     packedGifts.push_back(gift);
+    // The box reaches the disk before the stock or the price is sent to the services: a kill
+    // in between never leaves a gift taken from stock (or paid for) and not in the box.
     storePackedGifts();
+    if (!transactionRequired) GiftDataManager::Instance().DecrementGift(gift->id);
     setBoxDrag(true);
     if (static_cast<int>(packedGifts.size()) >= kBoxSize) Log::info(kBoxFull);
     Log::info("加入禮物: " + gift->name);
     return true;
 }
 
+// Written at once, not a second later with the other preferences.
 void GiftDisplay::storePackedGifts() const {
     std::vector<std::int32_t> ids;
     for (GiftModel* gift : packedGifts) ids.push_back(gift->id);
     PlayerPrefsUtility::SetIntArray(kPackedGiftsKey, ids);
+    engine().preferences().Save();
 }
 
 void GiftDisplay::redrawBox() {
@@ -348,6 +350,7 @@ void GiftDisplay::takeOutOfStoredBox(const std::vector<std::int32_t>& giftIDs) {
         if (it != stored.rend()) stored.erase(std::next(it).base());
     }
     PlayerPrefsUtility::SetIntArray(kPackedGiftsKey, stored);
+    if (auto* engine = Engine::currentOrNull()) engine->preferences().Save();
 }
 
 void GiftDisplay::onCurrencyUpdate(EventArgs&) { awaitingRefresh_.clear(); }
@@ -370,14 +373,17 @@ void GiftDisplay::onGiftSent(EventArgs&) {
     for (GiftModel* gift : packedGifts) experienceDelta += std::max(gift->grantExperiences, 0);
     const auto shown = static_cast<int>(std::min<std::int64_t>(experienceDelta, std::numeric_limits<std::int32_t>::max()));
     if (catStatController) catStatController->ShowStatAnimation(shown);
+    // The emptied box reaches the disk before the experience goes to the services: a kill in
+    // between never gives the same box twice.
+    packedGifts.clear();
+    engine().preferences().DeleteKey(kPackedGiftsKey);
+    engine().preferences().Save();
     if (cat->level < CatExperience::kMaxLevel) {
         const auto next = CatExperience::AddExperience(requiredExperiences, {cat->level, cat->experimentPoints}, experienceDelta);
         cat->level = next.level;
         cat->experimentPoints = next.experience;
         CatDataManager::Instance().saveToInventory(cat);
     }
-    packedGifts.clear();
-    engine().preferences().DeleteKey(kPackedGiftsKey);
 }
 
 // ---- Leaving ----

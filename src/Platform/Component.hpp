@@ -24,6 +24,8 @@ class CloneMap;
 //   OnDisable    each time it stops being active and enabled
 //   OnDestroy    when it is destroyed
 //   OnApplicationPause(paused)  when the app is paused or resumed
+//   OnApplicationQuit  once, when the app begins to quit (input has stopped; the frames
+//                that follow only finish the service calls already made)
 // A copy of a component (copying a template object) carries its fields but none of
 // the engine's bookkeeping; OnCloned lets it redirect references into the copy.
 class Component {
@@ -62,6 +64,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
     virtual void OnCloned(const CloneMap& map) {}
 
 private:

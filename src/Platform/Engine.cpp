@@ -6,6 +6,7 @@
 #include "Platform/Log.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/ProcessMemory.hpp"
+#include "Platform/QuitSignals.hpp"
 #include "Platform/TypeName.hpp"
 
 #include <algorithm>
@@ -59,10 +60,11 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     shuttingDown_ = true;
     building_ = false;
-    // Every object is destroyed with its hooks, as on quitting the app.
-    // Index loops: OnDestroy hooks may create objects while we walk.
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (!objects_[i]->dead_ && !objects_[i]->parent_) destroyNow(*objects_[i]);
+    // Every object is destroyed with its hooks, as on quitting the app, newest first: the
+    // managers made at start-up outlive the screens that use them, so a screen's OnDestroy
+    // still finds them. Index loops: OnDestroy hooks may create objects while we walk.
+    for (std::size_t i = objects_.size(); i-- > 0;) {
+        if (i < objects_.size() && !objects_[i]->dead_ && !objects_[i]->parent_) destroyNow(*objects_[i]);
     }
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         if (!objects_[i]->dead_) destroyNow(*objects_[i]);
@@ -142,12 +144,12 @@ void Engine::savePreferencesSoonAfterAChange() {
 }
 
 void Engine::stepFrames(int frames, float fixedDelta) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) step(fixedDelta);
+    for (int i = 0; i < frames && !quitRequested(); ++i) step(fixedDelta);
 }
 
 void Engine::stepSeconds(double seconds, float fixedDelta) {
     double end = time_.unscaledTime() + seconds - fixedDelta * 0.5;
-    while (time_.unscaledTime() < end && !quitRequested_) step(fixedDelta);
+    while (time_.unscaledTime() < end && !quitRequested()) step(fixedDelta);
 }
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
@@ -270,9 +272,19 @@ std::vector<SceneObject*> Engine::liveObjects() const {
     return found;
 }
 
+double Engine::unpausedRealtime() const {
+    const double now = time_.realtimeSinceStartup();
+    return now - pausedSeconds_ - (paused_ ? now - pausedAt_ : 0.0);
+}
+
 void Engine::setApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    if (paused) {
+        pausedAt_ = time_.realtimeSinceStartup();
+    } else {
+        pausedSeconds_ += time_.realtimeSinceStartup() - pausedAt_;
+    }
     forEachRunnable([paused](Component& c) { c.OnApplicationPause(paused); }, "OnApplicationPause");
     // A paused mobile game may be killed without another word.
     if (paused && preferences_) {
@@ -280,6 +292,16 @@ void Engine::setApplicationPaused(bool paused) {
         preferencesChangedAt_ = -1;
     }
     for (const auto& listener : pauseListeners_) listener(paused);
+}
+
+bool Engine::quitRequested() const { return quitRequested_ || quitSignalled(); }
+
+void Engine::beginQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    quitRequested_ = true;
+    for (auto& s : systems_) s->quitting();
+    forEachRunnable([](Component& c) { c.OnApplicationQuit(); }, "OnApplicationQuit");
 }
 
 void Engine::addApplicationPauseListener(std::function<void(bool paused)> listener) {

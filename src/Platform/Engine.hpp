@@ -108,13 +108,22 @@ public:
     // facilities such as the services flush there. Listeners live as long as the engine.
     void addApplicationPauseListener(std::function<void(bool paused)> listener);
     bool applicationPaused() const { return paused_; }
+    // Real seconds since start-up without the time the app spent paused (what an ad on
+    // screen counts as watched).
+    double unpausedRealtime() const;
     void requestQuit() { quitRequested_ = true; }
+    // The first step of quitting: no more input, and every component hears OnApplicationQuit
+    // (what it still holds goes to the services now). Frames may run after it so that the
+    // service calls already made complete; then the engine is destroyed. Once only.
+    void beginQuit();
+    bool quitting() const { return quitting_; }
 
     // Runs at the start of every frame, before the main-thread queue is drained.
     // Headless runs use it to let background work finish, so that a frame sees
     // exactly the completions of the calls made before it, however fast it runs.
     void setFrameBarrier(std::function<void()> barrier) { frameBarrier_ = std::move(barrier); }
-    bool quitRequested() const { return quitRequested_; }
+    // The game asked to quit, or the process was told to (SIGTERM, SIGINT: QuitSignals.hpp).
+    bool quitRequested() const;
 
     // Scene building defers the creation hooks until the builder has wired everything.
     void beginSceneBuild(int scene);
@@ -169,7 +178,10 @@ private:
     bool building_ = false;
     int buildScene_ = -1;
     bool paused_ = false;
+    double pausedAt_ = 0;       // realtimeSinceStartup when the pause began
+    double pausedSeconds_ = 0;  // pauses that ended
     bool quitRequested_ = false;
+    bool quitting_ = false;
     std::function<void()> frameBarrier_;
     std::vector<std::function<void(bool)>> pauseListeners_;
     bool shuttingDown_ = false;

@@ -13,6 +13,8 @@ public:
     virtual void afterUpdate() {}
     // Last in the frame, after LateUpdate and the scene loads: draw.
     virtual void endFrame() {}
+    // The game began to quit: from now on it takes no more input.
+    virtual void quitting() {}
 };
 
 }  // namespace Vellum::Platform

@@ -25,6 +25,12 @@ inline constexpr const char* kSettingsPanel = "SettingsPanel";
 inline constexpr const char* kMusicToggle = "MusicToggle";
 inline constexpr const char* kSFXToggle = "SFXToggle";
 inline constexpr const char* kSignOutButton = "SignOutButton";
+// Asked before an anonymous player signs out.
+inline constexpr const char* kSignOutConfirmPanel = "SignOutConfirmPanel";
+inline constexpr const char* kSignOutConfirmText = "SignOutConfirmText";
+inline constexpr const char* kSignOutOfferButton = "SignOutOfferButton";
+inline constexpr const char* kConfirmSignOutButton = "ConfirmSignOutButton";
+inline constexpr const char* kCancelSignOutButton = "CancelSignOutButton";
 inline constexpr const char* kSettingsCloseButton = "SettingsCloseButton";
 inline constexpr const char* kLanguageRow = "LanguageRow";
 // Taking the save to another device, on the settings panel.

@@ -43,7 +43,7 @@ Button& switchRow(Engine& engine, const char* name, SceneObject& frame, float y,
 
 // Taking the save to another device: a transfer code with the hosted server, a save file
 // with the embedded backend (the controller shows the row that applies).
-void buildSaveTransferSection(Engine& engine, SceneObject& panel, SceneObject& frame, float top) {
+SaveTransferController& buildSaveTransferSection(Engine& engine, SceneObject& panel, SceneObject& frame, float top) {
     auto& transfer = panel.addComponent<SaveTransferController>();
     Ref<SaveTransferController> controller(&transfer);
     auto listen = [controller](Button& b, void (SaveTransferController::*action)()) {
@@ -106,6 +106,30 @@ void buildSaveTransferSection(Engine& engine, SceneObject& panel, SceneObject& f
                                                  "button_primary.png", "匯入", kInk, {180, 72}, 26),
                                           &SaveTransferController::ConfirmImport);
     transfer.importPanel = &confirmPanel;
+    return transfer;
+}
+
+// An anonymous player's save is reached again only by a transfer code or a save file: the
+// player confirms the sign-out, and is offered the one the services support first.
+void buildSignOutConfirmation(Engine& engine, SceneObject& panel, SettingViewController& view) {
+    Ref<SettingViewController> controller(&view);
+    auto listen = [controller](Button& b, void (SettingViewController::*action)()) {
+        b.onClick.AddListener([controller, action] {
+            if (controller) (controller.get()->*action)();
+        });
+    };
+    SceneObject& confirm = modal(engine, kSignOutConfirmPanel, panel, "登出", {460, 560});
+    SceneObject& frame = *confirm.findChild("Frame");
+    view.signOutConfirmText = &label(engine, kSignOutConfirmText, frame, {0, 70}, {400, 200}, "", 22);
+    auto& offer = button(engine, kSignOutOfferButton, frame, {0, -80}, "button_secondary.png", "匯出存檔", kInk,
+                         {300, 68}, 24);
+    listen(offer, &SettingViewController::OfferSaveTransfer);
+    view.signOutOfferCaption = offer.sceneObject().getComponentInChildren<Text>();
+    listen(button(engine, kCancelSignOutButton, frame, {-100, -190}, "button_secondary.png", "取消", kInk, {180, 72}, 26),
+           &SettingViewController::CancelSignOut);
+    listen(button(engine, kConfirmSignOutButton, frame, {100, -190}, "button_primary.png", "登出", kInk, {180, 72}, 26),
+           &SettingViewController::ConfirmSignOut);
+    view.signOutConfirmPanel = &confirm;
 }
 
 }  // namespace
@@ -135,12 +159,14 @@ SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
         .onClick.AddListener([controller] {
             if (controller) controller->openURL(kTermsUrl);
         });
-    buildSaveTransferSection(engine, panel, frame, -65);
+    view.saveTransfer = &buildSaveTransferSection(engine, panel, frame, -65);
 
     button(engine, kSignOutButton, frame, {0, -355}, "button_primary.png", "登出", kInk, {280, 76}, 30)
         .onClick.AddListener([controller] {
             if (controller) controller->OnClickSignOut();
         });
+
+    buildSignOutConfirmation(engine, panel, view);
 
     Ref<SceneObject> panelRef(&panel);
     button(engine, kSettingsCloseButton, frame, {kPanelSize.x / 2 - 44, kPanelSize.y / 2 - 44}, "button_close.png", "",

@@ -79,6 +79,20 @@ TEST_F(CurrencyBarTest, APendingCreditIsNeverDropped) {
     EXPECT_EQ(serviceBalance("COOKIES"), 3 * 27);
 }
 
+// Quitting sends it at once, before the quit waits for the calls in flight; the cat that
+// prices it is still there, whatever order the objects were made in.
+TEST_F(CurrencyBarTest, AQuitSendsThePendingCreditAtOnce) {
+    selectPricedCat();
+    collect(2, 1);
+    EXPECT_TRUE(bar->creditPending());
+    engine->beginQuit();
+    EXPECT_FALSE(bar->creditPending());
+    // A quitting engine steps no more frames here: the call's answer is taken by hand.
+    hub->waitForBackend();
+    engine->mainThread().drain();
+    EXPECT_EQ(changedAt.size(), 1u);
+}
+
 TEST_F(CurrencyBarTest, WithoutAPricedCatThePiecesWaitForOne) {
     cats().CurrentCat = nullptr;
     collect(2, 1);

@@ -33,6 +33,7 @@ protected:
     void OnDisable() override { record("OnDisable"); }
     void OnDestroy() override { record("OnDestroy"); }
     void OnApplicationPause(bool paused) override { record(paused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { record("Quit"); }
 
 private:
     Trace* trace_;
@@ -322,6 +323,36 @@ TEST_F(LifecycleTest, ShuttingDownDestroysEverythingWithItsHooks) {
     take();
     engine.reset();
     EXPECT_EQ(take(), (Trace{"r.OnDisable", "r.OnDestroy"}));
+}
+
+// Quitting: the components hear it once, input stops, and the newest objects go first, so
+// the managers made first are still there for the screens' OnDestroy.
+TEST_F(LifecycleTest, QuittingTellsEveryComponentOnceAndDestroysTheNewestFirst) {
+    engine->createObject("Manager").addComponent<Recorder>(trace, "manager");
+    SceneObject& screen = engine->createObject("Screen");
+    screen.addComponent<Recorder>(trace, "screen");
+    engine->createObject("Child", &screen).addComponent<Recorder>(trace, "child");
+    frames(1);
+    take();
+    engine->beginQuit();
+    engine->beginQuit();
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(take(), (Trace{"manager.Quit", "screen.Quit", "child.Quit"}));
+    engine.reset();
+    EXPECT_EQ(take(), (Trace{"screen.OnDisable", "child.OnDisable", "screen.OnDestroy", "child.OnDestroy",
+                             "manager.OnDisable", "manager.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, TimeSpentPausedIsNotUnpausedTime) {
+    frames(60);
+    const double before = engine->unpausedRealtime();
+    engine->setApplicationPaused(true);
+    frames(120);
+    EXPECT_NEAR(engine->unpausedRealtime(), before, 1e-6) << "still while paused";
+    engine->setApplicationPaused(false);
+    frames(30);
+    EXPECT_NEAR(engine->unpausedRealtime(), before + 0.5, 1e-3);
+    EXPECT_NEAR(engine->time().realtimeSinceStartup() - engine->unpausedRealtime(), 2.0, 1e-3);
 }
 
 class EngineLogTest : public Testing::EngineFixture {

@@ -34,7 +34,51 @@ TEST(GameDayRule, ANewDayBeginsAtFourOrAfterTwoDays) {
     for (const auto& c : cases) EXPECT_EQ(TimeCheck::IsNewGameDay(c.last, c.now), c.refresh) << c.why;
 }
 
+TEST(GameDayRule, WholeDatesDecideAndAClockSetBackNeverRefreshes) {
+    struct Case {
+        LocalDateTime last;
+        LocalDateTime now;
+        bool refresh;
+        const char* why;
+    };
+    auto at = [](int year, int month, int day, int hour) { return LocalDateTime{year, month, day, hour, 0, 0}; };
+    const Case cases[] = {
+        {at(2026, 12, 23, 5), at(2026, 12, 23, 23), false, "same day"},
+        {at(2026, 12, 23, 5), at(2026, 12, 24, 3), false, "the next night"},
+        {at(2026, 12, 23, 5), at(2026, 12, 24, 4), true, "the next day at 04:00"},
+        {at(2026, 12, 31, 5), at(2027, 1, 1, 4), true, "over the new year"},
+        {at(2026, 12, 23, 5), at(2026, 12, 22, 10), false, "the clock set back a day"},
+        {at(2026, 12, 23, 5), at(2025, 12, 25, 10), false, "the clock set back a year, to a later day of the year"},
+        {at(2026, 4, 10, 12), at(2027, 4, 10, 12), true, "the same day of the year, a year on"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeCheck::IsNewGameDay(c.last, c.now), c.refresh) << c.why;
+}
+
 class DailyQuestManagerTest : public QuestsFixture {};
+
+TEST_F(DailyQuestManagerTest, AClockMovedBackADayAndForwardAgainGivesNoSecondRefresh) {
+    setClock(dayAt(2026, 101, 10));
+    const auto before = serviceBalance(kTickets);
+    startManagers();
+    frames(2);
+    EXPECT_EQ(engine->preferences().GetString(TimeCheck::kLastDateKey), "2026-04-11");
+    EXPECT_EQ(serviceBalance(kTickets), before + 1);
+
+    setClock(dayAt(2026, 100, 10));
+    seconds(6);
+    setClock(dayAt(2026, 101, 11));
+    seconds(6);
+    EXPECT_EQ(lastDay(), 101);
+    EXPECT_EQ(serviceBalance(kTickets), before + 1);
+    EXPECT_EQ(log->count("A new game day"), 1u);
+
+    // An older save kept only the day of the year: it is read once, then the date is kept too.
+    engine->preferences().DeleteKey(TimeCheck::kLastDateKey);
+    setClock(dayAt(2026, 102, 9));
+    seconds(6);
+    EXPECT_EQ(engine->preferences().GetString(TimeCheck::kLastDateKey), "2026-04-12");
+    EXPECT_EQ(serviceBalance(kTickets), before + 2);
+}
 
 TEST_F(DailyQuestManagerTest, EveryNewDayRefreshesOnceWithOneTicketWhoeverNoticesIt) {
     // No stored day: the first start refreshes at once, whatever the hour.

@@ -50,6 +50,18 @@ Touch InputSystem::GetTouch(int index) const {
 
 void InputSystem::beginFrame() {
     if (source_) source_(*this);
+    if (closed_) {
+        events_.clear();
+        fingers_.clear();
+        touches_.clear();
+        injected_.reset();
+        pendingTyped_.clear();
+        typed_.clear();
+        pendingKeys_.clear();
+        keys_.clear();
+        pendingComposition_.reset();
+        return;
+    }
     typed_ = std::move(pendingTyped_);
     pendingTyped_.clear();
     keys_ = std::move(pendingKeys_);

@@ -37,6 +37,9 @@ public:
     void keyPressed(EditKey key);
 
     void beginFrame() override;
+    // A quitting game takes no more touches, text or keys (the events are still read and dropped).
+    void quitting() override { closed_ = true; }
+    bool closed() const { return closed_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // The touch at `index` (0 is the first touch); a default touch when out of range.
@@ -91,6 +94,7 @@ private:
     Area textArea_;
     int textAreaVersion_ = 0;
     bool heldByUI_ = false;
+    bool closed_ = false;
 };
 
 // The running engine's input (null when the engine has none).
