@@ -65,7 +65,9 @@ void PlayerDataUIController::OnApplicationPause(bool paused) {
 
 void PlayerDataUIController::OnApplicationQuit() {
     // Sent before the quit waits for the calls in flight, so it is one of them.
-    if (stuffingCookies) creditPieces();
+    if (!stuffingCookies) return;
+    const std::int32_t pieces = stuffedCookies;
+    if (creditPieces()) Log::info("Quitting: " + std::to_string(pieces) + " collected loot credited now");
 }
 
 void PlayerDataUIController::updateCurrency() {

@@ -55,10 +55,8 @@ void SettingViewController::SetSFXActive() {
 
 namespace {
 
-constexpr const char* kSignOutWithCode =
-    "登出後，這份存檔只能用轉移碼才能再次取得。登出前請先取得轉移碼並妥善保存。";
-constexpr const char* kSignOutWithFile =
-    "登出後，這份存檔只能用存檔檔案才能再次取得。登出前請先匯出存檔並妥善保存。";
+constexpr const char* kSignOutWithCode = "登出後，只有轉移碼能再次取得這份存檔。請先取得轉移碼並妥善保存。";
+constexpr const char* kSignOutWithFile = "登出後，只有存檔檔案能再次取得這份存檔。請先匯出存檔並妥善保存。";
 
 bool transferCodesOffered(Engine& engine) {
     auto* hub = engine.facility<ServiceHub>();
