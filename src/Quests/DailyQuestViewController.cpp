@@ -12,6 +12,7 @@
 #include "Platform/UI/Text.hpp"
 #include "Platform/UI/Toggle.hpp"
 #include "Quests/DailyQuestManager.hpp"
+#include "Quests/QuestGuide.hpp"
 #include "Quests/RowParts.hpp"
 #include "Shop/ButtonExtension.hpp"
 #include "Summon/RewardController.hpp"
@@ -155,6 +156,7 @@ void DailyQuestViewController::DailyQuestBuilder() {
             if (buttonImage) buttonImage->spritePath = kDoneButton;
             if (button) ButtonExtension::GetBtnIndex(*button, position, *this, &DailyQuestViewController::GiveRewardItem);
         } else {
+            buttonObject->setName("DailyQuestGo" + std::to_string(quest.id));
             if (caption) caption->text = "前往";
             if (buttonImage) buttonImage->spritePath = kGuideButton;
             if (button) {
@@ -228,7 +230,12 @@ void DailyQuestViewController::AllDailyReward() {
     NotificationCenter::NotifyEvent(Events::DailyQuestUpdate);
 }
 
-void DailyQuestViewController::QuestGuide(std::string trackingEvent) { Log::info(trackingEvent); }
+void DailyQuestViewController::QuestGuide(std::string trackingEvent) {
+    Log::info(trackingEvent);
+    // The list is built again when the window next opens, as its close button leaves it.
+    if (questWindow) DestroyDailyQuestList();
+    GoToQuestDestination(trackingEvent, questWindow.get());
+}
 
 void textcolor::Update() {
     auto* toggle = sceneObject().getComponent<Toggle>();

@@ -44,6 +44,8 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> PackagePanel;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> AllDailyQuestAchieve;
     Vellum::Platform::Ref<RewardController> rewardController;
+    // The window "前往" closes before it takes the player to the quest's screen.
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> questWindow;
 
     Vellum::Platform::FlowGraph* AllIconAnim() const;
     Vellum::Platform::Button* AllIconButton() const;

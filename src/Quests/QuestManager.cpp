@@ -6,7 +6,9 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/Authentication.hpp"
+#include "Account/BalanceType.hpp"
 #include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
 
@@ -99,6 +101,7 @@ void QuestManager::updateQuest(EventArgs& args) {
 }
 
 void QuestManager::applyRecord() {
+    ++revision_;
     for (auto& quest : storyQuests) {
         auto it = record_.progress.find(quest.id);
         const std::int32_t counted = it == record_.progress.end() ? 0 : it->second;
@@ -109,11 +112,52 @@ void QuestManager::applyRecord() {
 
 void QuestManager::saveProgress() {
     auto* hub = engine().facility<ServiceHub>();
-    // Until the player's record has been read, writing would put this device's count over it.
-    if (!hub || !progressLoaded_ || !hub->auth().isSignedIn()) return;
+    // Until the player's record has been read, writing would put this device's count over it;
+    // while a claim is on its way, a write without its mark could land after it and undo it.
+    if (!hub || !progressLoaded_ || !claiming_.empty() || !hub->auth().isSignedIn()) return;
     dirty_ = false;
     std::map<std::string, CloudValue> values{{kProgressKey, record_.toJson()}};
     logWriteFailure(hub->cloudSave().save(values), "Saving the story quests");
+}
+
+bool QuestManager::ClaimStoryQuest(std::int32_t id, std::function<void(const QuestModel&)> onClaimed) {
+    auto quest = std::find_if(storyQuests.begin(), storyQuests.end(), [id](const QuestModel& q) { return q.id == id; });
+    if (quest == storyQuests.end() || !IsClaimable(id) || IsClaiming(id)) {
+        Log::info("Story quest " + std::to_string(id) + " cannot be claimed now");
+        return false;
+    }
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub || !progressLoaded_) {
+        Log::error("Story quest " + std::to_string(id) + ": the saved progress is not known yet; nothing is claimed");
+        return false;
+    }
+    const std::int32_t gems = quest->RewardList.size() > 1 ? quest->RewardList[1].count : 0;
+    StoryQuestRecord claimed = record_;
+    claimed.claimed.insert(id);
+    PlayerOperation operation("Story quest " + std::to_string(id) + " claimed");
+    if (gems > 0) operation.increment(std::string(currencyIdOf(BalanceType::gem)), gems);
+    operation.writeCloud(kProgressKey, claimed.toJson());
+    claiming_.insert(id);
+    ++revision_;
+    Ref<QuestManager> self(this);
+    hub->operations().apply(operation).then([self, id, onClaimed](const ServiceTask<OperationResult>& done) {
+        if (!self) return;
+        self->claiming_.erase(id);
+        if (done.IsFaulted()) {
+            Log::error("Story quest " + std::to_string(id) + " could not be claimed: " + done.errorMessage());
+            ++self->revision_;
+            return;
+        }
+        self->record_.claimed.insert(id);
+        self->applyRecord();
+        // Progress counted while the claim was on its way goes out now, with the mark.
+        if (self->dirty_) self->saveProgress();
+        Log::info("Story quest " + std::to_string(id) + " claimed");
+        for (const auto& q : self->storyQuests) {
+            if (q.id == id && onClaimed) onClaimed(q);
+        }
+    });
+    return true;
 }
 
 Routine QuestManager::loadProgress() {

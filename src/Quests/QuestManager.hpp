@@ -5,6 +5,9 @@
 #include "Quests/QuestModel.hpp"
 #include "Quests/StoryQuestRecord.hpp"
 
+#include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,16 @@ public:
     // Reached its target and not claimed yet.
     bool IsClaimable(std::int32_t id) const;
     const StoryQuestRecord& Record() const { return record_; }
+    bool IsClaiming(std::int32_t id) const { return claiming_.contains(id); }
+
+    // Claims a quest that reached its target: its gems and the record that it was claimed
+    // are one services operation, so a quit or a refusal leaves both or neither. False
+    // (nothing sent) when the quest is not claimable now or its claim is already on its way.
+    // `onClaimed` runs once the operation succeeded, if this manager is still there; the
+    // record is the services' either way.
+    bool ClaimStoryQuest(std::int32_t id, std::function<void(const QuestModel&)> onClaimed = {});
+    // Grows by one whenever a quest's progress or claim changes, so a list knows to redraw.
+    int Revision() const { return revision_; }
 
 protected:
     void Awake() override;
@@ -60,7 +73,9 @@ private:
     bool progressLoaded_ = false;
     bool dirty_ = false;
     double changedAt_ = 0;
+    int revision_ = 0;
     StoryQuestRecord record_;
+    std::set<std::int32_t> claiming_;
 };
 
 }  // namespace Vellum

@@ -141,7 +141,7 @@ SceneObject& buildStoryPage(Engine& engine, SceneObject& frame) {
     auto& view = page.addComponent<MainQuestViewController>();
     view.view = &content;
     SceneObject& row = questRowTemplate(engine, "StoryQuestRowTemplate", page, "", questArt("水晶.png").c_str());
-    // The story rows have no stamp; their button claims.
+    // The stamp shows on claimed rows only; the button claims or points the way.
     row.children().back()->SetActive(false);
     if (auto* caption = row.children()[3]->findChild("Label")) caption->getComponent<Text>()->text = "領取";
     row.children()[3]->getComponent<Image>()->spritePath = questArt("完成按鈕.png");
@@ -174,6 +174,11 @@ SceneObject& buildQuestWindow(Engine& engine, SceneObject& canvasRoot, RewardCon
                          "", kInk, {64, 64});
     Ref<SceneObject> windowRef(&window);
     Ref<DailyQuestViewController> view(daily.getComponent<DailyQuestViewController>());
+    if (view) view->questWindow = &window;
+    if (auto* storyView = story.getComponent<MainQuestViewController>()) {
+        storyView->questWindow = &window;
+        storyView->rewardController = &rewards;
+    }
     close.onClick.AddListener([windowRef, view] {
         if (view) view->DestroyDailyQuestList();
         if (windowRef) windowRef->SetActive(false);

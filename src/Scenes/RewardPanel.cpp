@@ -76,6 +76,13 @@ void buildSpecialArea(Engine& engine, SceneObject& frame, RewardController& cont
     auto& badge = picture(engine, "FriendshipBadge", friendship, {64, -10}, {52, 52}, uiArt("heart_badge.png"));
     auto& indicate = label(engine, "FriendshipIndicateText", badge.sceneObject(), {0, 2}, {44, 40}, "", 18, kInk);
     friendship.SetActive(false);
+
+    // A story quest's story: the cat it is about beside its words.
+    SceneObject& story = element(engine, "SpecialStoryControl", area, {0, 0}, {440, 220});
+    picture(engine, "StoryCat", story, {-140, 0}, {150, 150}, "");
+    auto& storyText = label(engine, "StoryText", story, {75, 0}, {270, 200}, "", 20, kInk);
+    storyText.alignment = TextAnchor::MiddleLeft;
+    story.SetActive(false);
     area.SetActive(false);
 
     controller.specialRewardPanel = &area;
@@ -84,11 +91,14 @@ void buildSpecialArea(Engine& engine, SceneObject& frame, RewardController& cont
     controller.specialRewardFriendshipControl = &friendship;
     controller.specialRewardFriendshipLevelText = &level;
     controller.specialRewardFriendshipIndicateText = &indicate;
+    controller.specialRewardStoryControl = &story;
+    controller.specialRewardStoryText = &storyText;
 }
 
 void hideSpecialArea(RewardController& controller) {
     for (const auto& part : {controller.specialRewardCatImageControl, controller.specialRewardProfilePicControl,
-                             controller.specialRewardFriendshipControl, controller.specialRewardPanel}) {
+                             controller.specialRewardFriendshipControl, controller.specialRewardStoryControl,
+                             controller.specialRewardPanel}) {
         if (part) part->SetActive(false);
     }
 }

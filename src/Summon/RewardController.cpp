@@ -55,8 +55,8 @@ void RewardController::ShowRewards(const std::vector<RewardModel>& RewardList, c
         switch (reward.rewardType) {
             case RewardType::item:
             case RewardType::cat:
-            case RewardType::balance:
-            case RewardType::special_story: addCard(reward); break;
+            case RewardType::balance: addCard(reward); break;
+            case RewardType::special_story:
             case RewardType::special_catImage:
             case RewardType::special_profilePics:
             case RewardType::special_friendship: showSpecial(reward); break;
@@ -107,6 +107,17 @@ void RewardController::showSpecial(const RewardModel& reward) {
                                        "Assets/Resources_moved/頭貼/" + cat->name + "★.png");
             }
             show(specialRewardProfilePicControl);
+            break;
+        case RewardType::special_story:
+            // A panel without the story's area shows it as a card, as before.
+            if (!specialRewardStoryControl) {
+                addCard(reward);
+                break;
+            }
+            show(specialRewardPanel);
+            show(specialRewardStoryControl);
+            if (cat) Summon::loadSpriteInto(imageUnder(specialRewardStoryControl), "Cat/x" + cat->name + ".png");
+            if (specialRewardStoryText) specialRewardStoryText->text = reward.optionalData;
             break;
         case RewardType::special_friendship: {
             show(specialRewardPanel);

@@ -46,6 +46,9 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> specialRewardFriendshipControl;
     Vellum::Platform::Ref<Vellum::Platform::Text> specialRewardFriendshipLevelText;
     Vellum::Platform::Ref<Vellum::Platform::Text> specialRewardFriendshipIndicateText;
+    // A story: the cat it is about and its text.
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> specialRewardStoryControl;
+    Vellum::Platform::Ref<Vellum::Platform::Text> specialRewardStoryText;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> unlockCatPanel;  // carries the UnlockCatViewController
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> cookieInsufficientPanel;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> gemInsufficientPanel;

@@ -86,6 +86,42 @@ TEST_F(StoryQuestProgressTest, CountsMadeBeforeTheReadAreMergedWithTheSavedRecor
     EXPECT_EQ(saved->claimed, std::set<std::int32_t>{3});
 }
 
+TEST_F(StoryQuestProgressTest, AClaimPaysItsGemsWithItsMarkOnceAndARefusedOneNeither) {
+    auto& manager = start();
+    post("Cat Tickled", 10);
+    const std::int64_t gemsBefore = serviceBalance("GEMS");
+
+    // Refused: no gems, no mark, still claimable.
+    hub->faults().failNext(Platform::CallKind::ApplyOperation, 1, "the services refused");
+    int shown = 0;
+    EXPECT_TRUE(manager.ClaimStoryQuest(1, [&](const QuestModel&) { ++shown; }));
+    EXPECT_FALSE(manager.ClaimStoryQuest(1)) << "a claim on its way takes no second one";
+    frames(2);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(serviceBalance("GEMS"), gemsBefore);
+    EXPECT_FALSE(manager.IsClaimed(1));
+    EXPECT_TRUE(manager.IsClaimable(1));
+
+    EXPECT_TRUE(manager.ClaimStoryQuest(1, [&](const QuestModel& quest) {
+        ++shown;
+        EXPECT_EQ(quest.RewardList.at(0).rewardType, RewardType::special_story);
+    }));
+    frames(2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(serviceBalance("GEMS"), gemsBefore + 20);
+    EXPECT_TRUE(manager.IsClaimed(1));
+    EXPECT_FALSE(manager.ClaimStoryQuest(1));
+    auto saved = savedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->claimed.contains(1)) << "the mark went with the gems";
+
+    restartGame();
+    auto& again = start();
+    EXPECT_TRUE(again.IsClaimed(1));
+    EXPECT_FALSE(again.ClaimStoryQuest(1));
+    EXPECT_EQ(serviceBalance("GEMS"), gemsBefore + 20);
+}
+
 TEST(StoryQuestRecord, ReadsItsOwnFormAndRefusesWhatIsNotARecord) {
     StoryQuestRecord record;
     record.progress = {{1, 4}, {12, 30}};

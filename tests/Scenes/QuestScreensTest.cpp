@@ -40,7 +40,11 @@ protected:
         frames(1);
     }
 
-    Platform::SceneObject* claimButton(int id) { return engine->find("DailyQuestClaim" + std::to_string(id)); }
+    // The row's button, "DailyQuestClaim{id}" at its target, "DailyQuestGo{id}" before it.
+    Platform::SceneObject* claimButton(int id) {
+        auto* button = engine->find("DailyQuestClaim" + std::to_string(id));
+        return button ? button : engine->find("DailyQuestGo" + std::to_string(id));
+    }
     std::string caption(int id) {
         auto* button = claimButton(id);
         return button ? button->findChild("Label")->getComponent<Platform::Text>()->text : "(hidden)";
@@ -73,12 +77,9 @@ TEST_F(DailyQuestViewTest, AFinishedQuestPaysOnceAndAnUnfinishedOneOnlyGuides) {
     reopen();
     EXPECT_EQ(caption(130), "完成");
     EXPECT_EQ(caption(133), "前往");
+    EXPECT_NE(engine->find("DailyQuestGo133"), nullptr);
+    EXPECT_NE(engine->find("DailyQuestClaim130"), nullptr);
     const auto cookies = serviceBalance("COOKIES");
-
-    press(133);  // 3/10: only the tracking key is logged
-    EXPECT_TRUE(log->contains("Picked Loot"));
-    EXPECT_EQ(serviceBalance("COOKIES"), cookies);
-    EXPECT_FALSE(quest(3).isCompleted);
 
     press(130);
     EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
@@ -98,6 +99,14 @@ TEST_F(DailyQuestViewTest, AFinishedQuestPaysOnceAndAnUnfinishedOneOnlyGuides) {
     // Nor does a call for a quest not done.
     view->GiveRewardItem(3);
     EXPECT_EQ(quest(7).CurrentProgress, 1);
+
+    // 3/10: "前往" pays nothing; it closes the window for the home screen, where loot is picked up.
+    rewards->ConfirmRewards();
+    press(133);
+    EXPECT_TRUE(log->contains("Picked Loot"));
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
+    EXPECT_FALSE(quest(3).isCompleted);
+    EXPECT_FALSE(window->activeSelf());
 }
 
 TEST_F(DailyQuestViewTest, TheAllQuestsRewardIsUsableOnlyAtSevenOfSevenAndPaysOnce) {
@@ -157,7 +166,7 @@ TEST_F(DailyQuestViewTest, ANewDayWhileTheListIsUpDrawsItAgainClaimable) {
 
 using StoryQuestViewTest = EngineFixture;
 
-TEST_F(StoryQuestViewTest, RowsNamedByIdShowTheGemsAnEmptyBarAndADisabledClaim) {
+TEST_F(StoryQuestViewTest, RowsNamedByIdShowTheGemsTheBarAndAClaimOnlyAtTheTarget) {
     auto& manager = QuestManager::Instance();
     frames(2);
     ASSERT_TRUE(manager.parseStoryQuests(
@@ -178,11 +187,20 @@ TEST_F(StoryQuestViewTest, RowsNamedByIdShowTheGemsAnEmptyBarAndADisabledClaim) 
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->child(0)->child(0)->getComponent<Platform::Text>()->text, "50");
     EXPECT_EQ(row->child(2)->child(1)->getComponent<Platform::Text>()->text, "0/3");
-    EXPECT_FALSE(row->child(3)->getComponent<Platform::Button>()->interactable);
+    EXPECT_EQ(row->child(3)->name(), "StoryQuestGo11") << "short of its target: the way there";
     auto* zero = list->findChild("12");
     ASSERT_NE(zero, nullptr);
     const float fill = zero->child(2)->child(0)->getComponent<Platform::Image>()->fillAmount;
     EXPECT_EQ(fill, 0.0f) << "a quest without a target shows an empty bar";
+    EXPECT_EQ(zero->child(3)->name(), "StoryQuestClaim12") << "and is done at once";
+
+    // Progress redraws the list: quest 13 reaches its target.
+    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string("Gacha")));
+    frames(2);
+    row = engine->find("StoryQuestList")->findChild("13");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->child(3)->name(), "StoryQuestClaim13");
+    EXPECT_EQ(row->child(2)->child(1)->getComponent<Platform::Text>()->text, "1/1");
     EXPECT_TRUE(log->contains("MainQuestCount:3"));
 }
 

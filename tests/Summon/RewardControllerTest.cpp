@@ -117,13 +117,21 @@ TEST_F(RewardControllerTest, EachKindOfCardLoadsItsIconFromItsOwnPlace) {
     };
     for (const auto& c : cases) EXPECT_EQ(RewardItemController::iconPath(c.reward), c.path) << c.path;
 
-    // A kind without an icon keeps the template's picture.
-    panel->ShowRewards({reward(RewardType::special_story, "一段故事")}, nullptr);
+}
+
+TEST_F(RewardControllerTest, AStoryIsToldInTheSpecialAreaBesideItsCatNotAsACard) {
+    RewardModel story = reward(RewardType::special_story, "小滴");
+    story.optionalData = "小滴翻開筆記本的第一頁。";
+    panel->ShowRewards({story, reward(RewardType::balance, "水晶", 20)}, nullptr);
     frames(2);
-    ASSERT_EQ(cards().size(), 1u);
-    auto* icon = cards()[0]->findChild("Icon")->getComponent<Image>();
-    EXPECT_EQ(icon->sprite, nullptr);
-    EXPECT_EQ(icon->spritePath, "Assets/Resources_moved/UI/reward_placeholder.png");
+    ASSERT_EQ(cards().size(), 1u) << "only the gems are a card";
+    EXPECT_TRUE(active("SpecialRewardPanel"));
+    EXPECT_TRUE(active("SpecialStoryControl"));
+    EXPECT_EQ(engine->find("StoryText")->getComponent<Text>()->text, story.optionalData);
+    click("RewardConfirmButton");
+    frames(1);
+    panel->ShowRewards({reward(RewardType::item, "毛線球", 2)}, nullptr);
+    EXPECT_FALSE(active("SpecialStoryControl"));
 }
 
 TEST_F(RewardControllerTest, TwoOpeningsKeepAllCardsAndOneConfirmRemovesThemButNotTheTemplate) {

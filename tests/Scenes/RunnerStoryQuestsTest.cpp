@@ -1,0 +1,71 @@
+#include "Platform/Log.hpp"
+#include "Support/GlobalStateReset.hpp"
+#include "Support/ScriptPlay.hpp"
+#include "Support/TestPaths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Vellum::Testing {
+namespace {
+
+nlohmann::json storyQuest(const nlohmann::json& state, int id) {
+    for (const auto& quest : state["storyQuests"]) {
+        if (quest["id"] == id) return quest;
+    }
+    return nullptr;
+}
+
+std::int64_t gems(const nlohmann::json& state) {
+    const auto& value = state["serviceBalances"]["GEMS"];
+    return value.is_number() ? value.get<std::int64_t>() : -1;
+}
+
+TEST(RunnerStoryQuests, TenTicklesMakeTheFirstClaimableItPaysOnceAndTheRowsLeadToTheirScreens) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    const auto data = dir.path() / "data";
+    const char* shots = std::getenv("VELLUM_SHOTS");
+    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    std::string failure;
+    {
+        Platform::LogCapture log;
+        ASSERT_EQ(playSceneScript(data, "story-quests.txt", out,
+                                  {"sq-earned.json", "sq-claimed.json", "sq-go-adventure.json", "sq-list.png",
+                                   "sq-story.png", "sq-claimed-list.png", "sq-go-gifts.png"},
+                                  failure),
+                  0)
+            << failure;
+        EXPECT_FALSE(log.containsError("")) << "an error line";
+    }
+    auto earned = readJsonFile(out / "sq-earned.json");
+    EXPECT_EQ(storyQuest(earned, 1)["progress"], 10);
+    EXPECT_EQ(storyQuest(earned, 1)["claimable"], true);
+    EXPECT_EQ(storyQuest(earned, 3)["progress"], 0);
+
+    auto claimed = readJsonFile(out / "sq-claimed.json");
+    EXPECT_EQ(gems(claimed), gems(earned) + 20);
+    EXPECT_EQ(storyQuest(claimed, 1)["claimed"], true);
+    EXPECT_EQ(claimed["screen"], "GamePlay");
+    EXPECT_EQ(readJsonFile(out / "sq-go-adventure.json")["screen"], "Adventure");
+    resetGlobalState();
+
+    {
+        Platform::LogCapture log;
+        ASSERT_EQ(playSceneScript(data, "story-quests-restart.txt", out, {"sq-restart.json"}, failure), 0) << failure;
+        EXPECT_FALSE(log.containsError(""));
+    }
+    auto restarted = readJsonFile(out / "sq-restart.json");
+    EXPECT_EQ(storyQuest(restarted, 1)["claimed"], true);
+    EXPECT_EQ(storyQuest(restarted, 1)["claimable"], false);
+    EXPECT_EQ(gems(restarted), gems(claimed));
+    const auto objects = restarted["objects"].dump();
+    EXPECT_EQ(objects.find("StoryQuestClaim1"), std::string::npos) << "a claimed quest offers no claim";
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(true);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
