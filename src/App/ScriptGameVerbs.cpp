@@ -9,10 +9,12 @@
 #include "Platform/Log.hpp"
 #include "Platform/Services/Authentication.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Tutorial/TutorialShortcut.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace Vellum::App {
@@ -28,6 +30,7 @@ constexpr GameVerbShape kGameVerbs[] = {
     {"pause", 0, 0, "pause"},
     {"resume", 0, 0, "resume"},
     {"finish-tutorial", 0, 0, "finish-tutorial"},
+    {"service-delay", 2, 2, "service-delay KIND SECONDS"},
 };
 
 // A whole number in 1..2139999999, the largest single change the game accepts.
@@ -115,6 +118,26 @@ std::string ownGift(Engine& engine, const ScriptLine& line) {
     return {};
 }
 
+// A delay in seconds, 0 to 600.
+bool toDelay(const std::string& word, double& out) {
+    const char* end = word.data() + word.size();
+    auto r = std::from_chars(word.data(), end, out);
+    return r.ec == std::errc{} && r.ptr == end && out >= 0 && out <= 600;
+}
+
+// Holds back the answers of one kind of service call (their work is done at once), as a
+// distant server would: frames of the runner's fixed step.
+std::string serviceDelay(Engine& engine, const ScriptLine& line) {
+    double seconds = 0;
+    toDelay(line.words[2], seconds);
+    auto* hub = engine.facility<ServiceHub>();
+    if (!hub) return "service-delay needs the services";
+    hub->faults().setLatency(*callKindNamed(line.words[1]),
+                             static_cast<int>(std::lround(seconds / ScriptRunner::kStep)));
+    Log::info("Script: the answers of " + line.words[1] + " calls come " + line.words[2] + " s late");
+    return {};
+}
+
 }  // namespace
 
 const GameVerbShape* gameVerbShape(const std::string& verb) {
@@ -141,6 +164,14 @@ std::string checkGameVerb(const ScriptLine& line) {
     if ((verb == "own-cat" || verb == "own-gift") && !toId(line.words[1], value)) {
         return "ID must be a whole number, not '" + line.words[1] + "'";
     }
+    if (verb == "service-delay") {
+        double seconds = 0;
+        if (!callKindNamed(line.words[1])) {
+            return "KIND must name a kind of service call (ApplyOperation, DecrementBalance, ...), not '" +
+                   line.words[1] + "'";
+        }
+        if (!toDelay(line.words[2], seconds)) return "SECONDS must be a number from 0 to 600, not '" + line.words[2] + "'";
+    }
     if (verb == "own-gift" && !toAmount(line.words[2], value)) {
         return "COUNT must be a whole number from 1 to 2139999999, not '" + line.words[2] + "'";
     }
@@ -152,6 +183,7 @@ std::string runGameVerb(Engine& engine, const ScriptLine& line, const std::funct
     if (verb == "grant") return grant(engine, line, step);
     if (verb == "own-cat") return ownCat(engine, line);
     if (verb == "own-gift") return ownGift(engine, line);
+    if (verb == "service-delay") return serviceDelay(engine, line);
     if (verb == "pause" || verb == "resume") {
         engine.setApplicationPaused(verb == "pause");
         Log::info(verb == "pause" ? "Script: the app went to the background" : "Script: the app came back");

@@ -38,8 +38,8 @@ public:
     bool InventoryLoadFailed() const { return inventoryLoadFailed_; }
     bool InventoryLoaded() const { return inventoryLoaded_; }
     std::function<void(const std::string& error)> onInventoryLoadFailed;
-    // A load the player waits on gives up after its tries; the caller decides what next.
-    RetryPolicy loadRetry{4, 0.5, WhenRetriesRunOut::GiveUp};
+    // A load the player waits on gives up when its request fails; the caller decides what next.
+    RetryPolicy loadRetry{WhenRetriesRunOut::GiveUp};
 
 protected:
     // The part of a load both managers share: it begins (neither failed nor done), ends at

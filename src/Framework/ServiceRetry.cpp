@@ -3,15 +3,7 @@
 #include "Framework/ConnectionPrompt.hpp"
 #include "Platform/Engine.hpp"
 
-#include <sstream>
-
 namespace Vellum {
-
-std::string secondsText(double seconds) {
-    std::ostringstream text;
-    text << seconds;
-    return text.str();
-}
 
 Platform::Routine WaitForRetryTap(std::string what, const char* message) {
     auto retry = ConnectionPrompt::Show(Platform::Engine::current(), message ? message : ConnectionPrompt::kMessage);
@@ -20,19 +12,22 @@ Platform::Routine WaitForRetryTap(std::string what, const char* message) {
     Platform::Log::info(what + ": trying again");
 }
 
-namespace detail {
-
-void logRetry(const std::string& what, int attempt, int attempts, const std::string& error, double delay) {
-    Platform::Log::info(what + " failed (try " + std::to_string(attempt) + " of " + std::to_string(attempts) +
-                        "): " + error + "; trying again in " + secondsText(delay) + " s");
+bool isTransient(Platform::ServiceErrorCode code) {
+    using Platform::ServiceErrorCode;
+    return code == ServiceErrorCode::Unavailable || code == ServiceErrorCode::Internal ||
+           code == ServiceErrorCode::Injected;
 }
 
-void logRoundFailed(const std::string& what, int attempts, const std::string& error, WhenRetriesRunOut then) {
+namespace detail {
+
+void logFailed(const std::string& what, const Platform::ServiceError& error, WhenRetriesRunOut then) {
+    const char* kind = isTransient(error.code) ? " failed" : " was refused";
     if (then == WhenRetriesRunOut::GiveUp) {
-        Platform::Log::error(what + " failed " + std::to_string(attempts) + " times, giving up: " + error);
+        Platform::Log::error(what + kind + ", giving up: " + error.message);
     } else {
-        Platform::Log::error(what + " failed " + std::to_string(attempts) + " times: " + error +
-                             "; the connection failed, waiting for the player to try again");
+        Platform::Log::error(what + kind + ": " + error.message +
+                             (isTransient(error.code) ? "; the connection failed" : "") +
+                             ", waiting for the player to try again");
     }
 }
 

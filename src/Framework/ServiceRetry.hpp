@@ -11,22 +11,24 @@
 
 namespace Vellum {
 
-// What a load does once every try of a round has failed.
+// What a load does once its request has failed. The request is never tried again on its own
+// here: the services already try as often as is useful (the remote backend sends a call that
+// got no answer again, up to three times, and only what the server did not refuse), so a second
+// layer of tries would only multiply the wait before the player hears of it.
 enum class WhenRetriesRunOut {
-    AskThePlayer,  // the "connection failed" panel waits for a tap, then a new round starts
-    GiveUp,        // the last failed task is handed back and the caller says so
+    AskThePlayer,  // the "connection failed" panel waits for a tap, then the request is made again
+    GiveUp,        // the failed task is handed back and the caller says so
 };
 
-// How a load tries a failed request again.
 struct RetryPolicy {
-    int attempts = 4;                // tries per round
-    double firstDelaySeconds = 0.5;  // real seconds before the second try; doubled before each next
     WhenRetriesRunOut whenExhausted = WhenRetriesRunOut::AskThePlayer;
     const char* promptMessage = nullptr;  // the panel's text when asking; nothing: "connection failed"
 };
 
-// Seconds as a short decimal text ("0.5", "2").
-std::string secondsText(double seconds);
+// Whether a failure may pass if the same request is made again (the services were not reached,
+// or failed inside): Unavailable, Internal, and failures a test injects. Every other code is a
+// refusal that the same request would get again.
+bool isTransient(Platform::ServiceErrorCode code);
 
 // A task that has already failed: the services are not there.
 template <class T>
@@ -49,42 +51,29 @@ Platform::Routine WaitForRetryTap(std::string what, const char* message = nullpt
 
 namespace detail {
 
-void logRetry(const std::string& what, int attempt, int attempts, const std::string& error, double delay);
-void logRoundFailed(const std::string& what, int attempts, const std::string& error, WhenRetriesRunOut then);
+void logFailed(const std::string& what, const Platform::ServiceError& error, WhenRetriesRunOut then);
 
 template <class T>
 Platform::ValueRoutine<Platform::ServiceTask<T>> retryRequest(std::string what,
                                                               std::function<Platform::ServiceTask<T>()> request,
                                                               RetryPolicy policy) {
     using namespace Platform;
-    const int attempts = policy.attempts < 1 ? 1 : policy.attempts;
     for (;;) {
-        double delay = policy.firstDelaySeconds;
-        for (int attempt = 1;; ++attempt) {
-            auto done = co_await request();
-            if (done.succeeded()) co_return done;
-            if (attempt == attempts) {
-                logRoundFailed(what, attempts, done.errorMessage(), policy.whenExhausted);
-                if (policy.whenExhausted == WhenRetriesRunOut::GiveUp) co_return done;
-                break;
-            }
-            logRetry(what, attempt, attempts, done.errorMessage(), delay);
-            const WaitForSecondsRealtime pause{delay};
-            co_await pause;
-            delay *= 2;
-        }
+        auto done = co_await request();
+        if (done.succeeded()) co_return done;
+        logFailed(what, done.error(), policy.whenExhausted);
+        if (policy.whenExhausted == WhenRetriesRunOut::GiveUp) co_return done;
         co_await WaitForRetryTap(what, policy.promptMessage);
     }
 }
 
 }  // namespace detail
 
-// Starts `request` (a callable returning a ServiceTask<T>) and waits for its task; a failed
-// task is started again after a growing delay. When a whole round failed, an error line
-// names `what` and the policy decides: ask the player on the "connection failed" panel and
-// start a new round after their tap (the routine then only ends with a task that
-// succeeded), or give up and yield the last failed task. A failure changes nothing that
-// was loaded or stored before.
+// Starts `request` (a callable returning a ServiceTask<T>) and waits for its task. When it
+// failed, an error line names `what` and the policy decides: ask the player on the
+// "connection failed" panel and make the request again after their tap (the routine then
+// only ends with a task that succeeded), or give up and yield the failed task. A failure
+// changes nothing that was loaded or stored before.
 //     auto listKeys = [hub] { return hub->cloudSave().listAllKeys(); };
 //     auto keys = co_await RetryRequest("Listing the keys", listKeys);
 // Name the request first: g++ 12 mishandles a lambda written inside a co_await.

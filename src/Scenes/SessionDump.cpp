@@ -44,6 +44,10 @@ void registerSessionDump(Platform::Engine& engine) {
         auto* hub = owner->facility<Platform::ServiceHub>();
         return hub && hub->auth().isSignedIn() ? nlohmann::json(hub->auth().playerId()).dump() : std::string("null");
     });
+    dump.add("pendingCalls", [owner] {
+        auto* hub = owner->facility<Platform::ServiceHub>();
+        return hub ? std::to_string(hub->pendingCalls()) : std::string("null");
+    });
     dump.add("clipboard", [owner] {
         auto* hub = owner->facility<Platform::ServiceHub>();
         return hub ? nlohmann::json(hub->clipboard().text()).dump() : std::string("null");

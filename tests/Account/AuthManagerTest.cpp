@@ -160,30 +160,24 @@ TEST_F(AuthManagerTest, TheTitleOverlayShowsTheCaptionAndStepsOfAReturningPlayer
     EXPECT_EQ(caption, "載入玩家進度...");
 }
 
-TEST_F(AuthManagerTest, AFailingStatusCheckRetriesThenAsksThePlayerAndGoesOn) {
+// The services try a call as often as is useful; the check itself asks the player at once.
+TEST_F(AuthManagerTest, AFailingStatusCheckAsksThePlayerAndGoesOnAfterTheTap) {
     seedPlayer({{"isAcceptedToS", "true"}, {"displayName", "小花"}});
-    // Two failures are absorbed by the retries.
-    hub->faults().failNext(Platform::CallKind::CloudListKeys, 2, "offline");
-    startGame();
-    ASSERT_TRUE(untilSignedIn());
-    EXPECT_EQ(auth().DisplayName, "小花");
-    EXPECT_EQ(engine->findIncludingInactive(ConnectionPrompt::kPanelName), nullptr);
-    EXPECT_EQ(log->count("failed (try"), 2u);
-
-    // A request that keeps failing: an error line, the prompt, and a new round on the tap.
-    restartEngine();
-    install();
-    engine->preferences().DeleteAll();
-    hub->faults().failNext(Platform::CallKind::CloudLoad, 6, "offline");
+    hub->faults().failNext(Platform::CallKind::CloudLoad, 2, "offline");
     startGame();
     ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
-    EXPECT_TRUE(log->containsError("Loading the player's status failed 4 times: offline"));
+    EXPECT_TRUE(log->containsError(
+        "Loading the player's status failed: offline; the connection failed, waiting for the player to try again"));
+    EXPECT_EQ(log->count("Loading the player's status failed"), 1u);
     frames(120);
     EXPECT_TRUE(shown(ConnectionPrompt::kPanelName));  // waits for the player, nothing lost
     EXPECT_EQ(flowState(), "SignIn");
     ASSERT_TRUE(click(ConnectionPrompt::kRetryButtonName));
-    EXPECT_FALSE(shown(ConnectionPrompt::kPanelName));
-    ASSERT_TRUE(untilSignedIn(1200));  // two more failures, then it loads
+    // The tap's request fails too: the panel comes back for another tap, then it loads.
+    ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
+    EXPECT_EQ(log->count("Loading the player's status failed"), 2u);
+    ASSERT_TRUE(click(ConnectionPrompt::kRetryButtonName));
+    ASSERT_TRUE(untilSignedIn(1200));
     EXPECT_EQ(auth().DisplayName, "小花");
     EXPECT_FALSE(sawTerms);
 }
@@ -284,7 +278,7 @@ TEST_F(AuthManagerTest, AFailingCatLoadAsksThePlayerBeforeTheFlowGoesOn) {
     seedPlayer({{"isAcceptedToS", "true"},
                 {"displayName", "阿橘"},
                 {"tutorial", TextMap{{"progress", "Phase End"}, {"isCompleted", "true"}}}});
-    hub->faults().failNext(Platform::CallKind::GetInventory, 4, "offline");
+    hub->faults().failNext(Platform::CallKind::GetInventory, 1, "offline");
     startGame();
     ASSERT_TRUE(stepUntil([&] { return shown(ConnectionPrompt::kPanelName); }, 1200));
     frames(60);

@@ -34,6 +34,8 @@ TEST(ScriptParse, MalformedLinesNameTheirLineNumber) {
         {"own-cat cat30\n", "line 1: ID must be a whole number"},
         {"own-gift 100 -1\n", "line 1: COUNT must be a whole number"},
         {"pause now\n", "line 1: expected: pause"},
+        {"service-delay Charge 2\n", "line 1: KIND must name a kind of service call"},
+        {"service-delay ApplyOperation -1\n", "line 1: SECONDS must be a number from 0 to 600"},
         // Numbers past what a script can mean are refused, not wrapped or clamped.
         {"frames 4294967297\n", "line 1: N must be a whole number from 0 to 1000000"},
         {"wait 1e308\n", "line 1: SECONDS must be a number of seconds from 0 to 86400"},

@@ -261,16 +261,17 @@ TEST_F(CatDataManagerTest, SelectingACatSavesItsName) {
     EXPECT_EQ(cloudValues({"selectedCat"})["selectedCat"], "小滴");
 }
 
-TEST_F(CatDataManagerTest, ALoadRetriesAFailedRequestWithAGrowingDelay) {
+// The services already try a call as often as is useful: the load makes its request once.
+TEST_F(CatDataManagerTest, ALoadDoesNotTryAFailedRequestAgainOnItsOwn) {
     storeItem(kCatDefinitionId, "30", catRecord());
-    hub->faults().failNext(Platform::CallKind::GetInventory, 2, "the network is down");
+    hub->faults().failNext(Platform::CallKind::GetInventory, 1, "the network is down");
+    loadCats();
+    EXPECT_TRUE(cats().InventoryLoadFailed());
+    EXPECT_FALSE(cats().isCatAvailable(30));
+    EXPECT_TRUE(log->containsError("Fetching the owned cats failed, giving up: the network is down"));
     loadCats();
     EXPECT_TRUE(cats().InventoryLoaded());
-    EXPECT_FALSE(cats().InventoryLoadFailed());
     EXPECT_TRUE(cats().isCatAvailable(30));
-    EXPECT_TRUE(log->contains("Fetching the owned cats failed (try 1 of 4): the network is down; trying again in 0.05 s"));
-    EXPECT_TRUE(log->contains("Fetching the owned cats failed (try 2 of 4): the network is down; trying again in 0.1 s"));
-    EXPECT_FALSE(log->containsError("Fetching the owned cats"));
 }
 
 TEST_F(CatDataManagerTest, ALoadThatKeepsFailingEndsWithAFlagAndKeepsWhatItHadLoaded) {
@@ -281,13 +282,13 @@ TEST_F(CatDataManagerTest, ALoadThatKeepsFailingEndsWithAFlagAndKeepsWhatItHadLo
 
     // The first page arrives; every try at the second fails.
     auto handle = cats().StartRoutine(cats().checkPlayerInventory());
-    hub->faults().failNext(Platform::CallKind::GetInventory, 4, "the network is down");
+    hub->faults().failNext(Platform::CallKind::GetInventory, 1, "the network is down");
     ASSERT_TRUE(stepUntil([&] { return handle.isDone(); }, 2000));
     EXPECT_TRUE(cats().InventoryLoadFailed());
     EXPECT_FALSE(cats().InventoryLoaded());
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], "the network is down");
-    EXPECT_TRUE(log->containsError("Fetching the next page of owned cats failed 4 times, giving up"));
+    EXPECT_TRUE(log->containsError("Fetching the next page of owned cats failed, giving up"));
     EXPECT_TRUE(log->containsError("The connection failed"));
     EXPECT_EQ(cats().AvailableCats().size(), 20u);
     EXPECT_EQ(cats().CurrentCat, nullptr);
@@ -301,7 +302,7 @@ TEST_F(CatDataManagerTest, ALoadThatKeepsFailingEndsWithAFlagAndKeepsWhatItHadLo
     EXPECT_EQ(storedItems(kCatDefinitionId).size(), 25u);
 
     // A failing load of the selected cat also ends, with the cats kept.
-    hub->faults().failNext(Platform::CallKind::CloudLoad, 4, "the cloud is down");
+    hub->faults().failNext(Platform::CallKind::CloudLoad, 1, "the cloud is down");
     loadCats();
     EXPECT_TRUE(cats().InventoryLoadFailed());
     EXPECT_EQ(cats().AvailableCats().size(), 25u);

@@ -15,9 +15,6 @@ protected:
     void readyCatalogues() {
         auto& c = cats();
         auto& g = gifts();
-        // Short delays keep the retry tests quick; the number of tries is the game's.
-        c.loadRetry.firstDelaySeconds = 0.05;
-        g.loadRetry.firstDelaySeconds = 0.05;
         ASSERT_TRUE(stepUntil([&] { return !c.CatDatabase().empty() && !g.GiftDatabase().empty(); }));
     }
 

@@ -317,16 +317,16 @@ TEST_F(FriendshipManagerTest, AdvancedProgressIsOnDiskASecondLaterWithoutAShutdo
     EXPECT_EQ((*restored)[0].CurrentProgress, 3);
 }
 
-TEST_F(FriendshipManagerTest, AFailingCloudFetchRetriesThenAsksWhileTheCatKeepsItsQuests) {
-    hub->faults().failNext(Platform::CallKind::CloudListKeys, 5, "offline");
+TEST_F(FriendshipManagerTest, AFailingCloudFetchAsksWhileTheCatKeepsItsQuests) {
+    hub->faults().failNext(Platform::CallKind::CloudListKeys, 1, "offline");
     select(catA());
     ASSERT_EQ(quests().size(), 3u);
     ASSERT_TRUE(stepUntil([&] { return engine->find(ConnectionPrompt::kPanelName) != nullptr; }, 1200));
-    EXPECT_TRUE(log->containsError("Fetching the friendship quests' keys failed 4 times: offline"));
+    EXPECT_TRUE(log->containsError("Fetching the friendship quests' keys failed: offline"));
     post("Cat Tickled");  // play goes on meanwhile
     auto* retry = engine->find(ConnectionPrompt::kRetryButtonName)->getComponent<Platform::Button>();
     retry->onClick.Invoke();
-    frames(120);  // the fifth failure, then success: no cloud copy, the cat keeps its quests
+    frames(120);  // the tap's request succeeds: no cloud copy, the cat keeps its quests
     EXPECT_EQ(engine->find(ConnectionPrompt::kPanelName), nullptr);
     EXPECT_TRUE(log->contains("All Available keys: "));
     EXPECT_FALSE(log->contains("restored from Cloud save"));

@@ -155,15 +155,11 @@ TEST_F(GiftDataManagerTest, AFailingLoadEndsWithAFlagAndLosesNothingHeld) {
 
     int reported = 0;
     gifts().onInventoryLoadFailed = [&](const std::string&) { ++reported; };
-    hub->faults().failNext(Platform::CallKind::GetInventory, 4, "the network is down");
-    const auto startedAt = engine->time().frameCount();
+    hub->faults().failNext(Platform::CallKind::GetInventory, 1, "the network is down");
     loadGifts();
     EXPECT_TRUE(gifts().InventoryLoadFailed());
     EXPECT_EQ(reported, 1);
-    EXPECT_TRUE(log->contains("Fetching the held gifts failed (try 3 of 4): the network is down; trying again in 0.2 s"));
-    EXPECT_TRUE(log->containsError("Fetching the held gifts failed 4 times, giving up: the network is down"));
-    // The delays of 0.05, 0.1 and 0.2 seconds passed between the four tries.
-    EXPECT_GE(engine->time().frameCount() - startedAt, static_cast<std::uint64_t>(0.35 / kStep));
+    EXPECT_TRUE(log->containsError("Fetching the held gifts failed, giving up: the network is down"));
     ASSERT_EQ(gifts().AvailableGifts().size(), 2u);
     EXPECT_EQ(gifts().getGiftDatabaseByID(100)->count, 2);
     EXPECT_EQ(gifts().getGiftDatabaseByID(101)->count, 1);

@@ -16,15 +16,16 @@ using namespace Platform;
 
 class Host : public Component {};
 
-// A request that fails its first `failures` calls, then succeeds with the call's number.
+// A request that fails its first `failures` calls with `code`, then succeeds with the call's number.
 struct FlakyService {
     int failures = 0;
+    ServiceErrorCode code = ServiceErrorCode::Unavailable;
     int calls = 0;
     ServiceTask<int> call() {
         ++calls;
         TaskCompletion<int> completion;
         if (calls <= failures) {
-            completion.fail({ServiceErrorCode::Unavailable, "offline"});
+            completion.fail({code, code == ServiceErrorCode::Unavailable ? "offline" : "not signed in"});
         } else {
             completion.succeed(calls);
         }
@@ -47,40 +48,43 @@ protected:
     Host* host = nullptr;
 };
 
-TEST_F(ServiceRetryTest, TriesAgainWithAGrowingDelayThenGivesUpOrAsksThePlayer) {
-    RetryPolicy giveUp{3, 0.1, WhenRetriesRunOut::GiveUp};
-    FlakyService recovering{2};
-    std::optional<ServiceTask<int>> recovered;
-    host->StartRoutine(retry(recovering, giveUp, recovered));
-    seconds(0.5);
-    ASSERT_TRUE(recovered && recovered->succeeded());
-    EXPECT_EQ(recovered->result(), 3);
-    EXPECT_TRUE(log->contains("Loading the cats failed (try 1 of 3): offline; trying again in 0.1 s"));
-    EXPECT_TRUE(log->contains("Loading the cats failed (try 2 of 3): offline; trying again in 0.2 s"));
-
-    FlakyService down{100};
+// The services are the one layer that tries a call again: a load makes its request once, then
+// gives up or asks the player, whose tap makes it again.
+TEST_F(ServiceRetryTest, AFailedRequestIsNotMadeAgainUntilThePlayerAsks) {
+    const RetryPolicy giveUp{WhenRetriesRunOut::GiveUp};
+    FlakyService down{1};
     std::optional<ServiceTask<int>> lost;
     host->StartRoutine(retry(down, giveUp, lost));
     seconds(1);
     ASSERT_TRUE(lost);
     EXPECT_FALSE(lost->succeeded());
-    EXPECT_EQ(down.calls, 3);
-    EXPECT_TRUE(log->containsError("Loading the cats failed 3 times, giving up: offline"));
+    EXPECT_EQ(down.calls, 1);
+    EXPECT_TRUE(log->containsError("Loading the cats failed, giving up: offline"));
 
-    RetryPolicy ask{2, 0.1, WhenRetriesRunOut::AskThePlayer};
-    FlakyService flaky{3};
+    FlakyService refusing{1, ServiceErrorCode::NotSignedIn};
+    std::optional<ServiceTask<int>> refused;
+    host->StartRoutine(retry(refusing, giveUp, refused));
+    seconds(1);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->errorCode(), ServiceErrorCode::NotSignedIn);
+    EXPECT_TRUE(log->containsError("Loading the cats was refused, giving up: not signed in"));
+
+    FlakyService flaky{2};
     std::optional<ServiceTask<int>> asked;
-    host->StartRoutine(retry(flaky, ask, asked));
+    host->StartRoutine(retry(flaky, RetryPolicy{}, asked));
     seconds(1);
     EXPECT_FALSE(asked) << "waits for the player";
-    EXPECT_EQ(flaky.calls, 2);
-    EXPECT_TRUE(log->containsError("Loading the cats failed 2 times: offline"));
-    SceneObject* button = engine->find(ConnectionPrompt::kRetryButtonName);
-    ASSERT_NE(button, nullptr);
-    button->getComponent<Button>()->onClick.Invoke();
-    seconds(1);
+    EXPECT_EQ(flaky.calls, 1);
+    EXPECT_TRUE(log->containsError("Loading the cats failed: offline; the connection failed, waiting for the player to try again"));
+    for (int tap = 1; tap <= 2; ++tap) {
+        SceneObject* button = engine->find(ConnectionPrompt::kRetryButtonName);
+        ASSERT_NE(button, nullptr) << "tap " << tap;
+        button->getComponent<Button>()->onClick.Invoke();
+        seconds(1);
+        EXPECT_EQ(flaky.calls, tap + 1);
+    }
     ASSERT_TRUE(asked && asked->succeeded());
-    EXPECT_EQ(asked->result(), 4);
+    EXPECT_EQ(asked->result(), 3);
     EXPECT_EQ(engine->find(ConnectionPrompt::kPanelName), nullptr) << "hidden once tapped";
 }
 

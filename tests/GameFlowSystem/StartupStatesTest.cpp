@@ -80,11 +80,13 @@ TEST_F(StartupStatesTest, ServicesInitFinishesTheFrameAfterTheSlowInitialization
     EXPECT_LE(left, completedAt + 2);
 }
 
-TEST_F(StartupStatesTest, AFailingStartUpIsTriedAgainThenOnTheConnectionPanelAndNeverReportedAsDone) {
-    hub->faults().failNext(Platform::CallKind::Initialize, 4, "database is locked", Platform::ServiceErrorCode::Unavailable);
+// The services try as often as is useful (the database waits out a lock, the remote backend
+// sends again what got no answer): a start-up that failed asks the player at once.
+TEST_F(StartupStatesTest, AFailingStartUpWaitsOnTheConnectionPanelAndIsNeverReportedAsDone) {
+    hub->faults().failNext(Platform::CallKind::Initialize, 1, "database is locked", Platform::ServiceErrorCode::Unavailable);
     makeGlobal(kStartupGraph);
     ASSERT_TRUE(stepUntil([&] { return engine->find(ConnectionPrompt::kPanelName) != nullptr; }, 900));
-    EXPECT_EQ(log->count("Hosted services failed to initialize: database is locked"), 4u);
+    EXPECT_EQ(log->count("Hosted services failed to initialize: database is locked"), 1u);
     EXPECT_FALSE(log->contains("Hosted services initialized."));
     frames(120);
     EXPECT_EQ(graph().CurrentStateName(), "ServicesInit");
@@ -94,15 +96,6 @@ TEST_F(StartupStatesTest, AFailingStartUpIsTriedAgainThenOnTheConnectionPanelAnd
     frameReaching("SignIn");
     EXPECT_EQ(hub->core().state(), Platform::ServicesState::Initialized);
     EXPECT_TRUE(log->contains("Hosted services initialized."));
-}
-
-TEST_F(StartupStatesTest, AStartUpThatRecoversWithinItsTriesGoesOnWithoutAsking) {
-    hub->faults().failNext(Platform::CallKind::Initialize, 2, "database is locked", Platform::ServiceErrorCode::Unavailable);
-    makeGlobal(kStartupGraph);
-    frameReaching("SignIn");
-    EXPECT_EQ(engine->find(ConnectionPrompt::kPanelName), nullptr);
-    EXPECT_EQ(log->count("Hosted services failed to initialize"), 2u);
-    EXPECT_EQ(log->count("Hosted services initialized."), 1u);
 }
 
 TEST_F(StartupStatesTest, AnAlreadyInitializedSocialSdkOnlyRecordsAnActivation) {

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -41,15 +42,24 @@ using OnFailure = std::function<void(const ServiceError&)>;
 // Why a call may not start (an injected failure, no initialisation, nobody signed in), or nothing.
 std::optional<ServiceError> refusal(const Embedded::HubState& state, Access access, const ServiceFaults::Plan& plan);
 
-// Posts the call's outcome to the main thread: there `onSuccess` / `onFailure` run, then the
-// task completes (a failure is logged as "<label> failed: <message>").
+// Counts a call as pending from its start (main thread) until complete() finishes it.
+inline std::weak_ptr<Embedded::HubState> countPending(const std::shared_ptr<Embedded::HubState>& state) {
+    ++state->pendingCalls;
+    return state;
+}
+
+// Posts the call's outcome to the main thread: there the call stops counting as pending,
+// `onSuccess` / `onFailure` run, then the task completes (a failure is logged as
+// "<label> failed: <message>").
 template <class T>
 void complete(MainThreadQueue& queue, TaskCompletion<T> completion, std::optional<Detail::StoredValue<T>> value,
               ServiceError error, std::string label, OnSuccess<T> onSuccess, OnFailure onFailure,
-              int latencyFrames) {
+              int latencyFrames, std::weak_ptr<Embedded::HubState> pending) {
     queue.post(
         [completion = std::move(completion), value = std::move(value), error = std::move(error),
-         label = std::move(label), onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)]() mutable {
+         label = std::move(label), onSuccess = std::move(onSuccess), onFailure = std::move(onFailure),
+         pending = std::move(pending)]() mutable {
+            if (auto state = pending.lock()) --state->pendingCalls;
             if (!value) {
                 Log::error(label + " failed: " + error.message);
                 if (onFailure) onFailure(error);

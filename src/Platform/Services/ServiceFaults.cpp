@@ -5,6 +5,20 @@
 
 namespace Vellum::Platform {
 
+std::optional<CallKind> callKindNamed(std::string_view name) {
+    static constexpr std::string_view kNames[kCallKindCount] = {
+        "Initialize",      "SignIn",         "GetBalances",         "IncrementBalance",    "DecrementBalance",
+        "GetInventory",    "AddInventoryItem", "UpdateInventoryItem", "DeleteInventoryItem", "CloudListKeys",
+        "CloudLoad",       "CloudSave",      "DocumentCheck",       "DocumentRead",        "SocialLogin",
+        "PlatformAuthenticate", "PlatformSignIn", "AdsInitialize",   "AdLoad",              "AdShow",
+        "BannerLoad",      "SaveFileExport", "SaveFileImport",      "ApplyOperation",
+    };
+    for (std::size_t i = 0; i < kCallKindCount; ++i) {
+        if (kNames[i] == name) return static_cast<CallKind>(i);
+    }
+    return std::nullopt;
+}
+
 void ServiceFaults::setLatency(CallKind kind, int frames) {
     entries_[static_cast<std::size_t>(kind)].latencyFrames = std::max(0, frames);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vellum::Platform {
 
@@ -37,6 +38,9 @@ enum class CallKind {
     ApplyOperation,
 };
 inline constexpr std::size_t kCallKindCount = static_cast<std::size_t>(CallKind::ApplyOperation) + 1;
+
+// The kind spelled as its enumerator ("ApplyOperation", "DecrementBalance", ...), for scripts.
+std::optional<CallKind> callKindNamed(std::string_view name);
 
 // Fault injection: extra frames of latency per call kind, and failing the next N calls of
 // a kind with a given message. A failed call does nothing but report the error.

@@ -53,6 +53,7 @@ public:
                                                  const std::filesystem::path& asideDirectory) = 0;
     virtual void checkpoint() = 0;
     virtual void waitIdle() = 0;
+    virtual int pendingCalls() const = 0;
 };
 
 class EmbeddedServices final : public HostedServices {
@@ -90,6 +91,7 @@ public:
     }
     void checkpoint() override { backend_.checkpointSoon(); }
     void waitIdle() override { backend_.waitIdle(); }
+    int pendingCalls() const override { return backend_.state().pendingCalls; }
 
 private:
     static std::shared_ptr<const Embedded::EconomyRules> economyRules(const ServiceHubSettings& settings) {
@@ -140,6 +142,7 @@ public:
     // Every write the server acknowledged is already the server's to keep.
     void checkpoint() override {}
     void waitIdle() override { services_.backend.waitIdle(); }
+    int pendingCalls() const override { return services_.backend.state().pendingCalls; }
 
 private:
     template <class T>
@@ -227,5 +230,6 @@ ServiceTask<ImportedSave> ServiceHub::importSave(const std::filesystem::path& fi
 
 void ServiceHub::checkpoint() { impl_->hosted->checkpoint(); }
 void ServiceHub::waitForBackend() { impl_->hosted->waitIdle(); }
+int ServiceHub::pendingCalls() const { return impl_->hosted->pendingCalls(); }
 
 }  // namespace Vellum::Platform

@@ -117,6 +117,11 @@ public:
     // being paused, and may be killed there).
     void checkpoint();
 
+    // Calls to the hosted services (core, sign-in, balances, inventory, cloud store, operations,
+    // documents, save files) started and not yet completed: a call counts from its start until
+    // its task completes at the start of a frame. Main thread only.
+    int pendingCalls() const;
+
     // Blocks until the backend thread has finished every call started so far; their
     // completions still arrive through the queue. For tests and benchmarks.
     void waitForBackend();

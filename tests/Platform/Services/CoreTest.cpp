@@ -43,18 +43,25 @@ TEST_P(CoreTest, InjectedLatencyAndFailuresApplyPerCallKind) {
     faults.setLatency(CallKind::IncrementBalance, 5);
     faults.failNext(CallKind::DecrementBalance, 2, "backend offline", ServiceErrorCode::Unavailable);
 
+    EXPECT_EQ(hub->pendingCalls(), 0);
     auto slow = hub->balances().incrementBalance("GEMS", 10);
     auto fast = hub->balances().getBalances();
+    EXPECT_EQ(hub->pendingCalls(), 2);
     hub->waitForBackend();
-    const int slowFrames = await(queue, slow);
+    EXPECT_EQ(hub->pendingCalls(), 2);  // done on the worker, not yet answered on the main thread
+    queue.drain();
     EXPECT_TRUE(fast.IsCompleted());
+    EXPECT_EQ(hub->pendingCalls(), 1);  // the slow answer is held back, so its call still counts
+    const int slowFrames = 1 + await(queue, slow);
     EXPECT_EQ(slowFrames, 6);  // the frame it was due, plus five held back
     EXPECT_TRUE(slow.succeeded());
+    EXPECT_EQ(hub->pendingCalls(), 0);
 
     auto first = hub->balances().decrementBalance("GEMS", 1);
     auto second = hub->balances().decrementBalance("GEMS", 1);
     auto third = hub->balances().decrementBalance("GEMS", 1);
     run(third);
+    EXPECT_EQ(hub->pendingCalls(), 0);  // failed calls count until they complete, too
     EXPECT_EQ(first.errorCode(), ServiceErrorCode::Unavailable);
     EXPECT_EQ(second.errorMessage(), "backend offline");
     ASSERT_TRUE(third.succeeded());

@@ -4,6 +4,7 @@
 #include "Platform/Services/CloudSave.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/Remote/ServicesUrl.hpp"
 
 #include <netinet/in.h>
@@ -214,11 +215,12 @@ TEST_F(RemoteServicesTest, ATransferCodeMovesThePlayerAndTwoDevicesNeverSilently
 }
 
 // Stands between the game and the server like a gateway that can lose answers: it forwards
-// every request, and answers the first `loseAnswers` balance changes with 504 after the
-// server has done them.
+// every request, and answers the first `loseAnswers` requests whose path holds `lost` (balance
+// increments unless said) with 504 after the server has done them.
 class LosingGateway {
 public:
-    LosingGateway(const std::string& serverUrl, int loseAnswers) : upstream_(serverUrl), loseAnswers_(loseAnswers) {
+    LosingGateway(const std::string& serverUrl, int loseAnswers, std::string lost = "/increment")
+        : upstream_(serverUrl), loseAnswers_(loseAnswers), lost_(std::move(lost)) {
         upstream_.set_tcp_nodelay(true);
         server_.set_tcp_nodelay(true);
         const auto forward = [this](const httplib::Request& request, httplib::Response& response) {
@@ -233,13 +235,14 @@ public:
             copy.headers.erase("LOCAL_PORT");
             copy.body = request.body;
             std::lock_guard lock(mutex_);
-            if (request.path.find("/increment") != std::string::npos) keys_.push_back(request.get_header_value("Idempotency-Key"));
+            const bool watched = request.path.find(lost_) != std::string::npos;
+            if (watched) keys_.push_back(request.get_header_value("Idempotency-Key"));
             auto answer = upstream_.send(copy);
             if (!answer) {
                 response.status = 502;
                 return;
             }
-            if (request.path.find("/increment") != std::string::npos && loseAnswers_ > 0) {
+            if (watched && loseAnswers_ > 0) {
                 --loseAnswers_;
                 response.status = 504;  // the work was done; its answer never reaches the game
                 return;
@@ -273,6 +276,7 @@ private:
     httplib::Server server_;
     std::mutex mutex_;
     int loseAnswers_;
+    std::string lost_;
     std::vector<std::string> keys_;
     int port_ = 0;
     std::thread thread_;
@@ -297,6 +301,34 @@ TEST_F(RemoteServicesTest, ABalanceChangeWhoseAnswerWasLostIsSentAgainWithItsKey
     EXPECT_EQ(keys[2], keys[0]);
     EXPECT_NE(keys[3], keys[0]);
     hub.reset();  // its kept-alive connection would hold the gateway's stop up
+}
+
+// Versions or not, an operation is sent again under its key: the server answers the repeat
+// as it answered first, so a lost answer neither applies the operation twice nor turns into
+// a false Conflict.
+TEST_F(RemoteServicesTest, AnOperationWhoseAnswerWasLostIsSentAgainWithItsKeyAndAppliedOnce) {
+    LosingGateway gateway(servicesUrl, 2, "/v1/operations");
+    servicesUrl = gateway.url();
+    start();
+    auto grant = hub->balances().incrementBalance("COOKIES", 100);
+    auto add = hub->inventory().addItem(kCatDefinitionId, "30", {{"level", "1"}});
+    run(add);
+    ASSERT_TRUE(add.succeeded()) << add.errorMessage();
+    auto upgrade =
+        hub->operations().apply(PlayerOperation("star upgrade").decrement("COOKIES", 60).updateItem("30", {{"level", "2"}}, 1));
+    run(upgrade);
+    ASSERT_TRUE(upgrade.succeeded()) << upgrade.errorMessage();
+    EXPECT_EQ(upgrade.result().balanceOf("COOKIES"), 40);
+    ASSERT_EQ(upgrade.result().items.size(), 1u);
+    EXPECT_EQ(upgrade.result().items[0].version, 2);
+    const auto keys = gateway.incrementKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(keys[2], keys[0]);
+    auto page = hub->balances().getBalances({5, 0});
+    run(page);
+    EXPECT_EQ(page.result().balances[1].balance, 40);  // charged once
+    hub.reset();
 }
 
 #ifdef VELLUM_TEST_TLS

@@ -120,6 +120,7 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
     const ServiceFaults::Plan plan = faults_.take(kind);
     std::optional<ServiceError> refused = ServiceCalls::refusal(*state_, access, plan);
     std::string playerId = state_->playerId;
+    std::weak_ptr<HubState> pending = ServiceCalls::countPending(state_);
     MainThreadQueue* queue = &queue_;
     std::unique_ptr<SqliteConnection>* connection = &connection_;
     Backend* self = this;  // the worker job runs before the backend goes (it joins the worker)
@@ -136,7 +137,8 @@ ServiceTask<T> Backend::call(CallKind kind, std::string label, Access access, Wo
             self->noteWrites();
         }
         ServiceCalls::complete<T>(*queue, std::move(completion), std::move(value), std::move(error),
-                                  std::move(label), std::move(onSuccess), std::move(onFailure), plan.latencyFrames);
+                                  std::move(label), std::move(onSuccess), std::move(onFailure), plan.latencyFrames,
+                                  std::move(pending));
     });
     return task;
 }

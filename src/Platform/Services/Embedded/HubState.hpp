@@ -13,6 +13,8 @@ struct HubState {
     std::string environment;
     std::string playerId;       // empty: signed out
     bool sessionTokenCached = false;
+    // Calls started and not yet completed (their completion may still wait in the queue).
+    int pendingCalls = 0;
 };
 
 }  // namespace Vellum::Platform::Embedded

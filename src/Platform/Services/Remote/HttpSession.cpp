@@ -188,6 +188,12 @@ HttpSession::Answer HttpSession::exchange(const HttpCall& call, const std::strin
             // A gateway on the way failed: as with a lost answer, the call may have been done.
             tryAgain = call.repeatable;
             problem = "the way to the server failed (HTTP " + std::to_string(result->status) + ")";
+        } else if (result->status == 500) {
+            // The server failed inside (its transaction rolled back): the same call may pass,
+            // and one that is safe to repeat goes again; the last answer says what failed.
+            if (!call.repeatable || attempt >= patience_.attempts) return Answer{result->status, result->body};
+            tryAgain = true;
+            problem = "the server failed (HTTP 500)";
         } else {
             return Answer{result->status, result->body};
         }

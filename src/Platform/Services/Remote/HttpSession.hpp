@@ -14,10 +14,13 @@
 
 namespace Vellum::Platform::Remote {
 
-// How patient the client is with the server. Every wait is bounded: a call never hangs.
+// How patient the client is with the server. Every wait is bounded: a call never hangs. These
+// tries are the only ones a call gets (the game does not try a failed call again on its own),
+// so a server that takes connections and never answers fails a call within 3 x 8 s plus the
+// waits between the tries, under half a minute.
 struct HttpPatience {
     std::chrono::milliseconds connectTimeout{3000};
-    std::chrono::milliseconds readTimeout{10000};
+    std::chrono::milliseconds readTimeout{8000};
     int attempts = 3;                             // tries of one call before it fails Unavailable
     std::chrono::milliseconds firstBackoff{250};  // doubled before each further try
     std::chrono::milliseconds longestWait{5000};  // a longer Retry-After gives up instead

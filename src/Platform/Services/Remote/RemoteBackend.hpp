@@ -84,6 +84,7 @@ ServiceTask<T> RemoteBackend::call(CallKind kind, std::string label, Access acce
     const ServiceFaults::Plan plan = faults_.take(kind);
     std::optional<ServiceError> refused = ServiceCalls::refusal(*state_, access, plan);
     std::string playerId = state_->playerId;
+    std::weak_ptr<Embedded::HubState> pending = ServiceCalls::countPending(state_);
     MainThreadQueue* queue = &queue_;
     RemoteBackend* self = this;  // the worker job runs before the backend goes (it joins the worker)
 
@@ -102,7 +103,8 @@ ServiceTask<T> RemoteBackend::call(CallKind kind, std::string label, Access acce
             }
         }
         ServiceCalls::complete<T>(*queue, std::move(completion), std::move(value), std::move(error),
-                                  std::move(label), std::move(onSuccess), std::move(onFailure), plan.latencyFrames);
+                                  std::move(label), std::move(onSuccess), std::move(onFailure), plan.latencyFrames,
+                                  std::move(pending));
     });
     return task;
 }
