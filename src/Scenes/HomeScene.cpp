@@ -186,6 +186,7 @@ void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem
         SceneObject& slot = pinned(button.sceneObject(), "CaptionSlot", {0.5f, 0}, {0, -30}, {86, 28});
         Text& caption = lineLabel(slot, "Caption", entry.caption, TextStyle::Caption);
         caption.sceneObject().getComponent<RectTransform>()->stretch();
+        caption.raycastTarget = true;  // part of the button: a tap on the caption presses it
         const std::string branch = entry.branch;
         if (branch == "Arena") {
             button.interactable = false;

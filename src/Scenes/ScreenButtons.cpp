@@ -48,8 +48,7 @@ Button& addHomeSideButton(Engine& engine, SceneObject& homeSideButtons, const st
     // A soft pill under the caption keeps it readable over the room's pictures.
     SceneObject& backing = Widgets::pinned(object, "CaptionBacking", {0.5f, 0}, {0, -24}, {84, 26});
     auto& pill = backing.addComponent<Image>();
-    pill.spritePath = Widgets::theme(object).art(Widgets::theme(object).counterArt);
-    pill.raycastTarget = false;
+    pill.spritePath = Widgets::theme(object).art(Widgets::theme(object).counterArt);  // part of the button: a tap on it presses it
     SceneObject& line = Widgets::filling(backing, "Line", Widgets::Padding::symmetric(6, 1));
     Text& text = Widgets::lineLabel(line, "Caption", caption, Widgets::TextStyle::Small);
     text.sceneObject().getComponent<RectTransform>()->stretch();

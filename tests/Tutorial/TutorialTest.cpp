@@ -45,6 +45,35 @@ TEST_F(TutorialTest, APlayerWhoAlreadyFoundTheCatGoesOnToTheCollection) {
     EXPECT_EQ(auth().tutorialPhase, "Phase 3_4");
 }
 
+// The collection lesson cannot be left by the collection book's way home until the found
+// cat has been summoned as the home cat.
+TEST_F(TutorialTest, TheCollectionLessonKeepsItsWayHomeShutUntilTheCatIsSummoned) {
+    auto* found = cats().getCatDatabaseByID(TutorialPhases::FoundCatId);
+    ASSERT_NE(found, nullptr);
+    cats().saveToInventory(found);
+    frames(2);
+    start("Phase 2_3");
+    auto& home = engine->createObject("HomeView");
+    Platform::Button& collection = button("CollectionButton", &home);
+    ASSERT_TRUE(stepUntil([&] { return state() == "gotoCollection"; }, 10)) << "at " << state();
+    frames(2);
+    collection.onClick.Invoke();
+    engine->destroy(home);
+    Platform::Button& back = button("BackToMain");
+    ASSERT_TRUE(stepUntil([&] { return state() == "SelectCollectedCat"; }, 120)) << "at " << state();
+    EXPECT_FALSE(back.interactable);
+    seconds(0.6);
+    tapScreen();
+    auto& page = engine->createObject("CatInfoCanvas");
+    button("BackToCollection", &page);
+    ASSERT_TRUE(stepUntil([&] { return state() == "SummonCat"; }, 60)) << "at " << state();
+    tapScreen();
+    seconds(1);
+    EXPECT_FALSE(back.interactable) << "not before the cat is summoned";
+    cats().updateSelectedCat(found);
+    ASSERT_TRUE(stepUntil([&] { return back.interactable; }, 60));
+}
+
 // Plays the first lessons up to the tickling one, as a player would.
 class FirstPhaseTest : public TutorialTest {
 protected:
