@@ -49,26 +49,55 @@ PlayerDataManager::PlayerDataManager() {
     }
 }
 
-std::int64_t PlayerDataManager::Balance(BalanceType balanceType) const {
-    switch (balanceType) {
-        case BalanceType::cookie: return cookies;
-        case BalanceType::gem: return gems;
-        case BalanceType::adventureTicket: return adventureTickets;
-        case BalanceType::summonTicket: return summonTickets;
-        case BalanceType::generalFragment: return generalFragments;
+std::int64_t PlayerDataManager::inFlightSum(BalanceType balanceType, bool spendsOnly) const {
+    std::int64_t sum = 0;
+    for (const InFlight& change : inFlight_) {
+        auto delta = change.deltas.find(balanceType);
+        if (delta == change.deltas.end()) continue;
+        if (!spendsOnly || delta->second < 0) sum += delta->second;
     }
-    return 0;
+    return sum;
 }
 
-std::int64_t* PlayerDataManager::localBalance(BalanceType balanceType) {
-    switch (balanceType) {
-        case BalanceType::cookie: return &cookies;
-        case BalanceType::gem: return &gems;
-        case BalanceType::adventureTicket: return &adventureTickets;
-        case BalanceType::summonTicket: return &summonTickets;
-        case BalanceType::generalFragment: return &generalFragments;
+std::int64_t PlayerDataManager::Balance(BalanceType balanceType) const {
+    auto last = confirmed_.find(balanceType);
+    return (last == confirmed_.end() ? 0 : last->second) + inFlightSum(balanceType, false);
+}
+
+std::int64_t PlayerDataManager::Available(BalanceType balanceType) const {
+    auto last = confirmed_.find(balanceType);
+    return (last == confirmed_.end() ? 0 : last->second) + inFlightSum(balanceType, true);
+}
+
+std::map<BalanceType, std::int64_t> PlayerDataManager::shown() const {
+    std::map<BalanceType, std::int64_t> values;
+    for (BalanceType type : kAllBalanceTypes) values[type] = Balance(type);
+    return values;
+}
+
+void PlayerDataManager::notifyIfShownChanged(const std::map<BalanceType, std::int64_t>& shownBefore) {
+    if (shown() != shownBefore) NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+}
+
+PlayerDataManager::ChangeId PlayerDataManager::BeginChange(std::map<BalanceType, std::int64_t> deltas) {
+    const auto before = shown();
+    const ChangeId id = nextChange_++;
+    inFlight_.push_back({id, std::move(deltas)});
+    notifyIfShownChanged(before);
+    return id;
+}
+
+void PlayerDataManager::EndChange(ChangeId id, bool succeeded, const std::vector<PlayerBalance>& balancesAfter,
+                                  bool notify) {
+    const auto before = shown();
+    std::erase_if(inFlight_, [id](const InFlight& change) { return change.id == id; });
+    if (succeeded) {
+        for (const PlayerBalance& balance : balancesAfter) {
+            lastServiceBalances_[balance.currencyId] = balance.balance;
+            if (auto type = balanceTypeOf(balance.currencyId)) confirmed_[*type] = balance.balance;
+        }
     }
-    return &cookies;  // not reached: the five are all there are
+    if (notify) notifyIfShownChanged(before);
 }
 
 std::int32_t PlayerDataManager::CookieMultiplier(const std::string& tier, std::int32_t level) const {
@@ -106,23 +135,53 @@ ServiceTask<PlayerBalance> PlayerDataManager::changeBalance(BalanceType balanceT
     const std::string& currencyId = _idMap.at(balanceType);
     const std::int64_t amount = delta < 0 ? -delta : delta;
     const std::string change = currencyId + (delta < 0 ? " -" : " +") + std::to_string(amount);
-    ServiceTask<PlayerBalance> answer = failedChange(ServiceErrorCode::NotInitialized, "no economy service");
-    if (auto* hub = services()) {
-        answer = delta < 0 ? hub->balances().decrementBalance(currencyId, amount)
-                           : hub->balances().incrementBalance(currencyId, amount);
-        // The local copy moved ahead of the service; when the service says no, the copy is
-        // brought back from it rather than left wrong until some later change.
-        Ref<PlayerDataManager> self(this);
-        answer.then([self, change](const ServiceTask<PlayerBalance>& done) {
-            if (done.succeeded()) return;
-            Log::error("The economy service refused " + change + ": " + done.errorMessage());
-            if (self) self->updateBalance();
-        });
-    } else {
+    auto* hub = services();
+    if (!hub) {
         Log::error("No economy service: " + change + " stays local");
+        confirmed_[balanceType] += delta;
+        NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+        return failedChange(ServiceErrorCode::NotInitialized, "no economy service");
     }
-    *localBalance(balanceType) += delta;
-    NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
+    const ChangeId id = BeginChange({{balanceType, delta}});
+    ServiceTask<PlayerBalance> answer = delta < 0 ? hub->balances().decrementBalance(currencyId, amount)
+                                                  : hub->balances().incrementBalance(currencyId, amount);
+    // The change stays in flight until the service answers; a refusal brings the copy back
+    // from the service rather than leave it wrong until some later change.
+    Ref<PlayerDataManager> self(this);
+    answer.then([self, id, change](const ServiceTask<PlayerBalance>& done) {
+        if (!self) return;
+        if (done.succeeded()) {
+            self->EndChange(id, true, {done.result()});
+            return;
+        }
+        Log::error("The economy service refused " + change + ": " + done.errorMessage());
+        self->EndChange(id, false, {}, /*notify=*/false);
+        self->updateBalance();
+    });
+    return answer;
+}
+
+ServiceTask<OperationResult> PlayerDataManager::Apply(const PlayerOperation& operation) {
+    auto* hub = services();
+    if (!hub) {
+        Log::error("No economy service: " + operation.label() + " is not applied");
+        TaskCompletion<OperationResult> refused;
+        refused.fail({ServiceErrorCode::NotInitialized, "no economy service", {}});
+        return refused.task();
+    }
+    std::map<BalanceType, std::int64_t> deltas;
+    for (const OperationChange& change : operation.changes()) {
+        const bool spend = change.kind == OperationChange::Kind::Decrement;
+        if (!spend && change.kind != OperationChange::Kind::Increment) continue;
+        if (auto type = balanceTypeOf(change.currencyId)) deltas[*type] += spend ? -change.amount : change.amount;
+    }
+    const ChangeId id = BeginChange(std::move(deltas));
+    auto answer = hub->operations().apply(operation);
+    Ref<PlayerDataManager> self(this);
+    answer.then([self, id](const ServiceTask<OperationResult>& done) {
+        if (!self) return;
+        self->EndChange(id, done.succeeded(), done.succeeded() ? done.result().balances : std::vector<PlayerBalance>{});
+    });
     return answer;
 }
 
@@ -161,8 +220,9 @@ void PlayerDataManager::updateBalance() {
                 Log::error("Refreshing the balances: the service sent no " + currencyId + " balance");
                 return;
             }
-            *self->localBalance(type) = entry->balance;
+            self->confirmed_[type] = entry->balance;
         }
+        // Posted even when nothing moved: screens take it as "the balances are fresh".
         NotificationCenter::NotifyEvent(Events::CurrencyUpdate);
     });
 }

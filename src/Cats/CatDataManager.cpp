@@ -357,6 +357,30 @@ void CatDataManager::saveToInventory(CatModel* targetCat) {
                     "Updating cat " + itemID);
 }
 
+void CatDataManager::StageCat(Platform::PlayerOperation& operation, const CatModel& cat, bool isNew) const {
+    const std::string itemID = std::to_string(cat.id);
+    TextMap data = progressData(cat);
+    if (isNew) {
+        data["name"] = cat.name;
+        operation.addItem(kCatDefinitionId, itemID, std::move(data));
+    } else {
+        operation.updateItem(itemID, std::move(data));
+    }
+}
+
+void CatDataManager::CatGranted(const CatModel& cat) {
+    auto owned = std::find_if(availableCats.begin(), availableCats.end(), [&](const auto& c) { return c->id == cat.id; });
+    if (owned != availableCats.end()) {
+        copyProgress(**owned, cat);
+        return;
+    }
+    auto record = catalogueRecord(&cat);
+    if (!record) return;
+    copyProgress(*record, cat);
+    availableCats.push_back(record);
+    Log::info("Attempt to add a cat into Player's inventory");
+}
+
 void CatDataManager::updateSelectedCat(CatModel* targetCat) {
     Log::info("Trying to update the current selected cat.");
     if (!targetCat) {
@@ -454,7 +478,7 @@ Platform::ServiceTask<> CatDataManager::upgradeStarLevel(CatModel* targetCat) {
     // A second tap while the first charge is on its way must not spend the fragments twice.
     if (upgradesBeingCharged_.contains(targetCat->id)) return refusedUpgrade(kUpgradePending);
     auto& player = PlayerDataManager::Instance();
-    if (*charge > player.Cookies()) return refusedUpgrade(kBalanceInsufficient);
+    if (*charge > player.Available(BalanceType::cookie)) return refusedUpgrade(kBalanceInsufficient);
 
     upgradesBeingCharged_.insert(targetCat->id);
     Platform::TaskCompletion<> upgraded;

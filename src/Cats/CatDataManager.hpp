@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace Vellum::Platform {
+class PlayerOperation;
 class ServiceHub;
 struct TextAssetResult;
 struct InventoryPage;
@@ -52,6 +53,11 @@ public:
     Platform::Routine checkPlayerInventory();
 
     void saveToInventory(CatModel* targetCat);
+    // A cat an operation grants or changes, staged on a copy holding its whole progress: the
+    // add of a new cat (with its name) or the update of an owned one. The owned record moves
+    // only with CatGranted, once the operation succeeded.
+    void StageCat(Platform::PlayerOperation& operation, const CatModel& cat, bool isNew) const;
+    void CatGranted(const CatModel& cat);
     void updateSelectedCat(CatModel* targetCat);
 
     CatModel* getCatDatabaseByName(const std::string& catName) const;

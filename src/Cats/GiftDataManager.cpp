@@ -7,6 +7,7 @@
 #include "Platform/Log.hpp"
 #include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Services/EconomyInventory.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
 
@@ -213,6 +214,43 @@ void GiftDataManager::IncrementGift(std::int32_t targetID, std::int32_t count) {
     } else {
         Log::error("No economy service: gift " + itemID + " is held in memory only");
     }
+}
+
+bool GiftDataManager::StageGifts(PlayerOperation& operation, std::int32_t giftID, std::int32_t count) {
+    if (count <= 0 || !getGiftDatabaseByID(giftID)) {
+        Log::error("Gift " + std::to_string(giftID) + " x" + std::to_string(count) + " cannot be granted");
+        return false;
+    }
+    const std::string itemID = std::to_string(giftID);
+    auto held = heldRecord(giftID);
+    std::int32_t& staged = staged_[giftID];
+    const std::int32_t total = (held ? held->count : 0) + staged + count;
+    if (held || staged > 0) {
+        operation.updateItem(itemID, countData(total));
+    } else {
+        operation.addItem(kGiftDefinitionId, itemID, countData(total));
+    }
+    staged += count;
+    return true;
+}
+
+void GiftDataManager::GiftsRefused(std::int32_t giftID, std::int32_t count) {
+    auto staged = staged_.find(giftID);
+    if (staged == staged_.end()) return;
+    staged->second -= count;
+    if (staged->second <= 0) staged_.erase(staged);
+}
+
+void GiftDataManager::GiftsGranted(std::int32_t giftID, std::int32_t count) {
+    GiftsRefused(giftID, count);
+    if (auto held = heldRecord(giftID)) {
+        held->count += count;
+        return;
+    }
+    auto record = std::find_if(giftDatabase.begin(), giftDatabase.end(), [&](const auto& gift) { return gift->id == giftID; });
+    if (record == giftDatabase.end()) return;
+    (*record)->count += count;
+    availableGifts.push_back(*record);
 }
 
 void GiftDataManager::DecrementGift(std::int32_t targetID) {

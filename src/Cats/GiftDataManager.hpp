@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Vellum::Platform {
+class PlayerOperation;
 class ServiceHub;
 struct TextAssetResult;
 struct InventoryPage;
@@ -40,6 +42,14 @@ public:
     Platform::Routine checkPlayerInventory();
 
     void IncrementGift(std::int32_t targetID, std::int32_t count);
+
+    // Gifts granted by an operation (a purchase, a summon). Stage adds the gifts to
+    // `operation` (an add of the item, or an update of its count that counts what earlier
+    // operations still in flight add) and false for a gift not in the catalogue; the held
+    // count moves only with Granted, once the operation succeeded, and Refused forgets it.
+    bool StageGifts(Platform::PlayerOperation& operation, std::int32_t giftID, std::int32_t count);
+    void GiftsGranted(std::int32_t giftID, std::int32_t count);
+    void GiftsRefused(std::int32_t giftID, std::int32_t count);
     void DecrementGift(std::int32_t targetID);
 
     GiftModel* getGiftDatabaseByID(std::int32_t giftID) const;
@@ -58,6 +68,7 @@ private:
 
     std::vector<std::shared_ptr<GiftModel>> giftDatabase;
     std::vector<std::shared_ptr<GiftModel>> availableGifts;
+    std::map<std::int32_t, std::int32_t> staged_;  // gift id -> count added by operations in flight
     bool catalogueLoading_ = false;
     bool dumpsRegistered_ = false;
 };

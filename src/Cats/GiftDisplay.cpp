@@ -63,7 +63,6 @@ Routine GiftDisplay::startWhenCatalogueReady() {
     showBonusPrice();
     NotificationCenter::AttachListener(Events::PackGift, EventCallback::Bind<&GiftDisplay::onPackGift>(this));
     NotificationCenter::AttachListener(Events::GiftSent, EventCallback::Bind<&GiftDisplay::onGiftSent>(this));
-    NotificationCenter::AttachListener(Events::CurrencyUpdate, EventCallback::Bind<&GiftDisplay::onCurrencyUpdate>(this));
     listening_ = true;
 }
 
@@ -180,15 +179,13 @@ void GiftDisplay::onPackGift(EventArgs& args) {
 std::int64_t GiftDisplay::balanceOf(const std::string& costType) const {
     if (!PlayerDataManager::IsInitialized()) return 0;
     const auto& player = PlayerDataManager::Instance();
-    return costType == kCookie ? player.Cookies() : player.Gems();
+    return player.Available(costType == kCookie ? BalanceType::cookie : BalanceType::gem);
 }
 
 std::int64_t GiftDisplay::unsettled(const std::string& costType) const {
     std::int64_t total = costType == kCookie ? cookieCost : costType == kGem ? gemCost : 0;
-    for (const auto* list : {&inFlight_, &awaitingRefresh_}) {
-        for (const Settling& s : *list) {
-            if (s.costType == costType) total += s.amount;
-        }
+    if (PlayerDataManager::IsInitialized() && (costType == kCookie || costType == kGem)) {
+        total += PlayerDataManager::Instance().SpendsInFlight(costType == kCookie ? BalanceType::cookie : BalanceType::gem);
     }
     return total;
 }
@@ -205,7 +202,8 @@ bool GiftDisplay::sendGift(GiftModel* gift, bool transactionRequired) {
             Log::error("Gift " + std::to_string(gift->id) + " has a negative price: it cannot be bought");
             return false;
         }
-        if (balanceOf(gift->costType) - unsettled(gift->costType) < gift->cost) {
+        const std::int64_t notSent = gift->costType == kCookie ? cookieCost : gemCost;
+        if (balanceOf(gift->costType) - notSent < gift->cost) {
             Log::info("Not enough " + std::string(currencyName(gift->costType)) + " for " + gift->name);
             if (gift->costType == kCookie) {
                 RewardPanelCalls::ShowInsufficientCookiePanel(rewardControl.get());
@@ -292,16 +290,14 @@ void GiftDisplay::sendCharge(const std::string& costType, std::int32_t amount) {
             ids.push_back(u.gift->id);
         }
     }
-    inFlight_.push_back({batch, costType, amount});
-    auto* hub = engine().facility<ServiceHub>();
-    if (!hub) {
+    if (!PlayerDataManager::IsInitialized() || !engine().facility<ServiceHub>()) {
         chargeSettled(batch, costType, amount, false, "there is no economy service", ids);
         return;
     }
-    const char* currency = costType == kCookie ? cookieBalanceID : gemBalanceID;
     Ref<GiftDisplay> self(this);
-    hub->balances().decrementBalance(currency, amount).then(
-        [self, batch, costType, amount, ids](const ServiceTask<PlayerBalance>& task) {
+    PlayerDataManager::Instance()
+        .DecrementBalance(costType == kCookie ? BalanceType::cookie : BalanceType::gem, amount)
+        .then([self, batch, costType, amount, ids](const ServiceTask<PlayerBalance>& task) {
             GiftDisplay* target = self.get();
             // The panel may have been closed meanwhile; a new one shows the same box.
             if (!target && Engine::currentOrNull()) target = Engine::current().findObjectOfType<GiftDisplay>(true);
@@ -317,12 +313,8 @@ void GiftDisplay::sendCharge(const std::string& costType, std::int32_t amount) {
 
 void GiftDisplay::chargeSettled(int batch, const std::string& costType, std::int32_t amount, bool succeeded,
                                 const std::string& error, const std::vector<std::int32_t>& giftIDs) {
-    std::erase_if(inFlight_, [batch](const Settling& s) { return s.batch == batch; });
     std::erase_if(unpaid_, [batch](const Unpaid& u) { return u.batch == batch; });
-    if (succeeded) {
-        awaitingRefresh_.push_back({batch, costType, amount});
-        return;
-    }
+    if (succeeded) return;
     // Nothing bought may stay in the box unpaid.
     std::string names;
     for (std::int32_t id : giftIDs) {
@@ -352,8 +344,6 @@ void GiftDisplay::takeOutOfStoredBox(const std::vector<std::int32_t>& giftIDs) {
     PlayerPrefsUtility::SetIntArray(kPackedGiftsKey, stored);
     if (auto* engine = Engine::currentOrNull()) engine->preferences().Save();
 }
-
-void GiftDisplay::onCurrencyUpdate(EventArgs&) { awaitingRefresh_.clear(); }
 
 // ---- Delivery ----
 
@@ -399,6 +389,5 @@ void GiftDisplay::OnDestroy() {
     if (!listening_) return;
     NotificationCenter::DetachListener(Events::PackGift, EventCallback::Bind<&GiftDisplay::onPackGift>(this));
     NotificationCenter::DetachListener(Events::GiftSent, EventCallback::Bind<&GiftDisplay::onGiftSent>(this));
-    NotificationCenter::DetachListener(Events::CurrencyUpdate, EventCallback::Bind<&GiftDisplay::onCurrencyUpdate>(this));
     listening_ = false;
 }

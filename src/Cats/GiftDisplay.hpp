@@ -25,10 +25,10 @@ class Text;
 // purchases in batches, keeps the box's contents across restarts ("packedGifts") and
 // turns a delivered box into experience and levels for the selected cat.
 //
-// A purchase is affordable only when the balance, less what is still being charged in
-// that currency, covers it. Gifts bought stay "unpaid" until their charge succeeds; a
-// refused charge takes them out of the box again, and a box with unpaid gifts is not
-// delivered.
+// A purchase is affordable only when what the player may still spend (the player's one
+// ledger of charges in flight, PlayerDataManager), less the purchases not sent yet, covers
+// it. Gifts bought stay "unpaid" until their charge succeeds; a refused charge takes them
+// out of the box again, and a box with unpaid gifts is not delivered.
 class GiftDisplay : public Vellum::Platform::Component {
 public:
     static constexpr const char* cookieBalanceID = "COOKIES";
@@ -76,8 +76,8 @@ public:
     // Why the box cannot be given now (empty, gifts still being paid for, no cat
     // selected), or empty text when it can.
     std::string WhyNotDeliverable() const;
-    // The amount of a currency ("cookie" or "gem") bought but not yet reflected in the
-    // shown balance: pending, being charged, or charged and awaiting the refresh.
+    // The amount of a currency ("cookie" or "gem") bought and not yet charged: waiting to be
+    // sent, or being charged (by anyone).
     std::int64_t unsettled(const std::string& costType) const;
     // The stored box has been read back (on the panel's first frame with the catalogue).
     bool boxRestored() const { return listening_; }
@@ -94,11 +94,6 @@ private:
         GiftModel* gift;
         int batch;  // 0 until its charge is sent
     };
-    struct Settling {
-        int batch;
-        std::string costType;
-        std::int64_t amount;
-    };
 
     Vellum::Platform::Routine startWhenCatalogueReady();
     void restoreBox();
@@ -108,7 +103,6 @@ private:
     void redrawBox();
     void onPackGift(Vellum::EventArgs& args);
     void onGiftSent(Vellum::EventArgs& args);
-    void onCurrencyUpdate(Vellum::EventArgs& args);
     void sendCharge(const std::string& costType, std::int32_t amount);
     void chargeSettled(int batch, const std::string& costType, std::int32_t amount, bool succeeded,
                        const std::string& error, const std::vector<std::int32_t>& giftIDs);
@@ -117,8 +111,6 @@ private:
     void setBoxDrag(bool unlocked) const;
 
     std::vector<Unpaid> unpaid_;
-    std::vector<Settling> inFlight_;          // sent, not answered
-    std::vector<Settling> awaitingRefresh_;  // charged, the shown balance not refreshed yet
     int nextBatch_ = 1;
     bool listening_ = false;
 };

@@ -34,17 +34,6 @@ constexpr Color kRed{1, 0, 0, 1};
 Text* textOf(SceneObject* object) { return object ? object->getComponent<Text>() : nullptr; }
 Image* imageOf(SceneObject* object) { return object ? object->getComponent<Image>() : nullptr; }
 
-// Adds the gifts a taken charge paid for. Runs even when the shop screen is gone by then:
-// what was paid for is always delivered.
-void deliver(std::int32_t giftId, std::int32_t amount) {
-    if (!GiftDataManager::IsInitialized()) {
-        Log::error("Purchase of gift " + std::to_string(giftId) + " x" + std::to_string(amount) +
-                   " was charged but no gift manager is running to add it");
-        return;
-    }
-    GiftDataManager::Instance().IncrementGift(giftId, amount);
-}
-
 }  // namespace
 
 void to_json(nlohmann::json& json, const ShopViewController::OnSaleCheck& entry) {
@@ -243,8 +232,11 @@ Button* ShopViewController::confirmationButton() {
 }
 
 std::int64_t ShopViewController::spendable(BalanceType currency) const {
-    const std::int64_t held = PlayerDataManager::Instance().Balance(currency);
-    return held - pending_.pending(currency);
+    return PlayerDataManager::Instance().Available(currency);
+}
+
+std::int64_t ShopViewController::PendingCharge(BalanceType currency) const {
+    return PlayerDataManager::IsInitialized() ? PlayerDataManager::Instance().SpendsInFlight(currency) : 0;
 }
 
 void ShopViewController::amountUpdate() {
@@ -293,27 +285,39 @@ void ShopViewController::BuyItem() {
     const std::int64_t total = toatlcost;
     const std::string currencyId = currency == BalanceType::cookie ? cookieBalanceID : gemBalanceID;
 
-    const auto charge = pending_.add(currency, total);
     Log::info("Shop: buying gift " + std::to_string(giftId) + " x" + std::to_string(amount) + " for " +
               std::to_string(total) + " " + currencyId);
+    // The price and the gifts are one operation: a refusal takes nothing and adds nothing. Its
+    // answer is taken by the player's ledger, which outlives this screen.
+    if (!GiftDataManager::IsInitialized()) {
+        Log::error("Purchase of gift " + std::to_string(giftId) + " x" + std::to_string(amount) +
+                   " refused: no gift manager is running to add it");
+        return;
+    }
+    auto& gifts = GiftDataManager::Instance();
+    PlayerOperation purchase("Shop: gift " + std::to_string(giftId) + " x" + std::to_string(amount));
+    purchase.decrement(currencyId, total);
+    if (!gifts.StageGifts(purchase, giftId, amount)) return;
     Ref<ShopViewController> self(this);
-    auto settled = [self, charge, giftId, amount, total, currencyId](const ServiceTask<PlayerBalance>& task) {
-        if (task.succeeded()) {
-            deliver(giftId, amount);
-        } else {
+    auto settled = [self, giftId, amount, total, currencyId](const ServiceTask<OperationResult>& task) {
+        if (GiftDataManager::IsInitialized()) {
+            if (task.succeeded()) {
+                GiftDataManager::Instance().GiftsGranted(giftId, amount);
+            } else {
+                GiftDataManager::Instance().GiftsRefused(giftId, amount);
+            }
+        }
+        if (!task.succeeded()) {
             Log::error("Shop: the charge of " + std::to_string(total) + " " + currencyId + " for gift " +
                        std::to_string(giftId) + " was refused (" + task.errorMessage() + "); nothing was bought");
         }
-        if (!self) return;
-        self->pending_.settle(charge, task.succeeded());
-        if (self->PanelOpen()) self->amountUpdate();
+        if (self && self->PanelOpen()) self->amountUpdate();
     };
-    hub->balances().decrementBalance(currencyId, total).then(settled);
+    PlayerDataManager::Instance().Apply(purchase).then(settled);
     amountUpdate();
 }
 
 void ShopViewController::onCurrencyUpdate(EventArgs&) {
-    pending_.balancesRefreshed();
     if (PanelOpen()) amountUpdate();
 }
 

@@ -4,7 +4,6 @@
 #include "Cats/GiftModel.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
-#include "Shop/PendingCharges.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -99,7 +98,8 @@ public:
     std::optional<std::int32_t> PanelGiftId() const { return panelGiftId_; }
     std::optional<BalanceType> PanelCurrency() const { return panelCurrency_; }
     bool PanelOpen() const;
-    std::int64_t PendingCharge(BalanceType currency) const { return pending_.pending(currency); }
+    // What the charges still on their way spend of a currency (the player's one ledger).
+    std::int64_t PendingCharge(BalanceType currency) const;
 
     nlohmann::json dumpState() const;
 
@@ -121,7 +121,6 @@ private:
     std::vector<DailyOffer> dailyOffers_;
     std::optional<std::int32_t> panelGiftId_;
     std::optional<BalanceType> panelCurrency_;
-    Vellum::Shop::PendingCharges pending_;
     Vellum::Platform::Ref<Vellum::Platform::Button> confirmationButton_;
     bool listening_ = false;
     bool dumpRegistered_ = false;

@@ -7,6 +7,7 @@
 #include "Platform/Assets.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceTask.hpp"
 #include "Platform/StateDump.hpp"
 #include "Platform/WallClock.hpp"
@@ -23,6 +24,9 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <map>
+#include <memory>
+#include <utility>
 #include <numeric>
 #include <stdexcept>
 
@@ -97,6 +101,24 @@ void GachaManager::_parseJson(const TextAssetResult& result) {
     updateButtons();
 }
 
+namespace {
+
+// What one summon grants, staged on copies until its operation succeeded.
+struct SummonGrant {
+    std::vector<RewardModel> cards;
+    std::map<std::int32_t, std::int32_t> gifts;          // gift id -> count
+    std::map<std::int32_t, std::pair<CatModel, bool>> cats;  // cat id -> its progress after, new
+    std::map<std::string, std::int64_t> currencies;      // currency id -> amount
+};
+
+// Rewards the summon screen shows when it next opens: the player left it while the
+// summon's operation was on its way.
+struct HeldSummonRewards {
+    std::vector<RewardModel> cards;
+};
+
+}  // namespace
+
 void GachaManager::Start() { StartRoutine(firstFrameSetup()); }
 
 Routine GachaManager::firstFrameSetup() {
@@ -112,6 +134,10 @@ Routine GachaManager::firstFrameSetup() {
         }
     }
     currencyUpdate();
+    // A summon answered while the player was elsewhere: its rewards show now.
+    if (auto* held = engine().facility<HeldSummonRewards>(); held && !held->cards.empty() && rewardController) {
+        rewardController->ShowRewards(std::exchange(held->cards, {}), nullptr);
+    }
     if (!listening_) {
         NotificationCenter::AttachListener(Events::CurrencyUpdate,
                                            EventCallback::Bind<&GachaManager::currencyUpdateEventHandler>(this));
@@ -167,11 +193,11 @@ void GachaManager::OnGachaButtonPressed(int times) {
     auto& player = PlayerDataManager::Instance();
     const std::int32_t shownCost =
         static_cast<std::int32_t>(std::min<std::int64_t>(cost, std::numeric_limits<std::int32_t>::max()));
-    if (_currentCostType == BalanceType::gem && player.Gems() < cost) {
+    if (_currentCostType == BalanceType::gem && player.Available(BalanceType::gem) < cost) {
         if (rewardController) rewardController->ShowInsufficientGemPanel(shownCost);
         return;
     }
-    if (_currentCostType == BalanceType::summonTicket && player.SummonTickets() < cost) {
+    if (_currentCostType == BalanceType::summonTicket && player.Available(BalanceType::summonTicket) < cost) {
         if (rewardController) rewardController->ShowInsufficientSummonTicketPanel(shownCost);
         return;
     }
@@ -181,35 +207,20 @@ void GachaManager::OnGachaButtonPressed(int times) {
     }
     charging_ = true;
     updateButtons();
-    StartRoutine(chargeAndSummon(times, shownCost));
+    startGacha(times, shownCost);
 }
 
-Routine GachaManager::chargeAndSummon(int times, std::int32_t cost) {
-    // The draws wait for the service to take the price: a refused charge gives nothing.
-    auto charge = PlayerDataManager::Instance().DecrementBalance(_currentCostType, cost);
-    auto paid = co_await charge;
-    if (paid.succeeded()) {
-        startGacha(times);
-    } else {
-        Log::error("Summon: the charge of " + std::to_string(cost) + " was refused (" + paid.errorMessage() +
-                   "); nothing was drawn");
-        if (paid.errorCode() == ServiceErrorCode::InsufficientBalance && rewardController) {
-            if (_currentCostType == BalanceType::gem) {
-                rewardController->ShowInsufficientGemPanel(cost);
-            } else {
-                rewardController->ShowInsufficientSummonTicketPanel(cost);
-            }
-        }
-    }
-    charging_ = false;
-    updateButtons();
-}
 
-void GachaManager::startGacha(int times) {
+void GachaManager::startGacha(int times, std::int32_t cost) {
     if (_currentAvailableGacha.empty()) {
         Log::error("Summon: no rewards to draw from");
+        charging_ = false;
+        updateButtons();
         return;
     }
+    // The draws are made first; then one operation charges the price and grants them all.
+    counterBeforeSummon_ = gachaCount;
+    lastBeforeSummon_ = lastSummon_;
     std::vector<GachaModel> won;
     for (int pass = 0; pass < times; ++pass) {
         if (!gaveGrandPrice) {
@@ -227,23 +238,16 @@ void GachaManager::startGacha(int times) {
     // The board's progress follows the counter; left as it was, it would show the count
     // the screen opened with.
     if (bulletinBoard) bulletinBoard->showGuaranteeProgress(gachaCount);
-    giveReward(won);
+    drawsOfSummon_ = times;
+    giveReward(won, cost);
 }
 
-GachaModel GachaManager::generateRewards() {
-    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::Gacha)));
-    // Every draw takes a fresh value from the engine's random source, seeded once for the run.
-    const float value = engine().random().range(Summon::kDrawMin, Summon::kDrawMax);
-    const int picked = Summon::pickReward(_currentAvailableGacha, value);
-    if (picked < 0) return GachaModel{};
-    if (picked == 0) gaveGrandPrice = true;
-    return _currentAvailableGacha[static_cast<std::size_t>(picked)];
-}
-
-void GachaManager::giveReward(const std::vector<GachaModel>& won) {
+void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t cost) {
+    const int draws = static_cast<int>(won.size());
     // Each reward is granted and then listed; one that cannot be granted is neither, and
     // never keeps the rewards after it from the player.
-    std::vector<RewardModel> shown;
+    SummonGrant grant;
+    auto* cats = CatDataManager::IsInitialized() ? &CatDataManager::Instance() : nullptr;
     for (const GachaModel& reward : won) {
         RewardModel card;
         card.rewardType = reward.type;
@@ -255,52 +259,135 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won) {
         switch (reward.type) {
             case RewardType::item: {
                 const GiftModel* gift = Summon::catalogueGift(reward.id);
-                if (!gift) {
+                if (!gift || !GiftDataManager::IsInitialized()) {
                     Log::error("Summon: the reward names gift \"" + reward.id + "\", which the catalogue lacks; skipped");
                     continue;
                 }
                 card.name = gift->name;
-                GiftDataManager::Instance().IncrementGift(gift->id, reward.counts);
+                grant.gifts[gift->id] += reward.counts;
                 break;
             }
             case RewardType::cat: {
-                auto* cats = CatDataManager::IsInitialized() ? &CatDataManager::Instance() : nullptr;
                 CatModel* cat = cats ? cats->getCatDatabaseByID(Summon::wholeId(reward.id)) : nullptr;
                 if (!cat) {
                     Log::error("Summon: the reward names cat \"" + reward.id + "\", which the catalogue lacks; skipped");
                     continue;
                 }
-                if (cats->isCatAvailable(cat->id)) {
+                auto staged = grant.cats.find(cat->id);
+                const bool held = staged != grant.cats.end() || cats->isCatAvailable(cat->id);
+                if (held) {
                     auto fragments = tierToFragmentMap.find(cat->tier);
                     if (fragments == tierToFragmentMap.end()) {
                         Log::error("Summon: cat " + cat->name + " has tier \"" + cat->tier +
                                    "\", which gives no star fragments; skipped");
                         continue;
                     }
-                    CatModel* held = cats->getAvailableCatByID(cat->id);
-                    held->starFragments += fragments->second;
-                    cats->saveToInventory(held);
+                    if (staged == grant.cats.end()) {
+                        staged = grant.cats.emplace(cat->id, std::make_pair(*cats->getAvailableCatByID(cat->id), false)).first;
+                    }
+                    staged->second.first.starFragments += fragments->second;
                 } else {
-                    cats->saveToInventory(cat);
+                    grant.cats.emplace(cat->id, std::make_pair(*cat, true));
                 }
                 card.name = cat->name;
                 break;
             }
             case RewardType::balance: {
                 card.name = Summon::currencyDisplayName(reward.id);
-                if (!PlayerDataManager::IsInitialized()) break;
-                auto& player = PlayerDataManager::Instance();
-                if (reward.id == "cookie") player.IncrementBalance(BalanceType::cookie, reward.counts);
-                else if (reward.id == "gem") player.IncrementBalance(BalanceType::gem, reward.counts);
-                else if (reward.id == "adventureTicket") player.IncrementBalance(BalanceType::adventureTicket, reward.counts);
+                if (reward.id == "cookie") grant.currencies[PlayerDataManager::cookieBalanceID] += reward.counts;
+                else if (reward.id == "gem") grant.currencies[PlayerDataManager::gemBalanceID] += reward.counts;
+                else if (reward.id == "adventureTicket") grant.currencies[PlayerDataManager::adventureTicketBalanceID] += reward.counts;
                 else Log::info("Summon: the currency \"" + reward.id + "\" is not one a summon gives");
                 break;
             }
             default: continue;
         }
-        shown.push_back(std::move(card));
+        grant.cards.push_back(std::move(card));
     }
-    if (rewardController) rewardController->ShowRewards(shown, nullptr);
+
+    PlayerOperation summon("Summon: " + std::to_string(draws) + " rewards");
+    if (cost > 0) summon.decrement(std::string(currencyIdOf(_currentCostType)), cost);
+    std::map<std::int32_t, std::int32_t> stagedGifts;
+    for (const auto& [giftID, count] : grant.gifts) {
+        if (GiftDataManager::Instance().StageGifts(summon, giftID, count)) stagedGifts[giftID] = count;
+    }
+    for (const auto& [catID, cat] : grant.cats) cats->StageCat(summon, cat.first, cat.second);
+    for (const auto& [currencyId, amount] : grant.currencies) summon.increment(currencyId, amount);
+
+    // One quest "Gacha" per draw the player paid for (the guarantee's prize is no draw).
+    const int times = std::exchange(drawsOfSummon_, 0);
+    Ref<GachaManager> self(this);
+    auto settled = [self, grant, stagedGifts, times, cost](const ServiceTask<OperationResult>& done) {
+        // The player's ledger took the answer; what was won reaches the managers whatever
+        // screen is open now.
+        for (const auto& [giftID, count] : stagedGifts) {
+            if (!GiftDataManager::IsInitialized()) break;
+            if (done.succeeded()) GiftDataManager::Instance().GiftsGranted(giftID, count);
+            else GiftDataManager::Instance().GiftsRefused(giftID, count);
+        }
+        if (done.succeeded()) {
+            if (CatDataManager::IsInitialized()) {
+                for (const auto& [catID, cat] : grant.cats) CatDataManager::Instance().CatGranted(cat.first);
+            }
+            for (int i = 0; i < times; ++i) {
+                NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::Gacha)));
+            }
+        } else {
+            Log::error("Summon: the charge of " + std::to_string(cost) + " was refused (" + done.errorMessage() +
+                       "); nothing was drawn");
+        }
+        GachaManager* screen = self.get();
+        if (!screen) {
+            if (!done.succeeded() || !Engine::currentOrNull()) return;
+            auto& engine = Engine::current();
+            auto* held = engine.facility<HeldSummonRewards>();
+            if (!held) held = &engine.provide(std::make_shared<HeldSummonRewards>());
+            held->cards = grant.cards;
+            Log::info("Summon: " + std::to_string(grant.cards.size()) +
+                      " rewards granted after the summon screen closed; shown when it opens again");
+            return;
+        }
+        if (done.succeeded()) {
+            if (screen->rewardController) screen->rewardController->ShowRewards(grant.cards, nullptr);
+        } else {
+            // The draws were not made.
+            screen->gachaCount = screen->counterBeforeSummon_;
+            screen->lastSummon_ = screen->lastBeforeSummon_;
+            if (screen->bulletinBoard) screen->bulletinBoard->showGuaranteeProgress(screen->gachaCount);
+            if (done.errorCode() == ServiceErrorCode::InsufficientBalance && screen->rewardController) {
+                if (screen->_currentCostType == BalanceType::gem) {
+                    screen->rewardController->ShowInsufficientGemPanel(cost);
+                } else {
+                    screen->rewardController->ShowInsufficientSummonTicketPanel(cost);
+                }
+            }
+        }
+        screen->charging_ = false;
+        screen->updateButtons();
+    };
+    if (summon.empty()) {
+        // Nothing to charge or grant (every draw was left out): done at once.
+        TaskCompletion<OperationResult> nothing;
+        nothing.succeed(OperationResult{});
+        settled(nothing.task());
+        return;
+    }
+    if (!PlayerDataManager::IsInitialized()) {
+        TaskCompletion<OperationResult> refused;
+        refused.fail({ServiceErrorCode::NotInitialized, "no balances to pay with", {}});
+        settled(refused.task());
+        return;
+    }
+    PlayerDataManager::Instance().Apply(summon).then(settled);
+}
+
+GachaModel GachaManager::generateRewards() {
+    // Every draw takes a fresh value from the engine's random source, seeded once for the run.
+    const float value = engine().random().range(Summon::kDrawMin, Summon::kDrawMax);
+    const int picked = Summon::pickReward(_currentAvailableGacha, value);
+    if (picked < 0) return GachaModel{};
+    if (picked == 0) gaveGrandPrice = true;
+    return _currentAvailableGacha[static_cast<std::size_t>(picked)];
 }
 
 void GachaManager::registerDumps() {

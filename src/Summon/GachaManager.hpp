@@ -69,9 +69,14 @@ public:
 
     void _parseGachaDatabase();
     void _parseJson(const Vellum::Platform::TextAssetResult& result);
-    void startGacha(int times);
+    // Draws `times` rewards (with the guarantee), then charges `cost` and grants them all in
+    // one operation (giveReward); a refused operation undoes the draws.
+    void startGacha(int times, std::int32_t cost = 0);
     GachaModel generateRewards();
-    void giveReward(const std::vector<GachaModel>& won);
+    // Charges `cost` of the month's currency (none for 0) and grants `won` in one operation:
+    // all or nothing. The reward panel shows what was granted once it succeeded, on this
+    // screen, or, if the player left it meanwhile, the next time it opens.
+    void giveReward(const std::vector<GachaModel>& won, std::int32_t cost = 0);
     void currencyUpdate();
     void currencyUpdateEventHandler(Vellum::EventArgs& args);
 
@@ -82,13 +87,16 @@ protected:
 
 private:
     Vellum::Platform::Routine firstFrameSetup();
-    Vellum::Platform::Routine chargeAndSummon(int times, std::int32_t cost);
     void refuseTable(const std::string& why);
     void updateButtons();
     void registerDumps();
 
     TableState tableState_ = TableState::Loading;
     std::vector<GachaModel> lastSummon_;
+    // What a refused summon puts back.
+    std::int32_t counterBeforeSummon_ = 0;
+    std::vector<GachaModel> lastBeforeSummon_;
+    int drawsOfSummon_ = 0;  // the draws of the summon being granted (one quest event each)
     bool charging_ = false;
     bool listening_ = false;
     bool dumpsRegistered_ = false;

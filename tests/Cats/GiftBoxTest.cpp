@@ -80,7 +80,8 @@ TEST_F(GiftBoxTest, PurchasesThatTogetherExceedTheBalanceStopAtTheBalance) {
     hub->faults().setLatency(CallKind::DecrementBalance, 30);
     frames(12);
     EXPECT_EQ(display->cookieCost, 0) << "the charge has been sent";
-    EXPECT_EQ(PlayerDataManager::Instance().Cookies(), 5000);
+    EXPECT_EQ(PlayerDataManager::Instance().Cookies(), 2000) << "the charge on its way shows at once";
+    EXPECT_EQ(PlayerDataManager::Instance().SpendsInFlight(BalanceType::cookie), 3000);
     pack(108);
     EXPECT_EQ(packedIDs(), (std::vector<int>{109})) << "2000 cookies left, 書籍 costs 2500";
     hub->faults().setLatency(CallKind::DecrementBalance, 0);

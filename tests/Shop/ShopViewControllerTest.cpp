@@ -176,7 +176,7 @@ TEST_F(ShopViewControllerTest, TwoQuickConfirmsWithTheBalanceForOneBuyOnce) {
 TEST_F(ShopViewControllerTest, ARefusedChargeGrantsNothing) {
     give("GEMS", 100);
     auto& shop = buildShop();
-    hub->faults().failNext(CallKind::DecrementBalance, 1, "the economy is closed");
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is closed");
     shop.BuyConfirm(113, 30);
     shop.PlusBuyCount();
     confirmButton->onClick.Invoke();
@@ -193,10 +193,27 @@ TEST_F(ShopViewControllerTest, ARefusedChargeGrantsNothing) {
     EXPECT_EQ(serviceBalance("GEMS"), 40);
 }
 
+// The price and the gifts are one operation: when the gifts cannot be added (another device
+// added the item first), the price is not taken either.
+TEST_F(ShopViewControllerTest, GiftsThatCannotBeAddedTakeNoPrice) {
+    give("COOKIES", 500);
+    auto& shop = buildShop();
+    await(hub->inventory().addItem(kGiftDefinitionId, "102", {{"count", "4"}}));
+    shop.BuyConfirm(102, 200);
+    confirmButton->onClick.Invoke();
+    frames(4);
+    EXPECT_EQ(serviceBalance("COOKIES"), 500);
+    EXPECT_EQ(cookies(), 500);
+    EXPECT_EQ(heldCount(102), 0);
+    EXPECT_EQ(storedItemsById(kGiftDefinitionId)["102"].at("count"), "4");
+    EXPECT_TRUE(log->containsError("nothing was bought"));
+    EXPECT_EQ(shop.PendingCharge(BalanceType::cookie), 0);
+}
+
 TEST_F(ShopViewControllerTest, AChargeThatLandsAfterTheShopClosedStillDeliversTheGifts) {
     give("COOKIES", 500);
     auto& shop = buildShop();
-    hub->faults().setLatency(CallKind::DecrementBalance, 5);
+    hub->faults().setLatency(CallKind::ApplyOperation, 5);
     shop.BuyConfirm(102, 200);
     confirmButton->onClick.Invoke();
     engine->destroy(shop.sceneObject());

@@ -1,3 +1,4 @@
+#include "Account/PlayerDataManager.hpp"
 #include "Cats/CatsFixture.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Text.hpp"
@@ -78,7 +79,10 @@ TEST_F(FeaturedBoardTest, TheBoardShowsTheFeaturedCatTheFirstThreeChancesAndTheT
     engine->stepSeconds(PickUpManager::kTimerIntervalSeconds + 1, 1.0f);
     EXPECT_EQ(digits(), "0000");
 
-    // A summon moves the progress shown with the counter.
+    // A summon moves the progress shown with the counter (its rewards are granted through the
+    // player's ledger).
+    engine->createObject("PlayerManagers").addComponent<PlayerDataManager>();
+    frames(2);
     gacha->_currentAvailableGacha = {entry(RewardType::cat, "1", 1, 0), entry(RewardType::item, "100", 1, 100)};
     gacha->gachaCount = 37;
     gacha->startGacha(10);

@@ -95,7 +95,7 @@ TEST_F(GachaManagerTest, OneGemShortShowsThePanelWithTheCostAndChargesNothing) {
 
 TEST_F(GachaManagerTest, AChargeTheServiceRefusesDrawsAndGrantsNothing) {
     giveGems(10 * kJanuaryCost);
-    hub->faults().failNext(CallKind::DecrementBalance, 1, "the balance is short", ServiceErrorCode::InsufficientBalance);
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the balance is short", ServiceErrorCode::InsufficientBalance);
     summon(10);
     EXPECT_TRUE(gacha->lastSummon().empty());
     EXPECT_FALSE(rewards->isOpen());
@@ -109,12 +109,54 @@ TEST_F(GachaManagerTest, AChargeTheServiceRefusesDrawsAndGrantsNothing) {
     EXPECT_EQ(serviceBalance("GEMS"), 0);
 }
 
+// The price and every reward are one operation: a reward the services refuse (the cat was
+// added elsewhere first) takes the price back with it, and nothing of the ten is granted.
+TEST_F(GachaManagerTest, ARewardTheServicesRefuseTakesNoPriceAndGrantsNoneOfTheOthers) {
+    giveGems(10 * kJanuaryCost);
+    const CatModel& cat = catOfTier("A");
+    gacha->_currentAvailableGacha = {entry(RewardType::cat, std::to_string(cat.id), 1, 50),
+                                     entry(RewardType::item, "100", 1, 50)};
+    await(hub->inventory().addItem("AVAILABLECAT", std::to_string(cat.id), {{"name", cat.name}}));
+    summon(10);
+    EXPECT_EQ(serviceBalance("GEMS"), 10 * kJanuaryCost);
+    EXPECT_EQ(player->Gems(), 10 * kJanuaryCost);
+    EXPECT_FALSE(cats().isCatAvailable(cat.id));
+    EXPECT_EQ(gifts().getGiftDatabaseByID(100)->count, 0);
+    EXPECT_FALSE(rewards->isOpen());
+    EXPECT_TRUE(gacha->lastSummon().empty());
+    EXPECT_TRUE(log->containsError("nothing was drawn"));
+}
+
+// The player leaves the screen while the summon's operation is on its way: the rewards are
+// granted all the same and the next summon screen shows them.
+TEST_F(GachaManagerTest, ASummonAnsweredAfterTheScreenClosedIsGrantedAndShownOnTheNextScreen) {
+    giveGems(10 * kJanuaryCost);
+    gacha->_currentAvailableGacha = {entry(RewardType::item, "100", 1, 100)};
+    hub->faults().setLatency(CallKind::ApplyOperation, 30);
+    gacha->OnGachaButtonPressed(10);
+    engine->destroy(gacha->sceneObject());
+    frames(40);
+    EXPECT_EQ(serviceBalance("GEMS"), 0);
+    EXPECT_EQ(gifts().getGiftDatabaseByID(100)->count, 10);
+    EXPECT_FALSE(rewards->isOpen());
+    EXPECT_TRUE(log->contains("shown when it opens again"));
+    hub->faults().setLatency(CallKind::ApplyOperation, 0);
+
+    auto& next = engine->createObject("Gacha").addComponent<GachaManager>();
+    next.rewardController = rewards;
+    ASSERT_TRUE(stepUntil([&] { return next.tableState() == GachaManager::TableState::Ready; }));
+    frames(2);
+    EXPECT_TRUE(rewards->isOpen());
+    EXPECT_EQ(rewards->shownCards().size(), 10u);
+}
+
 TEST_F(GachaManagerTest, TheGuaranteeAt95GivesElevenRewardsInATenDrawAndResetsTheCounter) {
     Testing::EventRecorder quests(Events::QuestEvent);
     // The grand prize is never drawn here (weight 0), so only the guarantee gives it.
     gacha->_currentAvailableGacha = {entry(RewardType::cat, "30", 1, 0), entry(RewardType::item, "100", 1, 100)};
     gacha->gachaCount = 95;
     gacha->startGacha(10);
+    frames(2);  // the grant comes with the operation's answer
     const auto& won = gacha->lastSummon();
     ASSERT_EQ(won.size(), 11u);
     EXPECT_EQ(won[4].id, "30");  // the fifth pass: the prize, then the pass's own draw
@@ -131,6 +173,7 @@ TEST_F(GachaManagerTest, AGrandPrizeDrawnInTheFirstPassStopsTheCountAndRepeatsPa
     gacha->_currentAvailableGacha = {entry(RewardType::cat, std::to_string(cat.id), 1, 100)};
     gacha->gachaCount = 50;
     gacha->startGacha(10);
+    frames(2);
     EXPECT_EQ(gacha->lastSummon().size(), 10u);
     EXPECT_EQ(gacha->gachaCount, 51);  // counted once, then no more in this summon
     // The first copy joins the owned cats; the nine after it pay the tier's ten fragments each.
