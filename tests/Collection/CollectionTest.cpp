@@ -64,7 +64,7 @@ protected:
         frames(2);
         const auto target = player.Cookies() + amount;
         player.IncrementBalance(BalanceType::cookie, amount);
-        ASSERT_TRUE(stepUntil([&] { return player.Cookies() == target; }));
+        ASSERT_TRUE(stepUntil([&] { return player.Cookies() == target && player.ChangesInFlight() == 0; }));
     }
     // Presses the upgrade and lets the charge and the balance refresh settle.
     void upgrade() {
