@@ -11,7 +11,11 @@
 #     balance is B, or B + 1 for the grant under way) and "Daily adventure ticket granted";
 #   - the game starts again on the directory (tests/crash-trial/restart.txt), exits 0, says
 #     nothing is damaged or unreadable, and signs in as P when P was acknowledged.
-# Usage: tests/crash-trial.sh [GAME] [KILLS] [SEED]   (GAME: build/test/vellum by default)
+# The import phase (import_phase below) then kills IMPORT_KILLS save imports on the settings
+# screen (half of the player's own older save, half of another player's) at random moments
+# around the import's own few milliseconds; the restart must be signed in as the previous or
+# the imported player, never a new one, with no temporary file left.
+# Usage: tests/crash-trial.sh [GAME] [KILLS] [SEED] [IMPORT_KILLS]   (GAME: build/test/vellum by default)
 # Prints one line per kill and exits 1 if any check failed. Needs the sqlite3 and sha256sum
 # commands. Runs VELLUM_JOBS trials at a time.
 set -euo pipefail
@@ -19,6 +23,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game=$(realpath "${1:-$root/build/test/vellum}")
 kills=${2:-20}
 seed=${3:-$(date +%s)}
+import_kills=${4:-8}
 jobs=${VELLUM_JOBS:-4}
 session="$root/tests/crash-trial/session.txt"
 restart="$root/tests/crash-trial/restart.txt"
@@ -182,4 +187,109 @@ while [ "$counted" -lt "$kills" ]; do
   done
 done
 echo "crash trial: $((counted - failed))/$counted kills left an intact database with every acknowledged write"
-[ "$failed" -eq 0 ]
+
+# The save import killed part-way. The device is a copy of the uninterrupted session's data
+# directory (player P); the file is P's own save (written just before) or that of another
+# player Q made on a directory of its own.
+import_phase() {
+  local kills=$1 base="$work/import"
+  local export_script="$root/tests/crash-trial/export.txt" sign_up="$root/tests/crash-trial/sign-up-export.txt"
+  local import_script="$root/tests/crash-trial/import.txt"
+  mkdir -p "$base"
+  cp -a "$work/full/data" "$base/device"
+  (cd "$base" && "$game" --headless --data-dir device --script "$export_script" > export.log 2>&1) || {
+    echo "crash trial: the import phase could not export the player's save:" >&2; tail -5 "$base/export.log" >&2; return 1
+  }
+  (cd "$base" && "$game" --headless --data-dir other --script "$sign_up" > other.log 2>&1) || {
+    echo "crash trial: the import phase could not make another player's save:" >&2; tail -5 "$base/other.log" >&2; return 1
+  }
+  local own_player other_player own_file other_file
+  own_player=$(sed -n 's/^Authentication: signed in as player \([0-9a-f]*\)$/\1/p' "$base/export.log" | tail -1)
+  other_player=$(sed -n 's/^Authentication: signed in as player \([0-9a-f]*\)$/\1/p' "$base/other.log" | tail -1)
+  own_file=$(ls "$base/device/exports"/vellum-save-*.json | tail -1)
+  other_file=$(ls "$base/other/exports"/vellum-save-*.json | tail -1)
+
+  # One import timed from its confirmation to the log line of its end.
+  local trial_dir="$base/timed"
+  cp -a "$base/device" "$trial_dir" && mkdir -p "$trial_dir/imports" && cp "$other_file" "$trial_dir/imports/"
+  (cd "$base" && exec "$game" --headless --data-dir timed --script "$import_script" > timed.log 2>&1) &
+  local pid=$! started ended
+  wait_for_line "$base/timed.log" "Settings: importing" "$pid" || true
+  started=$(now_ms)
+  wait_for_line "$base/timed.log" "Save file: .* imported; signed in" "$pid" || true
+  ended=$(now_ms)
+  if ! wait "$pid" || ! grep -q "imported; signed in as player $other_player" "$base/timed.log"; then
+    echo "crash trial: an uninterrupted import does not finish:" >&2; tail -5 "$base/timed.log" >&2; return 1
+  fi
+  local import_ms=$((ended - started + 1))
+  echo "crash trial, import phase: an import takes about ${import_ms} ms; ${kills} kills"
+
+  import_trial() {
+    local n=$1 delay=$2 file=$3 previous=$4 imported=$5
+    local dir="$base/k$n"
+    mkdir -p "$dir" && cp -a "$base/device" "$dir/data"
+    mkdir -p "$dir/data/imports" && cp "$file" "$dir/data/imports/"
+    (cd "$dir" && exec "$game" --headless --data-dir data --script "$import_script" > game.log 2>&1) &
+    local pid=$!
+    # A tight wait: the import lasts only milliseconds.
+    until grep -q "^Settings: importing" "$dir/game.log" 2> /dev/null; do kill -0 "$pid" 2> /dev/null || break; done
+    sleep "$delay"
+    kill -KILL "$pid" 2> /dev/null || true
+    { wait "$pid"; } 2> /dev/null || true
+    local stage="during the import"
+    grep -q "imported; signed in" "$dir/game.log" && stage="after the import"
+    local problems=()
+    local restart_status=0
+    (cd "$dir" && timeout 120 "$game" --headless --data-dir data --script "$restart" > restart.log 2>&1) || restart_status=$?
+    [ "$restart_status" -eq 0 ] || problems+=("the restart exited with $restart_status")
+    if grep -Eq "damaged|cannot be read|cannot be settled|Script failed" "$dir/restart.log"; then
+      problems+=("the restart said: $(grep -Em1 'damaged|cannot be read|cannot be settled|Script failed' "$dir/restart.log")")
+    fi
+    local player
+    player=$(sed -n 's/.*"playerId": "\([0-9a-f]*\)".*/\1/p' "$dir/restart.json" 2> /dev/null | head -1)
+    local who="nobody"
+    if [ "$player" = "$previous" ]; then who="the previous player"; elif [ "$player" = "$imported" ]; then who="the imported player"; else
+      problems+=("the restart is signed in as '${player}', neither the previous player $previous nor the imported $imported")
+    fi
+    local left
+    left=$(find "$dir/data" -maxdepth 2 \( -name '*.tmp*' -o -name 'services-import.json' \) -printf '%f ' 2> /dev/null)
+    [ -z "$left" ] || problems+=("left after the restart: $left")
+    local IFS=,
+    if [ ${#problems[@]} -eq 0 ]; then
+      local settled=""
+      grep -q "finished the import" "$dir/restart.log" && settled=" (the start finished the import)"
+      grep -q "undid the import" "$dir/restart.log" && settled=" (the start undid the import)"
+      echo "intact, killed ${delay} s ${stage}; restarted as ${who}${settled}" > "$dir/result"
+    else
+      echo "FAILED, killed ${delay} s ${stage}: ${problems[*]}" > "$dir/result"
+    fi
+  }
+
+  local n=0 failed_here=0 batch line
+  mapfile -t import_delays < <(awk -v n="$kills" -v b="$import_ms" -v seed="$seed" \
+    'BEGIN { srand(seed + 1); for (i = 0; i < n; i++) printf "%.4f\n", rand() * b * 1.5 / 1000 }')
+  while [ "$n" -lt "$kills" ]; do
+    batch=()
+    while [ "${#batch[@]}" -lt "$jobs" ] && [ "$n" -lt "$kills" ]; do
+      if [ $((n % 2)) -eq 0 ]; then
+        import_trial "$n" "${import_delays[$n]}" "$other_file" "$own_player" "$other_player" &
+      else
+        import_trial "$n" "${import_delays[$n]}" "$own_file" "$own_player" "$own_player" &
+      fi
+      batch+=("$base/k$n")
+      n=$((n + 1))
+    done
+    wait
+    for dir in "${batch[@]}"; do
+      line=$(cat "$dir/result")
+      [[ "$line" == FAILED* ]] && failed_here=$((failed_here + 1))
+      echo "import kill ${dir##*/k}: $line"
+    done
+  done
+  echo "crash trial, import phase: $((kills - failed_here))/$kills killed imports restarted as the previous or the imported player"
+  [ "$failed_here" -eq 0 ]
+}
+
+import_failed=0
+if [ "$import_kills" -gt 0 ]; then import_phase "$import_kills" || import_failed=1; fi
+[ "$failed" -eq 0 ] && [ "$import_failed" -eq 0 ]

@@ -19,6 +19,7 @@
 #include "Platform/Services/CloudSave.hpp"
 #include "Platform/Services/GamesPlatform.hpp"
 #include "Platform/Services/ServiceHub.hpp"
+#include "Platform/Services/SessionRecovery.hpp"
 #include "Platform/Services/SocialSdk.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/InputField.hpp"
@@ -159,7 +160,7 @@ Routine AuthManager::handleAnonymousSignIn(bool autoContinue) {
     const auto task = co_await hub->auth().signInAnonymously();
     if (task.IsFaulted()) {
         Log::error("Anonymous sign-in failed: " + task.errorMessage());
-        signInFailed();
+        if (!offerSessionRecovery()) signInFailed();
         co_return;
     }
     // The cached session keeps the way it was first signed in.
@@ -247,7 +248,7 @@ Routine AuthManager::signInThenCheckStatus() {
         const auto task = co_await hub->auth().signInAnonymously();
         if (task.IsFaulted()) {
             Log::error("Anonymous sign-in failed: " + task.errorMessage());
-            signInFailed();
+            if (!offerSessionRecovery()) signInFailed();
             co_return;
         }
     }
@@ -332,6 +333,72 @@ void AuthManager::ConfirmTransferCode() {
 void AuthManager::CloseTransferCodePanel() {
     if (signingIn_) return;
     setActive(TransferCodePanel, false);
+}
+
+bool AuthManager::offerSessionRecovery() {
+    auto* hub = services();
+    auto* recovery = hub ? hub->sessionRecovery() : nullptr;
+    if (!recovery || recovery->damagedSessionToken().empty() || !RecoverSessionPanel) return false;
+    Log::info("The cached sign-in is damaged: offering to continue as the saved player or to start a new one");
+    setSignInBusy(false);
+    setActive(signInButtonGroup, false);
+    savedPlayerId_.clear();
+    if (SavedPlayerText) SavedPlayerText->text.clear();
+    if (ContinueSavedPlayerButton) ContinueSavedPlayerButton->interactable = false;
+    setActive(RecoverSessionPanel, true);
+    StartRoutine(findSavedPlayer());
+    return true;
+}
+
+Routine AuthManager::findSavedPlayer() {
+    auto* hub = services();
+    auto* recovery = hub ? hub->sessionRecovery() : nullptr;
+    if (!recovery) co_return;
+    const auto task = co_await recovery->findSavedPlayer();
+    if (!task.succeeded()) co_return;  // logged; starting a new player stays possible
+    const SavedPlayer& saved = task.result();
+    if (saved.playerId.empty()) {
+        if (SavedPlayerText) SavedPlayerText->text = Vellum::LocalizeUtility::Translate("這台裝置上沒有保存的玩家。");
+        co_return;
+    }
+    savedPlayerId_ = saved.playerId;
+    if (SavedPlayerText) {
+        SavedPlayerText->text =
+            Vellum::LocalizeUtility::Translate("保存的玩家：") +
+            (saved.displayName.empty() ? Vellum::LocalizeUtility::Translate("（沒有名字）") : saved.displayName);
+    }
+    if (ContinueSavedPlayerButton) ContinueSavedPlayerButton->interactable = !signingIn_;
+}
+
+void AuthManager::ContinueSavedPlayer() {
+    if (signingIn_ || savedPlayerId_.empty()) return;
+    StartRoutine(recoverSession(true));
+}
+
+void AuthManager::StartNewPlayer() {
+    if (signingIn_) return;
+    StartRoutine(recoverSession(false));
+}
+
+Routine AuthManager::recoverSession(bool asSavedPlayer) {
+    auto* hub = services();
+    auto* recovery = hub ? hub->sessionRecovery() : nullptr;
+    if (!recovery) co_return;
+    setSignInBusy(true);
+    if (ContinueSavedPlayerButton) ContinueSavedPlayerButton->interactable = false;
+    // Named, not a conditional expression awaited in place: g++ 12 mishandles temporaries there.
+    const auto recovering = asSavedPlayer ? recovery->continueAsSavedPlayer(savedPlayerId_) : recovery->startNewPlayer();
+    const auto task = co_await recovering;
+    if (!task.succeeded()) {
+        Log::error("Recovering the sign-in failed: " + task.errorMessage());
+        setSignInBusy(false);
+        if (ContinueSavedPlayerButton) ContinueSavedPlayerButton->interactable = !savedPlayerId_.empty();
+        co_return;
+    }
+    setActive(RecoverSessionPanel, false);
+    // From here on the same way as a returning player's sign-in (a new player is asked the
+    // terms and a name as at a first sign-in).
+    authenticateLocalUser();
 }
 
 void AuthManager::showTransferCodeMessage(const std::string& message) {

@@ -56,6 +56,13 @@ public:
     // save file reaches this save again once signed out.
     bool SignedInAnonymously() const;
 
+    // The way back from a damaged cached session (embedded backend): shown when the sign-in
+    // found the session file damaged; continue as the player this device's save holds, or
+    // start a new one.
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> RecoverSessionPanel;
+    Vellum::Platform::Ref<Vellum::Platform::Text> SavedPlayerText;
+    Vellum::Platform::Ref<Vellum::Platform::Button> ContinueSavedPlayerButton;
+
     // 1 anonymous, 2 games platform, 3 social network; anything else starts nothing.
     void OnClickSignIn(int loginType);
     void OnClickStart();
@@ -72,6 +79,8 @@ public:
     void ValidateTransferCode(const std::string& value);
     void ConfirmTransferCode();
     void CloseTransferCodePanel();
+    void ContinueSavedPlayer();
+    void StartNewPlayer();
 
     // Builds the game again from "Startup", which signs in with the cached session: after a
     // save file brought another player onto this device.
@@ -92,6 +101,10 @@ private:
     Vellum::Platform::Routine signInWithSocialToken(std::string accessToken);
     Vellum::Platform::Routine signInWithTransferCode(std::string code);
     void showTransferCodeMessage(const std::string& message);
+    // After a failed sign-in: true (and the recovery panel up) when the cached session was damaged.
+    bool offerSessionRecovery();
+    Vellum::Platform::Routine findSavedPlayer();
+    Vellum::Platform::Routine recoverSession(bool asSavedPlayer);
     Vellum::Platform::Routine signInThenCheckStatus();
     void handleGamesPlatformSignIn();
     void handleSocialSignIn();
@@ -117,5 +130,6 @@ private:
     bool flowAtSignIn() const;
 
     bool signingIn_ = false;
+    std::string savedPlayerId_;
     std::shared_ptr<bool> statusCheckRunning_ = std::make_shared<bool>(false);
 };

@@ -219,6 +219,7 @@ void SaveTransferController::ConfirmImport() {
     setBusy(true);
     if (confirmImportButton) confirmImportButton->interactable = false;
     engine().preferences().Save();
+    Log::info("Settings: importing the save file " + importing_.filename().string());
     Ref<SaveTransferController> self(this);
     Engine* game = &engine();
     hub->importSave(importing_, exportsDirectory()).then([self, game](const ServiceTask<ImportedSave>& task) {

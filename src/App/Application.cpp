@@ -10,6 +10,7 @@
 #include "Platform/LocalTime.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/QuitSignals.hpp"
+#include "Platform/Services/Embedded/ImportJournal.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -78,6 +79,15 @@ int runApplication(int argc, char** argv) {
     if (!lock) {
         std::fprintf(stderr, "Vellum is already running: %s. Close the other game first.\n", error.c_str());
         return 1;
+    }
+    // Before any file is read: a save import a kill interrupted is finished or undone, and
+    // what interrupted writes left is removed.
+    for (const auto& line : Platform::Embedded::settleDataDirectory(dataDirectory)) {
+        if (line.rfind("Error: ", 0) == 0) {
+            Platform::Log::error(line.substr(7));
+        } else {
+            Platform::Log::info(line);
+        }
     }
 
     // The flag wins over the data directory's setting; a bad address stops here, saying why.

@@ -47,7 +47,8 @@ std::shared_ptr<spdlog::logger> makeConsole() {
 // Opens (creating it owner-only) the log file at `path` for appending, without following
 // a symlink planted in its place. Null when it cannot.
 std::shared_ptr<spdlog::logger> openLogFile(const std::filesystem::path& path, std::uintmax_t& size) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Non-blocking: a pipe planted at the name fails here (no reader) instead of waiting for one.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -8,6 +8,7 @@
 #include "Platform/UI/InputField.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/RecoverSessionPanel.hpp"
 
 #include <string>
 
@@ -231,6 +232,7 @@ void buildSignInScreen(Engine& engine) {
     });
 
     buildTransferCodePanel(engine, canvasObject, auth);
+    buildRecoverSessionPanel(engine, canvasObject, auth);
 
     auth.signInButtonGroup = &group;
     auth.TransferCodeButton = &transferButton.sceneObject();

@@ -54,6 +54,7 @@ public:
     virtual void checkpoint() = 0;
     virtual void waitIdle() = 0;
     virtual int pendingCalls() const = 0;
+    virtual SessionRecovery* sessionRecovery() { return nullptr; }
 };
 
 class EmbeddedServices final : public HostedServices {
@@ -71,7 +72,8 @@ public:
           operations_(backend_, rules_, balances_.listeners()),
           documents_(backend_),
           saveFile_(backend_, dataDirectory,
-                    {settings.economy.currencyIds, settings.economy.inventoryDefinitionIds, settings.maxBalance}) {}
+                    {settings.economy.currencyIds, settings.economy.inventoryDefinitionIds, settings.maxBalance},
+                    settings.importStepHook) {}
 
     ServicesCore& core() override { return core_; }
     Authentication& auth() override { return auth_; }
@@ -89,6 +91,7 @@ public:
                                          const std::filesystem::path& asideDirectory) override {
         return saveFile_.importSave(file, asideDirectory);
     }
+    SessionRecovery* sessionRecovery() override { return &auth_; }
     void checkpoint() override { backend_.checkpointSoon(); }
     void waitIdle() override { backend_.waitIdle(); }
     int pendingCalls() const override { return backend_.state().pendingCalls; }
@@ -202,6 +205,7 @@ ServiceHub::~ServiceHub() = default;
 
 ServicesCore& ServiceHub::core() { return impl_->hosted->core(); }
 Authentication& ServiceHub::auth() { return impl_->hosted->auth(); }
+SessionRecovery* ServiceHub::sessionRecovery() { return impl_->hosted->sessionRecovery(); }
 EconomyBalances& ServiceHub::balances() { return impl_->hosted->balances(); }
 EconomyInventory& ServiceHub::inventory() { return impl_->hosted->inventory(); }
 CloudSave& ServiceHub::cloudSave() { return impl_->hosted->cloudSave(); }

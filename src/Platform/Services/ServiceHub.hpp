@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vellum::Platform {
@@ -28,6 +29,7 @@ class VideoAds;
 class Clipboard;
 class Browser;
 class ServiceFaults;
+class SessionRecovery;
 
 // What the economy holds: the game's own currencies and inventory definitions. A balance
 // or an item of any other id is refused.
@@ -65,6 +67,9 @@ struct ServiceHubSettings {
     // Seconds without a call after which the writes are copied from the write-ahead log
     // into the database file itself (a killed game then leaves everything in one file).
     double quietCheckpointSeconds = 2.0;
+    // For tests: told each step of a save import on the embedded backend's worker, by name
+    // ("checked", "staged NAME", "journal", "committed", "moved NAME", "token", "done"...).
+    std::function<void(std::string_view)> importStepHook;
 };
 
 // Owns every platform service the game reaches: the hosted services (the embedded backend,
@@ -83,6 +88,8 @@ public:
 
     ServicesCore& core();
     Authentication& auth();
+    // The way back from a damaged cached session: the embedded backend's; nothing with the remote one.
+    SessionRecovery* sessionRecovery();
     EconomyBalances& balances();
     EconomyInventory& inventory();
     CloudSave& cloudSave();

@@ -3,6 +3,10 @@
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 #include "Platform/Services/ServiceCalls.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 
@@ -11,6 +15,16 @@ namespace Vellum::Platform {
 std::optional<std::string> readCachedSessionToken(const std::filesystem::path& tokenFile) {
     constexpr std::size_t kMaxTokenFileBytes = 1024;
     constexpr std::size_t kTokenHexDigits = 64;
+    // A file its owner may not read is not one the game wrote (it writes 0600): damaged, even
+    // where root could read it all the same.
+    struct stat info {};
+    if (::lstat(tokenFile.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IRUSR) == 0) {
+        throw ServiceFailure(ServiceErrorCode::Unavailable, "the cached session token " + tokenFile.string() +
+                                                                " may not be read (mode 0" +
+                                                                std::to_string((info.st_mode >> 6) & 7) +
+                                                                std::to_string((info.st_mode >> 3) & 7) +
+                                                                std::to_string(info.st_mode & 7) + "); it was left as it is");
+    }
     auto read = Embedded::readPrivateFile(tokenFile, kMaxTokenFileBytes);
     if (read.missing()) return std::nullopt;
     if (read.error) {
@@ -26,6 +40,14 @@ std::optional<std::string> readCachedSessionToken(const std::filesystem::path& t
         throw ServiceFailure(ServiceErrorCode::Unavailable,
                              "the cached session token " + tokenFile.string() + " holds " +
                                  std::to_string(token.size()) + " bytes that are not a session token; it was left as it is");
+    }
+    // A token file an older build or another tool left readable by others becomes owner-only.
+    if ((info.st_mode & 077) != 0) {
+        const int fd = ::open(tokenFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
     }
     return token;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/SessionRecovery.hpp"
 
 #include <filesystem>
 #include <string>
@@ -10,6 +11,10 @@ namespace Vellum::Platform::Embedded {
 class Backend;
 class SqliteConnection;
 
+// Worker thread, inside the caller's transaction: a fresh session for the player (its older
+// sessions end); returns its token, which the caller caches once the transaction commits.
+std::string issueSession(SqliteConnection& db, const std::string& playerId);
+
 // Worker thread, inside the caller's transaction: issues a fresh session for the player (its
 // older sessions end) and caches its token in `tokenFile`.
 void startSession(SqliteConnection& db, const std::string& playerId, const std::filesystem::path& tokenFile);
@@ -18,7 +23,7 @@ void startSession(SqliteConnection& db, const std::string& playerId, const std::
 // tokens. The session token itself is cached in an owner-only file of the data directory
 // and is read and written on the worker only, so it never passes through the game's code
 // or its log.
-class EmbeddedAuthentication final : public Authentication {
+class EmbeddedAuthentication final : public Authentication, public SessionRecovery {
 public:
     EmbeddedAuthentication(Backend& backend, std::filesystem::path dataDirectory);
 
@@ -34,9 +39,17 @@ public:
     void signOut(bool clearCredentials = false) override;
     void clearSessionToken() override;
 
+    std::string damagedSessionToken() const override;
+    ServiceTask<SavedPlayer> findSavedPlayer() override;
+    ServiceTask<void> continueAsSavedPlayer(const std::string& playerId) override;
+    ServiceTask<void> startNewPlayer() override;
+
     std::filesystem::path tokenPath() const { return dataDirectory_ / "session_token"; }
 
 private:
+    // Keeps the damaged token aside, then signs in as `playerId` (a new player when empty).
+    ServiceTask<void> recover(const std::string& playerId);
+
     Backend& backend_;
     std::filesystem::path dataDirectory_;
 };

@@ -4,6 +4,7 @@
 #include "Platform/Preferences.hpp"
 #include "Platform/Services/Embedded/Backend.hpp"
 #include "Platform/Services/Embedded/EmbeddedAuthentication.hpp"
+#include "Platform/Services/Embedded/ImportJournal.hpp"
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
 #include "Platform/Services/Embedded/TextMapJson.hpp"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 namespace Vellum::Platform::Embedded {
 
@@ -21,7 +23,6 @@ namespace {
 // No file of the data directory the game reads is larger than a whole-file save may be.
 constexpr std::size_t kMaxDataFileBytes = FileStore::kMaxFileBytes;
 constexpr const char* kPreferencesFile = "preferences.json";
-constexpr const char* kSessionTokenFile = "session_token";
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -160,44 +161,6 @@ SaveContents collectSave(SqliteConnection& db, const std::string& playerId, cons
     return save;
 }
 
-// The data directory's files an import replaces, as they were, so a failure can put them back.
-class FilesBefore {
-public:
-    FilesBefore(std::filesystem::path dataDirectory, const SaveContents& current)
-        : dataDirectory_(std::move(dataDirectory)) {
-        for (const auto& [name, content] : current.files) contents_[name] = content;
-        for (const char* name : {kPreferencesFile, kSessionTokenFile}) contents_[name] = readDataFile(dataDirectory_ / name);
-    }
-
-    void write(const std::string& name, const std::string& content) {
-        contents_.try_emplace(name, std::nullopt);
-        if (auto error = writePrivateFile(dataDirectory_ / name, content)) unavailable(*error);
-    }
-
-    void remove(const std::string& name) {
-        std::error_code ec;
-        std::filesystem::remove(dataDirectory_ / name, ec);
-        if (ec) unavailable("cannot remove " + (dataDirectory_ / name).string() + ": " + ec.message());
-    }
-
-    // Best effort: what was there comes back, what was not goes.
-    void restore() const {
-        for (const auto& [name, content] : contents_) {
-            const auto path = dataDirectory_ / name;
-            if (content) {
-                if (auto error = writePrivateFile(path, *content)) Log::error("Save import: cannot put back " + *error);
-            } else {
-                std::error_code ec;
-                std::filesystem::remove(path, ec);
-            }
-        }
-    }
-
-private:
-    std::filesystem::path dataDirectory_;
-    std::map<std::string, std::optional<std::string>> contents_;
-};
-
 void replacePlayerRows(SqliteConnection& db, const SaveContents& save, const std::string& environment) {
     db.cached(
           "INSERT INTO players (player_id, environment, created_at) VALUES (?1, ?2, ?3)"
@@ -259,9 +222,13 @@ ServiceTask<ImportedSave> EmbeddedSaveFile::importSave(const std::filesystem::pa
     const auto rules = rules_;
     const std::string environment = backend_.state().environment;
     auto shared = backend_.sharedState();
+    const ImportStepHook hook = stepHook_;
     return backend_.call<ImportedSave>(
         CallKind::SaveFileImport, "Save file: import " + file.filename().string(), Access::SignedIn,
         [=](WorkerContext& context) {
+            const auto step = [&hook](std::string_view name) {
+                if (hook) hook(name);
+            };
             auto read = readPrivateFile(file, kMaxSaveFileBytes);
             if (read.missing()) throw ServiceFailure(ServiceErrorCode::NotFound, "there is no save file " + file.string());
             if (read.error) throw ServiceFailure(ServiceErrorCode::InvalidArgument, *read.error);
@@ -271,8 +238,9 @@ ServiceTask<ImportedSave> EmbeddedSaveFile::importSave(const std::filesystem::pa
                 throw ServiceFailure(ServiceErrorCode::InvalidArgument, "the save file holds more preferences than fit");
             }
 
+            step("checked");
             auto& db = context.db();
-            Transaction transaction(db);
+            std::optional<Transaction> transaction(std::in_place, db);
             // Nothing stored is lost: the player signed in now, and a different player the
             // file replaces, are each kept as a save file before anything changes.
             const SaveContents current = collectSave(db, context.playerId(), dataDirectory);
@@ -283,20 +251,41 @@ ServiceTask<ImportedSave> EmbeddedSaveFile::importSave(const std::filesystem::pa
                 replaced.exportedAt = current.exportedAt;
                 writeSaveFile(asideDirectory, replaced, "-replaced");
             }
+            step("kept aside");
 
-            FilesBefore before(dataDirectory, current);
+            // The files under temporary names first, then the journal, then the database;
+            // only after its commit do the files and the session token change.
+            ImportJournal journal{incoming.playerId, {}, {}, {}};
             try {
-                replacePlayerRows(db, incoming, environment);
-                startSession(db, incoming.playerId, dataDirectory / kSessionTokenFile);
-                for (const auto& [name, content] : incoming.files) before.write(name, content);
-                for (const auto& [name, content] : current.files) {
-                    if (!incoming.files.count(name)) before.remove(name);
+                for (const auto& [name, content] : incoming.files) {
+                    stageImportFile(dataDirectory, name, content);
+                    journal.moved.push_back(name);
+                    step("staged " + name);
                 }
-                before.write(kPreferencesFile, preferences);
-                transaction.commit();
+                stageImportFile(dataDirectory, kPreferencesFile, preferences);
+                journal.moved.push_back(kPreferencesFile);
+                step(std::string("staged ") + kPreferencesFile);
+                for (const auto& [name, content] : current.files) {
+                    if (!incoming.files.count(name)) journal.removed.push_back(name);
+                }
+                replacePlayerRows(db, incoming, environment);
+                journal.token = issueSession(db, incoming.playerId);
+                writeImportJournal(dataDirectory, journal);
+                step("journal");
+                transaction->commit();
             } catch (...) {
-                before.restore();
+                transaction.reset();
+                undoImport(dataDirectory, journal);
                 throw;
+            }
+            transaction.reset();
+            step("committed");
+            try {
+                finishImport(dataDirectory, journal, hook);
+            } catch (const ServiceFailure& failure) {
+                throw ServiceFailure(ServiceErrorCode::Unavailable,
+                                     "the save was stored, but its files are not all in place (" + failure.error().message +
+                                         "); the next start puts them there");
             }
             return imported;
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Services/Embedded/ImportJournal.hpp"
 #include "Platform/Services/Embedded/SaveArchive.hpp"
 #include "Platform/Services/SaveFile.hpp"
 #include "Platform/Services/ServiceTask.hpp"
@@ -15,8 +16,11 @@ class Backend;
 // on the backend's worker, in order with the other calls.
 class EmbeddedSaveFile {
 public:
-    EmbeddedSaveFile(Backend& backend, std::filesystem::path dataDirectory, SaveRules rules)
-        : backend_(backend), dataDirectory_(std::move(dataDirectory)), rules_(std::move(rules)) {}
+    EmbeddedSaveFile(Backend& backend, std::filesystem::path dataDirectory, SaveRules rules, ImportStepHook stepHook = {})
+        : backend_(backend),
+          dataDirectory_(std::move(dataDirectory)),
+          rules_(std::move(rules)),
+          stepHook_(std::move(stepHook)) {}
 
     // Writes "vellum-save-<UTC time>.json" (owner-only, atomically) into `directory`, made
     // when missing. The game saves its preferences to disk first: the file holds the
@@ -27,7 +31,8 @@ public:
     // (InvalidArgument) and changes nothing. Then the signed-in player's save is written into
     // `asideDirectory` as a save file of its own, and the file's player replaces what the data
     // directory holds: its balances, items and cloud store, the whole-file saves and the
-    // preference file; the session switches to that player (same id) and is cached.
+    // preference file; the session switches to that player (same id) and is cached. A kill at
+    // any moment leaves the previous player or the imported one (see ImportJournal.hpp).
     ServiceTask<ImportedSave> importSave(const std::filesystem::path& file,
                                          const std::filesystem::path& asideDirectory);
 
@@ -35,6 +40,7 @@ private:
     Backend& backend_;
     std::filesystem::path dataDirectory_;
     SaveRules rules_;
+    ImportStepHook stepHook_;
 };
 
 }  // namespace Vellum::Platform::Embedded

@@ -91,11 +91,18 @@ std::optional<std::string> writePrivateFile(const std::filesystem::path& file, s
 namespace {
 
 SmallFileRead readWhole(const std::filesystem::path& file, std::size_t maxBytes, int flags) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | flags));
+    // Non-blocking, so a pipe planted at the name cannot hold the game up.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | flags));
     if (fd.get() < 0) {
         if (errno == ENOENT) return {};
         if (errno == ELOOP) return {std::nullopt, "refusing " + file.string() + ": it is a symbolic link"};
         return {std::nullopt, errnoText("cannot read", file)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return {std::nullopt, errnoText("cannot read", file)};
+    if (!S_ISREG(info.st_mode)) {
+        return {std::nullopt, "cannot read " + file.string() + ": " +
+                                  (S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file")};
     }
     std::string content;
     char buffer[4096];
