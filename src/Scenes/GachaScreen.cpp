@@ -11,6 +11,7 @@
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Summon/GachaDisplay.hpp"
 #include "Summon/GachaManager.hpp"
 #include "Summon/GachaOddsView.hpp"
@@ -120,27 +121,38 @@ Button& summonButton(Engine& engine, const char* name, SceneObject& parent, floa
 }
 
 GachaOddsView& buildOddsPanel(Engine& engine, SceneObject& root) {
-    SceneObject& panel = modal(engine, kOddsPanel, root, "機率說明", {500, 800}, "reward_frame.png");
-    SceneObject& frame = *panel.findChild("Frame");
-    label(engine, "Note", frame, {0, 272}, {420, 30}, "每一抽獲得各獎勵的機率", 20, kDeepInk);
-    SceneObject& rows = element(engine, "OddsRows", frame, {0, 50}, {430, 400});
-    SceneObject& row = element(engine, "OddsRow", rows, {0, 0}, {430, 52});
-    picture(engine, "Picture", row, {-190, 0}, {44, 44}, uiArt("reward_placeholder.png"));
-    auto& name = label(engine, "Name", row, {-40, 0}, {240, 44}, "", 21, kDeepInk);
+    (void)engine;
+    namespace W = Widgets;
+    // The note, the rows (one per reward: picture, name, chance), the guarantee rule, the close.
+    W::Modal panel = W::modal(root, kOddsPanel, "機率說明", {500, 800}, "reward_frame.png");
+    W::lineLabel(panel.body, "Note", "每一抽獲得各獎勵的機率", W::TextStyle::Caption, kDeepInk);
+    SceneObject& rows = W::column(panel.body, "OddsRows", 8);
+    W::preferSize(rows, {430, 0});
+    W::flexible(rows, 0, 1);
+    SceneObject& row = W::row(rows, "OddsRow", 10, {}, TextAnchor::MiddleLeft);
+    W::preferSize(row, {430, 52});
+    W::picture(row, "Picture", uiArt("reward_placeholder.png"), {44, 44});
+    auto& name = W::lineLabel(row, "Name", "", W::TextStyle::Caption, kDeepInk);
+    name.fontSize = 21;
     name.alignment = TextAnchor::MiddleLeft;
-    name.wrap = false;
-    auto& chance = label(engine, "Chance", row, {165, 0}, {100, 44}, "", 22, {0.55f, 0.2f, 0.45f, 1});
+    W::flexible(W::preferSize(name.sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    auto& chance = W::lineLabel(row, "Chance", "", W::TextStyle::Caption, Color{0.55f, 0.2f, 0.45f, 1});
+    chance.fontSize = 22;
     chance.alignment = TextAnchor::MiddleRight;
     row.SetActive(false);
-    auto& rule = label(engine, "GuaranteeRule", frame, {0, -220}, {420, 110}, "", 18, kDeepInk);
+    auto& rule = W::label(panel.body, "GuaranteeRule", "", W::TextStyle::Small, kDeepInk);
+    rule.fontSize = 18;
     rule.alignment = TextAnchor::UpperLeft;
+    rule.fit = TextFit::Shrink;
+    rule.minFontSize = 13;
+    W::preferSize(rule.sceneObject(), {0, 120});
 
-    auto& view = panel.addComponent<GachaOddsView>();
-    view.panel = &panel;
+    auto& view = panel.root.addComponent<GachaOddsView>();
+    view.panel = &panel.root;
     view.rowContainer = &rows;
     view.rowTemplate = &row;
     view.ruleText = &rule;
-    button(engine, kOddsCloseButton, frame, {0, -318}, "button_primary.png", "知道了")
+    W::button(panel.body, kOddsCloseButton, "知道了", W::ButtonArt::Primary, {300, 84})
         .onClick.AddListener(view, [](GachaOddsView& v) { v.Close(); });
     return view;
 }

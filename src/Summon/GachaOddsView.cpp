@@ -75,12 +75,11 @@ void GachaOddsView::Open(const std::vector<GachaModel>& rewards) {
     if (panel) panel->SetActive(true);
     if (ruleText) ruleText->text = guaranteeRule(rewards);
     if (!rowTemplate || !rowContainer) return;
+    // The container is a column: it places the rows in their order.
     const auto shown = lines(rewards);
-    const float top = (static_cast<float>(shown.size()) - 1) * rowHeight / 2;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SceneObject& row = engine().instantiate(*rowTemplate, rowContainer.get());
         row.SetActive(true);
-        if (auto* rect = row.getComponent<RectTransform>()) rect->anchoredPosition = {0, top - i * rowHeight};
         if (auto* image = row.child(0) ? row.child(0)->getComponent<Image>() : nullptr) {
             Summon::loadSpriteInto(image, shown[i].picture);
         }

@@ -21,7 +21,6 @@ public:
     // A row: child 0 the reward's picture, child 1 its label, child 2 its chance.
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> rowTemplate;
     Vellum::Platform::Ref<Vellum::Platform::Text> ruleText;
-    float rowHeight = 52;
 
     // Opens the panel on `rewards` (entry 0 the grand prize).
     void Open(const std::vector<GachaModel>& rewards);
