@@ -212,23 +212,13 @@ void AdventureManager::placeCatsGrid(const std::vector<std::int32_t>& mapProvide
         if (icon != CatIcon.get()) engine().destroy(*icon);
     }
     if (!CatIcon || !CatGrid) return;
-    const int columns = std::max(1, catGridColumns);
+    // The grid places the copies, six to a row, each row centred.
     const int count = static_cast<int>(mapProvideCats.size());
-    const int rows = (count + columns - 1) / columns;
     for (int i = 0; i < count; ++i) {
         const std::int32_t id = mapProvideCats[static_cast<std::size_t>(i)];
         SceneObject& copy = engine().instantiate(*CatIcon, CatGrid.get());
         copy.setName("AdventureCatIcon" + std::to_string(id));
         copy.transform().setLocalScale({1, 1, 1});
-        copy.transform().setLocalPosition({0, 0, 0});
-        if (auto* rect = copy.getComponent<RectTransform>()) {
-            // Rows centred in the grid, each row centred on its own icons.
-            const int row = i / columns;
-            const int inRow = std::min(columns, count - row * columns);
-            const int column = i % columns;
-            rect->anchoredPosition = {(static_cast<float>(column) - (inRow - 1) / 2.0f) * catGridCell.x,
-                                      ((rows - 1) / 2.0f - static_cast<float>(row)) * catGridCell.y};
-        }
         copy.SetActive(true);
         const bool held = std::find(unlockedCats.begin(), unlockedCats.end(), id) != unlockedCats.end();
         if (auto* portrait = copy.getComponentInChildren<CatIconController>(true); portrait && held) {

@@ -70,9 +70,6 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> CatGrid;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> CatIcon;  // inactive template tagged "AdventureCatIcon"
     Vellum::Platform::Ref<Vellum::Platform::AudioSource> adventureSFX;
-    // Where the grid places its icons: columns and the distance between two icons.
-    int catGridColumns = 6;
-    Vellum::Platform::Vec2 catGridCell{78, 84};
     // Held for the scene; no logic reads them.
     float CountdownSeconds = 0;
     std::int32_t _eta = -1;

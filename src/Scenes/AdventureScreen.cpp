@@ -19,6 +19,7 @@
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 
 #include <string>
@@ -116,6 +117,8 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
     auto& grid = element(engine, "CatGrid", screen, {0, -300}, {500, 100});
     anchor(grid, {0.5f, 1});
     grid.addComponent<Image>().color = kPlate;
+    // Six icons to a row, the rows (and a short last one) centred in the plate.
+    Widgets::cells(grid, 6, {70, 70}, {8, 14}).childAlignment = TextAnchor::MiddleCenter;
     auto& icon = element(engine, "AdventureCatIcon", grid, {0, 0}, {70, 70});
     icon.setTag(AdventureManager::kCatIconTag);
     auto& iconImage = icon.addComponent<Image>();
