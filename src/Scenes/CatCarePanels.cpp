@@ -24,6 +24,7 @@
 #include "Platform/UI/Text.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 
 #include <string>
 
@@ -229,33 +230,50 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
 }
 
 FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canvasRoot, SceneObject* rewardControl) {
-    SceneObject& panel = engine.createObject(kFriendshipPanel, &canvasRoot);
-    panel.addComponent<RectTransform>().stretch();
-    panel.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.45f};
-    auto& view = panel.addComponent<FriendshipViewController>();
+    (void)engine;
+    namespace W = Widgets;
+    const W::Theme& t = W::theme(canvasRoot);
+    W::Modal panel = W::modal(canvasRoot, kFriendshipPanel, "親密度", {500, 660});
+    auto& view = panel.root.addComponent<FriendshipViewController>();
     view.rewardController = rewardControl;
-    SceneObject& frame = framed(engine, panel, {500, 660}, "親密度", kFriendshipCloseButton);
+    W::closeButton(panel, kFriendshipCloseButton);
 
-    // The level on a heart, and the points toward the next one.
-    picture(engine, "FriendshipHeart", frame, {0, 1}, {70, -128}, {64, 64}, art("heart.png")).raycastTarget = false;
-    Text& level = label(engine, "FriendshipLevel", frame, {0, 1}, {130, -128}, {64, 48}, "", 34);
-    level.wrap = false;
+    // The level on a heart beside the points toward the next one.
+    SceneObject& header = W::row(panel.body, "FriendshipHeader", 10, {}, TextAnchor::MiddleLeft);
+    W::preferSize(header, {0, 72});
+    W::picture(header, "FriendshipHeart", art("heart.png"), {64, 64});
+    Text& level = W::lineLabel(header, "FriendshipLevel", "", W::TextStyle::Title);
+    level.alignment = TextAnchor::MiddleLeft;
+    W::preferSize(level.sceneObject(), {64, 48});
+    SceneObject& points = W::column(header, "PointsColumn", 4, {}, TextAnchor::MiddleCenter);
+    W::flexible(points, 1, 0);
+    W::lineLabel(points, "PointsCaption", "親密度點數", W::TextStyle::Caption);
+    Slider& pointsBar = bar(engine, "FriendshipPoints", points, {0.5f, 0.5f}, {0, 0}, {260, 34}, "bar_friendship.png");
+    W::preferSize(pointsBar.sceneObject(), {260, 34});
     view.friendshipLevel = &level;
-    label(engine, "PointsCaption", frame, {0, 1}, {310, -108}, {240, 30}, "親密度點數", 20);
-    view.friendshipPointsProgress = &bar(engine, "FriendshipPoints", frame, {0, 1}, {310, -146}, {260, 34}, "bar_friendship.png");
-    view.friendshipPointsText = &label(engine, "FriendshipPointsText", frame, {0, 1}, {310, -146}, {200, 30}, "", 20);
+    view.friendshipPointsProgress = &pointsBar;
+    Text& pointsText = W::lineLabel(W::filling(pointsBar.sceneObject(), "PointsArea", W::Padding::symmetric(8, 2)),
+                                    "FriendshipPointsText", "", W::TextStyle::Caption);
+    pointsText.sceneObject().getComponent<RectTransform>()->stretch();
+    view.friendshipPointsText = &pointsText;
 
-    // The three quests.
+    // The three quests: a picture, the task (shrinking to its place) and the claim.
     Ref<FriendshipViewController> target(&view);
     for (int i = 0; i < FriendshipViewController::kSlots; ++i) {
-        SceneObject& row = element(engine, "FriendshipQuest" + std::to_string(i + 1), frame, {0.5f, 1},
-                                   {0, -250.0f - 118.0f * static_cast<float>(i)}, {436, 108});
-        row.addComponent<Image>().color = kCard;
-        auto& image = picture(engine, "QuestImage", row, {0, 0.5f}, {56, 0}, {92, 92}, "");
-        Text& text = label(engine, "QuestText", row, {0, 0.5f}, {208, 0}, {196, 92}, "", 22);
+        SceneObject& row = W::row(panel.body, "FriendshipQuest" + std::to_string(i + 1), 10, W::Padding::symmetric(10, 8),
+                                  TextAnchor::MiddleLeft);
+        W::preferSize(row, {436, 100});
+        W::panelBacking(row, t.card);
+        auto& image = W::element(row, "QuestImage", {84, 84}).addComponent<Image>();
+        image.preserveAspect = true;
+        Text& text = W::label(row, "QuestText", "", W::TextStyle::Caption);
+        text.fontSize = 22;
         text.alignment = TextAnchor::MiddleLeft;
-        Button& claim = pictureButton(engine, "FriendshipQuestButton" + std::to_string(i + 1), row, {1, 0.5f}, {-62, 0},
-                                      {108, 58}, art("button_primary.png"), "領取", 24, kInk);
+        text.fit = TextFit::Shrink;
+        text.minFontSize = 14;
+        W::flexible(W::preferSize(text.sceneObject(), {0, 84}).sceneObject(), 1, 0);
+        Button& claim = W::button(row, "FriendshipQuestButton" + std::to_string(i + 1), "領取", W::ButtonArt::Primary,
+                                  {108, 58});
         claim.interactable = false;
         claim.onClick.AddListener([target, i] {
             if (target) target->MarkQuestCompleted(i);
@@ -269,16 +287,18 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
         }
     }
 
-    // The level-up.
-    Button& upgrade = pictureButton(engine, kFriendshipUpgradeButton, frame, {0.5f, 0}, {56, 74}, {220, 76},
-                                    art("button_primary.png"), "提升親密度", 26, kInk);
+    // What is left to do beside the level-up.
+    W::spacer(panel.body);
+    SceneObject& footer = W::row(panel.body, "FriendshipFooter", 16, {}, TextAnchor::MiddleCenter);
+    W::preferSize(footer, {0, 76});
+    Text& indicator = W::lineLabel(footer, "FriendshipUpgradeIndicator", "未完成", W::TextStyle::Body);
+    indicator.fontSize = 26;
+    W::preferSize(indicator.sceneObject(), {130, 40});
+    Button& upgrade = W::button(footer, kFriendshipUpgradeButton, "提升親密度", W::ButtonArt::Primary, {220, 76});
     upgrade.interactable = false;
     upgrade.onClick.AddListener(view, &FriendshipViewController::UpgradeCatFriendship);
     view.friendshipUpgradeButton = &upgrade;
-    view.friendshipUpgradeIndicateText =
-        &label(engine, "FriendshipUpgradeIndicator", frame, {0.5f, 0}, {-124, 74}, {130, 40}, "未完成", 26);
-
-    panel.SetActive(false);
+    view.friendshipUpgradeIndicateText = &indicator;
     return view;
 }
 
