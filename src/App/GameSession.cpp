@@ -54,9 +54,11 @@ GameSession::~GameSession() { quit(); }
 
 namespace {
 
-// Service calls made and not yet completed (their completions still queued count too).
+// Service calls made and not yet completed (a call counts until its task completed).
 std::size_t pendingServiceCalls(Platform::Engine& engine) {
-    return engine.mainThread().pending();
+    auto* hub = engine.facility<Platform::ServiceHub>();
+    const int calls = hub ? hub->pendingCalls() : 0;
+    return static_cast<std::size_t>(calls > 0 ? calls : 0);
 }
 
 }  // namespace

@@ -95,5 +95,50 @@ TEST(RunnerSummon, ATenDrawChargesExactlyItsPriceGrantsWhatItShowsAndOneShortCha
     Platform::Log::setStderrEnabled(true);
 }
 
+// tests/Scenes/scripts/summon-delayed.txt: the ten-draw's operation is answered 2 s late and the
+// player leaves at once; the answer is taken all the same, and the panel waits for the screen.
+TEST(RunnerSummon, ATenDrawAnsweredAfterThePlayerLeftIsGrantedAndShownOnReturn) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    std::string failure;
+    Platform::LogCapture log;
+    ASSERT_EQ(playSceneScript(dir.path() / "data", "summon-delayed.txt", dir.path(),
+                              {"summon-delayed-before.json", "summon-delayed-leaving.json", "summon-delayed-home.json",
+                               "summon-delayed-back.json", "summon-delayed-rewards.png"},
+                              failure),
+              0)
+        << failure;
+    const auto before = readJsonFile(dir.path() / "summon-delayed-before.json");
+    const auto leaving = readJsonFile(dir.path() / "summon-delayed-leaving.json");
+    const auto home = readJsonFile(dir.path() / "summon-delayed-home.json");
+    const auto back = readJsonFile(dir.path() / "summon-delayed-back.json");
+    const int tickets = before["serviceBalances"]["SUMMONTICKETS"].get<int>();
+    ASSERT_GE(tickets, 10);
+    EXPECT_EQ(leaving["screen"], "GamePlay");
+    EXPECT_GE(leaving["pendingCalls"].get<int>(), 1) << "the operation is still on its way";
+    EXPECT_EQ(leaving["balances"]["SUMMONTICKETS"], tickets - 10) << "the spend in flight shows at once";
+
+    // On the home screen: the tickets spent and the rewards held, no panel there.
+    EXPECT_EQ(home["serviceBalances"]["SUMMONTICKETS"], tickets - 10);
+    int giftsBefore = 0, giftsHome = 0;
+    for (const auto& [id, count] : before["gifts"].items()) giftsBefore += count.get<int>();
+    for (const auto& [id, count] : home["gifts"].items()) giftsHome += count.get<int>();
+    EXPECT_TRUE(giftsHome > giftsBefore || home["ownedCats"].size() > before["ownedCats"].size() ||
+                home["serviceBalances"]["COOKIES"] != before["serviceBalances"]["COOKIES"] ||
+                home["serviceBalances"]["GEMS"] != before["serviceBalances"]["GEMS"])
+        << home.dump();
+    EXPECT_TRUE(home["rewards"].empty() || home["rewards"].is_null()) << home["rewards"].dump();
+    EXPECT_TRUE(log.contains("shown when it opens again"));
+
+    // Back on the summon screen the reward panel shows what was granted.
+    const auto& cards = back["rewards"];
+    EXPECT_TRUE(cards.size() == 10 || cards.size() == 11) << cards.dump();
+    EXPECT_EQ(back["serviceBalances"]["SUMMONTICKETS"], tickets - 10);
+    EXPECT_FALSE(log.containsError("refused"));
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(true);
+}
+
 }  // namespace
 }  // namespace Vellum::Testing
