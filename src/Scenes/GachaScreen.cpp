@@ -34,12 +34,18 @@ std::string shopIcon(const char* kind) { return std::string(kShopIcons) + kind +
 
 // A balance chip of the top bar: the currency's icon and its amount.
 Text& balanceChip(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* icon) {
-    SceneObject& chip = element(engine, name, parent, position, {124, 52});
+    (void)engine;
+    namespace W = Widgets;
+    // The icon, then the amount on one line shrinking to what is left of the chip.
+    SceneObject& chip = W::element(parent, name, {124, 52});
+    chip.getComponent<RectTransform>()->anchoredPosition = position;
     chip.addComponent<Image>().color = {1, 1, 1, 0.85f};
-    picture(engine, "Icon", chip, {-40, 0}, {42, 42}, shopIcon(icon));
-    auto& amount = label(engine, "Amount", chip, {16, 0}, {80, 44}, "0", 24, kDeepInk);
+    W::stack(chip, Axis::Horizontal, 4, {4, 8, 4, 4}, TextAnchor::MiddleLeft).stretchAcross = false;
+    W::picture(chip, "Icon", shopIcon(icon), {42, 42});
+    auto& amount = W::lineLabel(chip, "Amount", "0", W::TextStyle::Body, kDeepInk);
     amount.alignment = TextAnchor::MiddleRight;
-    amount.wrap = false;
+    amount.minFontSize = 14;
+    W::flexible(W::preferSize(amount.sceneObject(), {0, 44}).sceneObject(), 1, 0);
     return amount;
 }
 
