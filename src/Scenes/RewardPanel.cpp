@@ -157,7 +157,8 @@ void buildUnlockCatPage(Engine& engine, SceneObject& root, RewardController& con
 // A shortfall panel: what ran short, what it takes (when the caller tells), and a close button.
 SceneObject& buildShortfallPanel(Engine& engine, SceneObject& root, const char* name, const char* title,
                                  const char* message, const char* currencyIcon, const char* closeName,
-                                 Text** costText) {
+                                 Text** costText, RewardController& controller, RewardController::Shortfall shortfall,
+                                 const char* goCaption) {
     SceneObject& panel = guardedModal(engine, name, root, title, {460, 420}, "notice_frame.png");
     SceneObject& frame = *panel.findChild("Frame");
     label(engine, "Message", frame, {0, 50}, {380, 70}, message, 24);
@@ -170,9 +171,14 @@ SceneObject& buildShortfallPanel(Engine& engine, SceneObject& root, const char* 
         *costText = &cost;
     }
     Ref<SceneObject> panelRef(&panel);
-    button(engine, closeName, frame, {0, -128}, "button_secondary.png", "知道了").onClick.AddListener([panelRef] {
-        if (panelRef) panelRef->SetActive(false);
-    });
+    button(engine, closeName, frame, {-104, -128}, "button_secondary.png", "知道了", kCaption, {190, 76}, 26)
+        .onClick.AddListener([panelRef] {
+            if (panelRef) panelRef->SetActive(false);
+        });
+    // The way on: where more of what ran short can be had.
+    auto& go = button(engine, std::string(name) + "GoButton", frame, {104, -128}, "button_primary.png", goCaption,
+                      kCaption, {190, 76}, 26);
+    go.onClick.AddListener(controller, [shortfall](RewardController& c) { c.GoFromShortfall(shortfall); });
     return panel;
 }
 
@@ -186,17 +192,19 @@ RewardController& buildRewardPanel(Engine& engine) {
     buildRewardList(engine, root, controller);
     buildUnlockCatPage(engine, root, controller);
 
-    controller.cookieInsufficientPanel =
-        &buildShortfallPanel(engine, root, kCookieInsufficientPanel, "喵餅乾不足",
-                             "喵餅乾不夠喔！\n多陪陪喵喵、撿撿掉落物吧。", "cookie", kCookieInsufficientCloseButton, nullptr);
+    using Shortfall = RewardController::Shortfall;
+    controller.cookieInsufficientPanel = &buildShortfallPanel(
+        engine, root, kCookieInsufficientPanel, "喵餅乾不足", "喵餅乾不夠喔！\n多陪陪喵喵、撿撿掉落物吧。", "cookie",
+        kCookieInsufficientCloseButton, nullptr, controller, Shortfall::Cookies, "去撿餅乾");
     Text* gemCost = nullptr;
-    controller.gemInsufficientPanel = &buildShortfallPanel(engine, root, kGemInsufficientPanel, "水晶不足",
-                                                           "你的水晶不夠喔！", "gem", kGemInsufficientCloseButton, &gemCost);
+    controller.gemInsufficientPanel =
+        &buildShortfallPanel(engine, root, kGemInsufficientPanel, "水晶不足", "你的水晶不夠喔！", "gem",
+                             kGemInsufficientCloseButton, &gemCost, controller, Shortfall::Gems, "去寶石商城");
     controller.gemInsufficientCostText = gemCost;
     Text* ticketCost = nullptr;
-    controller.summonTicketInsufficientPanel =
-        &buildShortfallPanel(engine, root, kSummonTicketInsufficientPanel, "召喚券不足", "你的召喚券不夠喔！",
-                             "summonTicket", kSummonTicketInsufficientCloseButton, &ticketCost);
+    controller.summonTicketInsufficientPanel = &buildShortfallPanel(
+        engine, root, kSummonTicketInsufficientPanel, "召喚券不足", "你的召喚券不夠喔！", "summonTicket",
+        kSummonTicketInsufficientCloseButton, &ticketCost, controller, Shortfall::SummonTickets, "去買召喚券");
     controller.summonTicketInsufficientCostText = ticketCost;
     return controller;
 }

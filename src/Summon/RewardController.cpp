@@ -1,7 +1,9 @@
 #include "Summon/RewardController.hpp"
 
 #include "Cats/CatDataManager.hpp"
+#include "Framework/Global.hpp"
 #include "Framework/NotificationCenter.hpp"
+#include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/UI/Image.hpp"
@@ -18,6 +20,10 @@ using namespace Vellum;
 using namespace Vellum::Platform;
 
 namespace {
+
+constexpr const char* kHomeScreen = "GamePlay";
+constexpr const char* kGemStoreScreen = "GemStore";
+constexpr const char* kGiftList = "GiftList";
 
 void show(const Ref<SceneObject>& object) {
     if (object) object->SetActive(true);
@@ -190,6 +196,28 @@ void RewardController::ConfirmRewards() {
 }
 
 void RewardController::ShowInsufficientCookiePanel() { show(cookieInsufficientPanel); }
+
+void RewardController::GoFromShortfall(Shortfall what) {
+    for (const auto& panel : {cookieInsufficientPanel, gemInsufficientPanel, summonTicketInsufficientPanel}) {
+        if (panel) panel->SetActive(false);
+    }
+    auto& flow = Vellum::Global::Instance().gameFlow;
+    const auto* graph = flow.graph.get();
+    const std::string screen = graph ? graph->CurrentStateName() : std::string();
+    if (what == Shortfall::Cookies) {
+        if (screen == kHomeScreen) {
+            if (auto* gifts = engine().findIncludingInactive(kGiftList)) gifts->SetActive(false);
+            Log::info("Shortfall: back to the cat for cookies");
+        } else {
+            Log::info("Shortfall: home to the cat for cookies");
+            flow.Finish();
+        }
+        return;
+    }
+    if (screen == kGemStoreScreen) return;
+    Log::info(std::string("Shortfall: to the gem store for ") + (what == Shortfall::Gems ? "gems" : "summon tickets"));
+    flow.BranchTo(kGemStoreScreen, true);
+}
 
 void RewardController::ShowInsufficientGemPanel(std::int32_t cost) {
     show(gemInsufficientPanel);

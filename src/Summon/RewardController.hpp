@@ -32,6 +32,12 @@ public:
     void ShowInsufficientGemPanel(std::int32_t cost);
     void ShowInsufficientSummonTicketPanel(std::int32_t cost);
 
+    // The shortfall panels' ways on: each closes its panel and takes the player where more
+    // can be had: cookies from the cat on the home screen (the gift list closed so the cat
+    // shows), gems and summon tickets from the gem store.
+    enum class Shortfall { Cookies, Gems, SummonTickets };
+    void GoFromShortfall(Shortfall what);
+
     bool isOpen() const;
     // The rewards on the cards shown now, in the order they were added.
     std::vector<RewardModel> shownCards() const;

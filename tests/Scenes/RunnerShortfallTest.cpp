@@ -1,0 +1,44 @@
+#include "Platform/Log.hpp"
+#include "Support/GlobalStateReset.hpp"
+#include "Support/ScriptPlay.hpp"
+#include "Support/TestPaths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Vellum::Testing {
+namespace {
+
+bool showing(const nlohmann::json& state, const std::string& name) {
+    const auto& objects = state["objects"];
+    return std::find(objects.begin(), objects.end(), name) != objects.end();
+}
+
+TEST(RunnerShortfall, TheTicketShortfallLeadsToTheGemStoreAndTheCookieOneBackToTheCat) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    const char* shots = std::getenv("VELLUM_SHOTS");
+    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    std::string failure;
+    ASSERT_EQ(playSceneScript(dir.path() / "data", "shortfall-ways.txt", out,
+                              {"sf-store.json", "sf-home.json", "sf-tickets.png", "sf-store.png", "sf-cookies.png",
+                               "sf-home.png"},
+                              failure),
+              0)
+        << failure;
+    auto store = readJsonFile(out / "sf-store.json");
+    EXPECT_EQ(store["screen"], "GemStore");
+    EXPECT_FALSE(showing(store, "SummonTicketInsufficientPanel"));
+    auto home = readJsonFile(out / "sf-home.json");
+    EXPECT_EQ(home["screen"], "GamePlay");
+    EXPECT_FALSE(showing(home, "CookieInsufficientPanel"));
+    EXPECT_FALSE(showing(home, "GiftList")) << "the gift list steps aside for the cat";
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(true);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
