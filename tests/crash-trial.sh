@@ -231,8 +231,18 @@ import_phase() {
     mkdir -p "$dir/data/imports" && cp "$file" "$dir/data/imports/"
     (cd "$dir" && exec "$game" --headless --data-dir data --script "$import_script" > game.log 2>&1) &
     local pid=$!
-    # A tight wait: the import lasts only milliseconds.
+    # Tight waits: the import lasts only milliseconds. Every other kill is timed from the
+    # moment its journal appears (the files staged, the transaction about to commit).
     until grep -q "^Settings: importing" "$dir/game.log" 2> /dev/null; do kill -0 "$pid" 2> /dev/null || break; done
+    local from="the confirmation"
+    if [ $((n % 4)) -ge 2 ]; then
+      from="the journal"
+      until [ -e "$dir/data/services-import.json" ]; do
+        kill -0 "$pid" 2> /dev/null || break
+        grep -q "imported; signed in" "$dir/game.log" && break
+      done
+      delay=$(awk -v d="$delay" -v b="$import_ms" 'BEGIN { printf "%.4f", d / (b * 1.5 / 1000) * 0.02 }')
+    fi
     sleep "$delay"
     kill -KILL "$pid" 2> /dev/null || true
     { wait "$pid"; } 2> /dev/null || true
@@ -259,9 +269,9 @@ import_phase() {
       local settled=""
       grep -q "finished the import" "$dir/restart.log" && settled=" (the start finished the import)"
       grep -q "undid the import" "$dir/restart.log" && settled=" (the start undid the import)"
-      echo "intact, killed ${delay} s ${stage}; restarted as ${who}${settled}" > "$dir/result"
+      echo "intact, killed ${delay} s after ${from}, ${stage}; restarted as ${who}${settled}" > "$dir/result"
     else
-      echo "FAILED, killed ${delay} s ${stage}: ${problems[*]}" > "$dir/result"
+      echo "FAILED, killed ${delay} s after ${from}, ${stage}: ${problems[*]}" > "$dir/result"
     fi
   }
 

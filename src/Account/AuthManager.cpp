@@ -1,5 +1,6 @@
 #include "Account/AuthManager.hpp"
 
+#include "Account/PlayerTextFilter.hpp"
 #include "Account/TransferCodeInput.hpp"
 #include "Framework/Localization.hpp"
 
@@ -12,6 +13,7 @@
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
 #include "Platform/Engine.hpp"
+#include "Tutorial/TutorialRecord.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Preferences.hpp"
@@ -62,17 +64,6 @@ Vellum::Global* findGlobal(const Engine& engine) {
 GameFlowSystem::LoadingManager* loadingManagerOf(const Engine& engine) {
     auto* global = findGlobal(engine);
     return global ? &global->loadingManager : nullptr;
-}
-
-// The "tutorial" entry as a map of texts; none when it is not a JSON object.
-std::optional<std::map<std::string, std::string>> parseTextMap(const std::string& text) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    std::map<std::string, std::string> values;
-    for (const auto& [key, value] : json.items()) {
-        if (value.is_string()) values[key] = value.get<std::string>();
-    }
-    return values;
 }
 
 }  // namespace
@@ -548,20 +539,14 @@ Routine AuthManager::checkPlayerStatus() {
 
     if (std::find(savedKeys.begin(), savedKeys.end(), kTutorialKey) != savedKeys.end()) {
         const std::string* text = cloud(kTutorialKey);
-        auto tutorial = text ? parseTextMap(*text) : std::nullopt;
+        std::string damage = "is not a JSON object";
+        const auto tutorial = text ? readTutorialRecord(*text, damage) : std::nullopt;
         if (!tutorial) {
-            Log::error("The saved tutorial progress is not a JSON object; the tutorial starts from the beginning");
+            Log::error("The saved tutorial progress " + damage + "; the tutorial starts from the beginning");
             co_await startTutorialFromTheBeginning();
             co_return;
         }
-        auto progress = tutorial->find("progress");
-        if (progress == tutorial->end()) {
-            Log::error("The saved tutorial progress has no \"progress\"; the tutorial starts from the beginning");
-            co_await startTutorialFromTheBeginning();
-            co_return;
-        }
-        auto completed = tutorial->find("isCompleted");
-        if (completed != tutorial->end() && completed->second == "true") {
+        if (tutorial->completed) {
             isFirstTimePlay = false;
             if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
             co_await askNameIfMissing();
@@ -569,7 +554,7 @@ Routine AuthManager::checkPlayerStatus() {
             co_return;
         }
         isFirstTimePlay = true;
-        tutorialPhase = progress->second;
+        tutorialPhase = tutorial->progress;
         raiseProgress(0.2f);
         co_await kShortPause;
         if (auto* loading = loadingManagerOf(engine())) co_await loading->CloseUI();
@@ -654,17 +639,37 @@ void AuthManager::AcceptTos() {
 }
 
 void AuthManager::ValidateName(const std::string& value) {
-    DisplayName = value;
-    isNameValid = !value.empty();
+    DisplayName = PlayerTextFilter::filter(value, PlayerTextFilter::kMaxNameCharacters).text;
+    isNameValid = !DisplayName.empty();
     if (ConfirmNameButton) ConfirmNameButton->interactable = isNameValid;
 }
+
+namespace {
+
+// A name or note as the game keeps it (what the fields let through, whoever calls).
+std::string keptText(const std::string& value, std::size_t maxCharacters, const char* what) {
+    auto filtered = PlayerTextFilter::filter(value, maxCharacters);
+    if (filtered.refused) {
+        Log::error(std::string("The ") + what + " had characters the game does not keep (control or direction "
+                   "characters, bytes that are not UTF-8, or more than " + std::to_string(maxCharacters) +
+                   " characters); they were left out");
+    }
+    return std::move(filtered.text);
+}
+
+}  // namespace
 
 void AuthManager::SetNameDone() {
     if (DisplayName.empty()) return;  // an empty name is never taken (the button is disabled for it)
     isNameSet = true;
 }
 
-void AuthManager::changeDisplayName(const std::string& value) {
+void AuthManager::changeDisplayName(const std::string& given) {
+    const std::string value = keptText(given, PlayerTextFilter::kMaxNameCharacters, "profile name");
+    if (value.empty()) {
+        Log::error("The profile name was not changed: nothing of it could be kept");
+        return;
+    }
     DisplayName = value;
     auto& prefs = engine().preferences();
     prefs.SetString(kDisplayNameKey, value);
@@ -672,7 +677,8 @@ void AuthManager::changeDisplayName(const std::string& value) {
     saveToCloud(kDisplayNameKey, value);
 }
 
-void AuthManager::changePlayerNote(const std::string& value) {
+void AuthManager::changePlayerNote(const std::string& given) {
+    const std::string value = keptText(given, PlayerTextFilter::kMaxNoteCharacters, "profile note");
     PlayerNote = value;
     auto& prefs = engine().preferences();
     prefs.SetString(kPlayerNoteKey, value);

@@ -50,13 +50,15 @@ bool MailboxManager::readAll() {
         Log::error("Mailbox: no remote configuration");
         return false;
     }
-    const RemoteConfig& config = hub->remoteConfig();
+    return readFrom(hub->remoteConfig(), wallClock(engine()).now());
+}
+
+bool MailboxManager::readFrom(const RemoteConfig& config, const LocalDateTime& now) {
     auto all = nlohmann::json::parse(config.getJson(kAllMailKey, "{}"), nullptr, false);
     if (all.is_discarded() || !all.is_object() || !all.contains("mailList") || !all["mailList"].is_array()) {
         Log::error("Mailbox: MAIL_ALL has no list of mail ids (\"mailList\")");
         return false;
     }
-    const LocalDateTime now = wallClock(engine()).now();
     for (const auto& idValue : all["mailList"]) {
         if (!idValue.is_number_integer()) {
             Log::error("Mailbox: MAIL_ALL lists an id that is not a whole number: " + idValue.dump());

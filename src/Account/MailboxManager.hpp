@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace Vellum::Platform {
+class RemoteConfig;
+}
+
 // One message of the mailbox.
 class MailModel {
 public:
@@ -34,6 +38,8 @@ public:
     bool Reading() const { return reading_; }
     // Grows by one with every finished read.
     int ReadCount() const { return readCount_; }
+    // Reads the mail `config` publishes at `now` into `mailList`; false when the read had to stop.
+    bool readFrom(const Vellum::Platform::RemoteConfig& config, const Vellum::Platform::LocalDateTime& now);
 
 protected:
     void Start() override;

@@ -1,4 +1,5 @@
 #include "Account/PlayerInformationView.hpp"
+#include "Account/PlayerTextFilter.hpp"
 
 #include "Account/AuthManager.hpp"
 #include "Account/PlayerDataManager.hpp"
@@ -153,13 +154,16 @@ void PlayerInformationView::OpenChangeNoteUI() {
 }
 
 void PlayerInformationView::ValidateName(const std::string& value) {
-    if (auto* button = confirmChangeNameButton.get()) button->interactable = !value.empty();
+    if (auto* button = confirmChangeNameButton.get()) {
+        button->interactable = !PlayerTextFilter::filter(value, PlayerTextFilter::kMaxNameCharacters).text.empty();
+    }
 }
 
 void PlayerInformationView::ConfirmChangeName() {
     auto* field = displayNameField.get();
     if (!field || field->text().empty()) return;  // the confirm button is off for an empty name
-    const std::string value = field->text();
+    const std::string value = PlayerTextFilter::filter(field->text(), PlayerTextFilter::kMaxNameCharacters).text;
+    if (value.empty()) return;
     if (auto* text = displayNameText.get()) text->text = value;
     if (AuthManager::IsInitialized()) AuthManager::Instance().changeDisplayName(value);
     setActive(changeNamePanel, false);
@@ -168,7 +172,7 @@ void PlayerInformationView::ConfirmChangeName() {
 void PlayerInformationView::ConfirmChangeNote() {
     auto* field = noteField.get();
     if (!field) return;
-    const std::string value = field->text();
+    const std::string value = PlayerTextFilter::filter(field->text(), PlayerTextFilter::kMaxNoteCharacters).text;
     if (auto* text = noteText.get()) text->text = value;
     if (AuthManager::IsInitialized()) AuthManager::Instance().changePlayerNote(value);
     setActive(changeNotePanel, false);

@@ -190,6 +190,10 @@ void SaveTransferController::ImportSave() {
     clearShown();
     const auto folder = importsDirectory();
     const auto file = newestSaveFile(folder);
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(folder, linkError)) {
+        Log::error("Settings: refusing " + folder.string() + ": it is a symbolic link, not a folder of the data directory");
+    }
     if (!file) {
         // Made now, so the player finds the place the screen names.
         std::string error;

@@ -1,4 +1,5 @@
 #include "Adventure/AdventureManager.hpp"
+#include "Framework/SaturatingAdd.hpp"
 
 #include "Account/AuthManager.hpp"
 #include "Account/PlayerInformationView.hpp"
@@ -457,7 +458,8 @@ void AdventureManager::giveReward(CatModel* targetCat) {
 
     if (held) {
         CatModel* record = cats->getAvailableCatByID(targetCat->id);
-        record->starFragments += fragmentCount;
+        addKeepingInRange(record->starFragments, fragmentCount,
+                          "The star fragments of cat " + std::to_string(record->id));
         cats->saveToInventory(record);
     } else {
         cats->saveToInventory(targetCat);

@@ -75,9 +75,14 @@ int runApplication(int argc, char** argv) {
         std::fprintf(stderr, "Vellum cannot use its data directory: %s\n", error.c_str());
         return 1;
     }
-    const auto lock = Platform::DataDirectoryLock::acquire(dataDirectory, error);
+    bool heldByAnother = false;
+    const auto lock = Platform::DataDirectoryLock::acquire(dataDirectory, error, &heldByAnother);
     if (!lock) {
-        std::fprintf(stderr, "Vellum is already running: %s. Close the other game first.\n", error.c_str());
+        if (heldByAnother) {
+            std::fprintf(stderr, "Vellum is already running: %s. Close the other game first.\n", error.c_str());
+        } else {
+            std::fprintf(stderr, "Vellum cannot use its data directory: %s\n", error.c_str());
+        }
         return 1;
     }
     // Before any file is read: a save import a kill interrupted is finished or undone, and

@@ -1,5 +1,7 @@
 #include "App/ScriptRunner.hpp"
 
+#include "Platform/AtomicFile.hpp"
+
 #include "App/ScriptGameVerbs.hpp"
 #include "App/ScriptPress.hpp"
 #include "Framework/EngineFigures.hpp"
@@ -229,15 +231,16 @@ bool scrollIntoView(const SceneObject& object) {
     return false;
 }
 
-// The text at `pointer` in the JSON file `file` (a dump written earlier, by this run or another);
-// empty with `error` set when the file, the place or a text there is missing.
+}  // namespace
+
 std::string textFromJsonFile(const std::string& file, const std::string& pointer, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
+    // Never waiting on a pipe at the name, nor reading more than a dump could hold.
+    const FileRead read = readFileUpTo(file, 64u << 20);
+    if (!read.content) {
+        error = "cannot read " + file + (read.error.empty() ? std::string(": there is no such file") : ": " + read.error);
         return {};
     }
-    const auto json = nlohmann::json::parse(in, nullptr, false);
+    const auto json = nlohmann::json::parse(*read.content, nullptr, false);
     if (json.is_discarded()) {
         error = file + " is not JSON";
         return {};
@@ -252,8 +255,6 @@ std::string textFromJsonFile(const std::string& file, const std::string& pointer
     }
     return {};
 }
-
-}  // namespace
 
 ParsedScript parseScript(const std::string& text) {
     ParsedScript script;

@@ -28,6 +28,11 @@ struct ParsedScript {
 // verb and its arguments are checked, so a malformed script fails before it runs.
 ParsedScript parseScript(const std::string& text);
 
+// The text at `pointer` in the JSON file `file` (a dump written earlier, by this run or
+// another), as the verb `type-from` types it; empty with `error` set when the file, the place
+// or a text there is missing.
+std::string textFromJsonFile(const std::string& file, const std::string& pointer, std::string& error);
+
 // Plays a script on a running engine at a fixed 60 frames per second of game time.
 // Verbs: wait, frames, wait-for, wait-ready, wait-log, click, type, type-from, touch, tap,
 // double-tap, hold, swipe, drag, screenshot, dump, quit, clock. A click, tap or hold that a

@@ -1,4 +1,5 @@
 #include "Cats/CatDataManager.hpp"
+#include "Cats/StoredRecords.hpp"
 
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatalogueRows.hpp"
@@ -34,63 +35,6 @@ constexpr std::initializer_list<const char*> kCatalogueIntegerKeys = {
     "id", "experimentPoints", "level", "levelUpgradeRequiredAmount", "friendshipLevel", "friendshipPoints",
     "starLevel", "starFragments", "starUpgradeRequiredAmount", "attackPoints", "catLootSpriteIndex"};
 
-// The progress of an owned cat as its inventory record holds it.
-struct StoredProgress {
-    std::int32_t friendshipLevel = 0;
-    std::int32_t friendshipPoints = 0;
-    std::int32_t experimentPoints = 0;
-    std::int32_t level = 0;
-    std::int32_t levelUpgradeRequiredAmount = 100;
-    std::int32_t starLevel = 0;
-    std::int32_t starFragments = 0;
-    std::int32_t starUpgradeRequiredAmount = 0;
-    bool isWeaponEquipped = false;
-    std::int32_t attackPoints = 0;
-};
-
-// Reads a stored record; on damage names what is wrong in `error`.
-std::optional<StoredProgress> readStoredProgress(const TextMap& data, std::string& error) {
-    StoredProgress progress;
-    struct Field {
-        const char* key;
-        std::int32_t StoredProgress::*member;
-        bool required;
-    };
-    static constexpr Field kFields[] = {
-        {"friendshipLevel", &StoredProgress::friendshipLevel, true},
-        {"friendshipPoints", &StoredProgress::friendshipPoints, false},
-        {"experimentPoints", &StoredProgress::experimentPoints, false},
-        {"level", &StoredProgress::level, true},
-        {"levelUpgradeRequiredAmount", &StoredProgress::levelUpgradeRequiredAmount, false},
-        {"starLevel", &StoredProgress::starLevel, true},
-        {"starFragments", &StoredProgress::starFragments, true},
-        {"starUpgradeRequiredAmount", &StoredProgress::starUpgradeRequiredAmount, true},
-        {"attackPoints", &StoredProgress::attackPoints, false},
-    };
-    for (const Field& field : kFields) {
-        auto found = data.find(field.key);
-        if (found == data.end()) {
-            if (field.required) {
-                error = std::string("it has no \"") + field.key + "\"";
-                return std::nullopt;
-            }
-            continue;  // the default stands
-        }
-        auto value = parseDecimalInt32(found->second);
-        if (!value) {
-            error = std::string("its \"") + field.key + "\" is not a whole number: \"" + found->second + "\"";
-            return std::nullopt;
-        }
-        progress.*field.member = *value;
-    }
-    auto weapon = data.find("isWeaponEquipped");
-    if (weapon == data.end()) {
-        error = "it has no \"isWeaponEquipped\"";
-        return std::nullopt;
-    }
-    progress.isWeaponEquipped = parseTrueText(weapon->second);
-    return progress;
-}
 
 // The ten progress keys of an owned cat's record ("name" is added only with the first add).
 TextMap progressData(const CatModel& cat) {

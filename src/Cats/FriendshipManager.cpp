@@ -1,4 +1,5 @@
 #include "Cats/FriendshipManager.hpp"
+#include "Framework/SaturatingAdd.hpp"
 
 #include "Framework/ServiceRetry.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -319,7 +320,8 @@ void FriendshipManager::MarkQuestCompleted(int targetCatID, int questIndex) {
     Log::info(std::string("Update Quest! Quest isCompleted: ") + boolText(quest.isCompleted));
     saveProgressOf(targetCatID);
     if (CatModel* cat = currentCat()) {
-        cat->friendshipPoints += kPointsPerClaim;
+        addKeepingInRange(cat->friendshipPoints, static_cast<std::int32_t>(kPointsPerClaim),
+                          "The friendship points of cat " + std::to_string(cat->id));
         CatDataManager::Instance().saveToInventory(cat);
     }
 }

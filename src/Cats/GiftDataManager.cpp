@@ -1,4 +1,6 @@
 #include "Cats/GiftDataManager.hpp"
+#include "Framework/SaturatingAdd.hpp"
+#include "Cats/StoredRecords.hpp"
 
 #include "Cats/CatalogueRows.hpp"
 #include "Cats/InventoryText.hpp"
@@ -14,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace Vellum {
@@ -128,15 +131,11 @@ void GiftDataManager::applyInventoryPage(const InventoryPage& page) {
             Log::error("Held gift \"" + item.playerItemId + "\" is not in the gift catalogue; it is skipped");
             continue;
         }
-        auto stored = item.instanceData.find("count");
-        std::optional<std::int32_t> count;
-        if (stored != item.instanceData.end()) count = parseDecimalInt32(stored->second);
+        std::string damage;
+        const auto count = readStoredGiftCount(item.instanceData, damage);
         if (!count) {
             // The stored record stays as it is; the other gifts still load.
-            Log::error("The stored record of held gift " + item.playerItemId + " is damaged (" +
-                       (stored == item.instanceData.end() ? std::string("it has no \"count\"")
-                                                          : "its \"count\" is not a whole number: \"" + stored->second + "\"") +
-                       "); it is skipped");
+            Log::error("The stored record of held gift " + item.playerItemId + " is damaged (" + damage + "); it is skipped");
             continue;
         }
         if (*count <= 0) {
@@ -189,7 +188,7 @@ void GiftDataManager::IncrementGift(std::int32_t targetID, std::int32_t count) {
     auto* hub = services();
     const std::string itemID = std::to_string(targetID);
     if (auto held = heldRecord(targetID)) {
-        held->count += count;
+        addKeepingInRange(held->count, count, "The count of gift " + itemID);
         Log::info("Just update the existing one.");
         if (hub) {
             logWriteFailure(hub->inventory().updateInstanceData(itemID, countData(held->count)),
@@ -205,7 +204,7 @@ void GiftDataManager::IncrementGift(std::int32_t targetID, std::int32_t count) {
         Log::error("Gift " + itemID + " is not in the gift catalogue; it cannot be held");
         return;
     }
-    (*record)->count += count;
+    addKeepingInRange((*record)->count, count, "The count of gift " + itemID);
     availableGifts.push_back(*record);
     if (hub) {
         // The record's count: the same as `count` for a gift not held (its count is back at 0).
@@ -223,8 +222,17 @@ bool GiftDataManager::StageGifts(PlayerOperation& operation, std::int32_t giftID
     }
     const std::string itemID = std::to_string(giftID);
     auto held = heldRecord(giftID);
+    const std::int64_t wanted =
+        static_cast<std::int64_t>(held ? held->count : 0) + (staged_.count(giftID) ? staged_[giftID] : 0) + count;
+    if (wanted > std::numeric_limits<std::int32_t>::max()) {
+        // Refused, not wrapped round: the operation (and its price) does not go ahead.
+        Log::error("Gift " + itemID + " x" + std::to_string(count) + " cannot be granted: the player would hold " +
+                   std::to_string(wanted) + ", more than a count can hold (" +
+                   std::to_string(std::numeric_limits<std::int32_t>::max()) + ")");
+        return false;
+    }
     std::int32_t& staged = staged_[giftID];
-    const std::int32_t total = (held ? held->count : 0) + staged + count;
+    const auto total = static_cast<std::int32_t>(wanted);
     if (held || staged > 0) {
         operation.updateItem(itemID, countData(total));
     } else {
@@ -244,12 +252,12 @@ void GiftDataManager::GiftsRefused(std::int32_t giftID, std::int32_t count) {
 void GiftDataManager::GiftsGranted(std::int32_t giftID, std::int32_t count) {
     GiftsRefused(giftID, count);
     if (auto held = heldRecord(giftID)) {
-        held->count += count;
+        addKeepingInRange(held->count, count, "The count of gift " + std::to_string(giftID));
         return;
     }
     auto record = std::find_if(giftDatabase.begin(), giftDatabase.end(), [&](const auto& gift) { return gift->id == giftID; });
     if (record == giftDatabase.end()) return;
-    (*record)->count += count;
+    addKeepingInRange((*record)->count, count, "The count of gift " + std::to_string(giftID));
     availableGifts.push_back(*record);
 }
 

@@ -35,7 +35,8 @@ void LogUnsaved(const std::string& saveFileName, const std::string& why) {
 }
 
 void LogDamaged(const std::string& saveFileName, const std::string& why) {
-    Platform::Log::error("Saved file " + saveFileName + " is damaged and was ignored: " + why);
+    // Kept aside, so the next save does not overwrite what the player had.
+    Platform::Engine::current().files().keepDamagedAside(saveFileName, why);
 }
 
 }  // namespace Vellum::SaveSystem

@@ -14,6 +14,7 @@ namespace Vellum::SaveSystem {
 bool SaveText(const std::string& saveFileName, const std::string& text);
 // The file's content, or none if there is no such file.
 std::optional<std::string> LoadText(const std::string& saveFileName);
+// The file does not parse: kept aside as "<name>.damaged-<seconds>" with an error line.
 void LogDamaged(const std::string& saveFileName, const std::string& why);
 void LogUnsaved(const std::string& saveFileName, const std::string& why);
 

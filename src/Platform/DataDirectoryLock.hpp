@@ -19,9 +19,11 @@ public:
     DataDirectoryLock& operator=(const DataDirectoryLock&) = delete;
     ~DataDirectoryLock();
 
-    // Null with `error` set when another process holds the directory or the lock
-    // file cannot be opened. Only the lock file is touched.
-    static std::unique_ptr<DataDirectoryLock> acquire(const std::filesystem::path& dir, std::string& error);
+    // Null with `error` set when another process holds the directory (then `heldByAnother`
+    // is set) or the lock file cannot be used: a symbolic link (never followed), a directory,
+    // a pipe or device, a file that cannot be opened. Only the lock file is touched.
+    static std::unique_ptr<DataDirectoryLock> acquire(const std::filesystem::path& dir, std::string& error,
+                                                      bool* heldByAnother = nullptr);
 
 private:
     int fd_ = -1;

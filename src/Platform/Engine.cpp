@@ -47,7 +47,8 @@ Engine::Engine(EngineOptions options)
     std::string warning;
     const bool usable = ensurePrivateDirectory(dataDirectory_, error, &warning);
     if (options.openLogFile && usable && !Log::openFile(dataDirectory_ / "vellum.log")) {
-        Log::error("Cannot open the log file in " + dataDirectory_.string());
+        Log::error("Cannot open the log file " + (dataDirectory_ / "vellum.log").string() +
+                   " (not a regular file of its own, or no permission); the log goes to the console only");
     }
     if (!usable) Log::error("Cannot use the data directory " + dataDirectory_.string() + ": " + error);
     if (!warning.empty()) Log::info(warning);

@@ -42,6 +42,19 @@ std::optional<std::string> FileStore::readText(std::string_view fileName) const 
     return std::nullopt;
 }
 
+void FileStore::keepDamagedAside(std::string_view fileName, const std::string& why) const {
+    if (!isSafeFileName(fileName)) return;
+    const auto path = directory_ / std::string(fileName);
+    std::string error;
+    if (auto aside = keepAside(path, error)) {
+        Log::error("The saved file " + path.string() + " is damaged (" + why + "); it was kept as " +
+                   aside->filename().string() + " and the game goes on from the defaults");
+    } else {
+        Log::error("The saved file " + path.string() + " is damaged (" + why + ") and cannot be moved aside (" +
+                   error + "); the game goes on from the defaults");
+    }
+}
+
 bool FileStore::exists(std::string_view fileName) const {
     if (!isSafeFileName(fileName)) return false;
     std::error_code ec;

@@ -22,6 +22,10 @@ public:
     std::optional<std::string> readText(std::string_view fileName) const;
     bool exists(std::string_view fileName) const;
     bool remove(std::string_view fileName) const;
+    // A file whose content the game cannot use (it does not parse): moved to
+    // "<name>.damaged-<seconds>" so the next save does not replace what was there, with an
+    // error line saying `why`. The game goes on from its defaults.
+    void keepDamagedAside(std::string_view fileName, const std::string& why) const;
 
     const std::filesystem::path& directory() const { return directory_; }
     static bool isSafeFileName(std::string_view fileName);

@@ -9,7 +9,52 @@
 
 namespace Vellum::Platform {
 
-Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
+namespace {
+
+// What one entry takes in the file as Save() writes it: two blanks, "key": value, ",\n".
+std::size_t entryBytes(const std::string& key, const std::variant<std::int32_t, std::string>& value) {
+    constexpr auto replace = nlohmann::json::error_handler_t::replace;
+    const std::size_t valueBytes = std::visit(
+        [](const auto& v) { return nlohmann::json(v).dump(-1, ' ', false, replace).size(); }, value);
+    return 2 + nlohmann::json(key).dump(-1, ' ', false, replace).size() + 2 + valueBytes + 2;
+}
+
+}  // namespace
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
+    load();
+    recount();
+}
+
+void Preferences::recount() {
+    fileBytes_ = 2;
+    for (const auto& [key, value] : values_) fileBytes_ += entryBytes(key, value);
+}
+
+bool Preferences::set(const std::string& key, Value value) {
+    const auto refuse = [&](const std::string& why) {
+        Log::error("The preference \"" + key.substr(0, 64) + "\" was not set: " + why + "; the others are kept");
+        return false;
+    };
+    if (key.empty() || key.size() > kMaxKeyBytes) {
+        return refuse("its key must take 1 to " + std::to_string(kMaxKeyBytes) + " bytes");
+    }
+    if (const auto* text = std::get_if<std::string>(&value); text && text->size() > kMaxTextBytes) {
+        return refuse("its text takes " + std::to_string(text->size()) + " bytes, more than the " +
+                      std::to_string(kMaxTextBytes) + " a preference may hold");
+    }
+    const auto existing = values_.find(key);
+    const std::size_t before = existing == values_.end() ? 0 : entryBytes(key, existing->second);
+    const std::size_t after = fileBytes_ - before + entryBytes(key, value);
+    if (after > kMaxFileBytes) {
+        return refuse("the preferences would take " + std::to_string(after) + " bytes, more than the " +
+                      std::to_string(kMaxFileBytes) + " a preference file may hold");
+    }
+    values_[key] = std::move(value);
+    fileBytes_ = after;
+    dirty_ = true;
+    return true;
+}
 
 void Preferences::load() {
     const FileRead read = readFileUpTo(file_, kMaxFileBytes);
@@ -64,10 +109,7 @@ int Preferences::GetInt(const std::string& key, int defaultValue) const {
     return defaultValue;
 }
 
-void Preferences::SetInt(const std::string& key, int value) {
-    values_[key] = static_cast<std::int32_t>(value);
-    dirty_ = true;
-}
+bool Preferences::SetInt(const std::string& key, int value) { return set(key, static_cast<std::int32_t>(value)); }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
@@ -76,19 +118,21 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
     return defaultValue;
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    dirty_ = true;
-}
+bool Preferences::SetString(const std::string& key, const std::string& value) { return set(key, value); }
 
 bool Preferences::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) dirty_ = true;
+    const auto found = values_.find(key);
+    if (found == values_.end()) return;
+    fileBytes_ -= entryBytes(key, found->second);
+    values_.erase(found);
+    dirty_ = true;
 }
 
 void Preferences::DeleteAll() {
     values_.clear();
+    fileBytes_ = 2;
     dirty_ = true;
 }
 

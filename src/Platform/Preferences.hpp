@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -20,15 +21,21 @@ public:
     // Far above what the game keeps (texts and counters by key), far below what could
     // exhaust memory.
     static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+    // The most a key and a text value may take: one value never crowds out the others.
+    static constexpr std::size_t kMaxKeyBytes = 256;
+    static constexpr std::size_t kMaxTextBytes = 64u * 1024;
 
     explicit Preferences(std::filesystem::path file);
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
-    void SetInt(const std::string& key, int value);
+    // A key or a text past its bound, or a change that would make the file larger than
+    // kMaxFileBytes, is refused here with an error line (false); the store keeps what it had,
+    // and saves the rest as usual.
+    bool SetInt(const std::string& key, int value);
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
-    void SetString(const std::string& key, const std::string& value);
+    bool SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -42,11 +49,15 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
+    using Value = std::variant<std::int32_t, std::string>;
     void load();
     void setAside(const std::string& what);
+    bool set(const std::string& key, Value value);
+    void recount();
 
     std::filesystem::path file_;
-    std::map<std::string, std::variant<std::int32_t, std::string>> values_;
+    std::map<std::string, Value> values_;
+    std::size_t fileBytes_ = 2;  // what Save() would write: "{}" for an empty store
     bool dirty_ = false;
     bool leftInPlace_ = false;  // an unusable file that could not be moved aside
     int writes_ = 0;

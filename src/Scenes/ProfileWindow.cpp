@@ -1,6 +1,7 @@
 #include "Scenes/ProfileWindow.hpp"
 
 #include "Account/PlayerInformationView.hpp"
+#include "Account/PlayerTextFilter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
@@ -202,6 +203,9 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
     Button* confirmName = nullptr;
     view.changeNamePanel = &editDialog(window.root, "ChangeNamePanel", "更改名字", "ProfileNameField",
                                        "ConfirmChangeNameButton", nameField, confirmName);
+    // The sign-up name's filter, and lengths the window shows whole.
+    nameField->refuseMissingGlyphs = true;
+    nameField->characterLimit = static_cast<int>(PlayerTextFilter::kMaxNameCharacters);
     view.displayNameField = nameField;
     view.confirmChangeNameButton = confirmName;
     onClick(*confirmName, view, [](PlayerInformationView& v) { v.ConfirmChangeName(); });
@@ -214,6 +218,8 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
     Button* confirmNote = nullptr;
     view.changeNotePanel = &editDialog(window.root, "ChangeNotePanel", "更改留言", "ProfileNoteField",
                                        "ConfirmChangeNoteButton", noteField, confirmNote);
+    noteField->refuseMissingGlyphs = true;
+    noteField->characterLimit = static_cast<int>(PlayerTextFilter::kMaxNoteCharacters);
     view.noteField = noteField;
     onClick(*confirmNote, view, [](PlayerInformationView& v) { v.ConfirmChangeNote(); });
     return window.root;

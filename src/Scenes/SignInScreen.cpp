@@ -1,6 +1,7 @@
 #include "Scenes/SignInScreen.hpp"
 
 #include "Account/AuthManager.hpp"
+#include "Account/PlayerTextFilter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
@@ -215,6 +216,7 @@ void buildSignInScreen(Engine& engine) {
     input.textComponent = &fieldText;
     input.placeholder = &placeholder;
     input.refuseMissingGlyphs = true;
+    input.characterLimit = static_cast<int>(PlayerTextFilter::kMaxNameCharacters);
     auto& hint = label(engine, kNameHint, nameFrame, {0, -38}, {400, 36}, "名字不能使用表情符號或特殊符號", 22,
                        {0.62f, 0.16f, 0.12f, 1});
     hint.sceneObject().SetActive(false);

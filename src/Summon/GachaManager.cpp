@@ -1,4 +1,5 @@
 #include "Summon/GachaManager.hpp"
+#include "Framework/SaturatingAdd.hpp"
 
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -285,7 +286,8 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
                     if (staged == grant.cats.end()) {
                         staged = grant.cats.emplace(cat->id, std::make_pair(*cats->getAvailableCatByID(cat->id), false)).first;
                     }
-                    staged->second.first.starFragments += fragments->second;
+                    addKeepingInRange(staged->second.first.starFragments, fragments->second,
+                                      "The star fragments of cat " + std::to_string(cat->id));
                 } else {
                     grant.cats.emplace(cat->id, std::make_pair(*cat, true));
                 }

@@ -1,8 +1,10 @@
 #include "Cats/CatsFixture.hpp"
 #include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Assets.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/StateDump.hpp"
 
+#include <limits>
 #include <set>
 
 using namespace Vellum;
@@ -181,6 +183,33 @@ TEST_F(GiftDataManagerTest, TheDumpShowsHeldCountsById) {
         if (key == "gifts") text = provider();
     }
     EXPECT_EQ(text, R"({"100":3,"203":1})");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts stop at the most they can hold instead of wrapping round to a negative count (which
+// the next start would read as none, and delete).
+TEST_F(GiftDataManagerTest, ACountAtItsLimitStaysThereAfterOneMore) {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    gifts().IncrementGift(101, kMost - 1);
+    gifts().IncrementGift(101, 1);
+    GiftModel* gift = gifts().getGiftDatabaseByID(101);
+    EXPECT_EQ(gift->count, kMost);
+    EXPECT_FALSE(log->containsError(""));
+    gifts().IncrementGift(101, 1);
+    gifts().IncrementGift(101, kMost);
+    EXPECT_EQ(gift->count, kMost);
+    EXPECT_TRUE(log->containsError("The count of gift 101 stays at 2147483647"));
+    frames(2);
+    EXPECT_EQ(storedItemsById(kGiftDefinitionId)["101"], (Platform::TextMap{{"count", "2147483647"}}));
+
+    // A purchase of one more is refused before anything is paid: its operation is not staged.
+    Platform::PlayerOperation purchase("Buying gift 101");
+    EXPECT_FALSE(gifts().StageGifts(purchase, 101, 1));
+    EXPECT_TRUE(log->containsError("Gift 101 x1 cannot be granted: the player would hold 2147483648"));
+    EXPECT_EQ(gift->count, kMost);
 }
 
 }  // namespace

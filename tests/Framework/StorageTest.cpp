@@ -90,13 +90,32 @@ TEST_F(StorageTest, SaveByJsonOfTextThatIsNotUtf8LogsAndKeepsThePreviousFile) {
     EXPECT_EQ((SaveSystem::LoadFormJson<std::map<std::string, std::string>>("Names")), good);
 }
 
-TEST_F(StorageTest, DamagedSaveGivesNoneWithAnErrorAndIsNotRemoved) {
-    std::ofstream(dataDir->path() / "OnSaleList") << "{broken";
-    EXPECT_FALSE(SaveSystem::LoadFormJson<std::vector<int>>("OnSaleList").has_value());
-    EXPECT_TRUE(log->containsError("OnSaleList"));
-    EXPECT_TRUE(std::filesystem::exists(dataDir->path() / "OnSaleList"));
-    std::ofstream(dataDir->path() / "OnSaleList", std::ios::trunc) << R"({"not":"a list"})";
-    EXPECT_FALSE(SaveSystem::LoadFormJson<std::vector<int>>("OnSaleList").has_value());
+// A whole-file save that does not parse (not JSON, or not the record) is kept aside with its
+// bytes, so the save the game makes next does not overwrite that day's progress.
+TEST_F(StorageTest, ADamagedSaveGivesNoneWithAnErrorAndIsKeptAsideFromTheNextSave) {
+    const auto asideFiles = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir->path())) {
+            const auto name = entry.path().filename().string();
+            if (name.rfind("PlayerDailyPrgressData.damaged-", 0) != 0) continue;
+            std::ifstream in(entry.path());
+            found[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return found;
+    };
+    for (const char* damaged : {"{broken", R"({"not":"a list"})"}) {
+        SCOPED_TRACE(damaged);
+        for (const auto& [name, bytes] : asideFiles()) std::filesystem::remove(dataDir->path() / name);
+        std::ofstream(dataDir->path() / "PlayerDailyPrgressData", std::ios::trunc) << damaged;
+        EXPECT_FALSE(SaveSystem::LoadFormJson<std::vector<int>>("PlayerDailyPrgressData").has_value());
+        EXPECT_TRUE(log->containsError("PlayerDailyPrgressData"));
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside.begin()->second, damaged);
+        EXPECT_FALSE(std::filesystem::exists(dataDir->path() / "PlayerDailyPrgressData"));
+        ASSERT_TRUE(SaveSystem::SaveByJson("PlayerDailyPrgressData", std::vector<int>{1, 2}));
+        EXPECT_EQ(asideFiles(), aside) << "the next save leaves the damaged copy alone";
+    }
     // A name that would leave the data folder is refused.
     EXPECT_FALSE(SaveSystem::SaveText("../escape", "x"));
 }

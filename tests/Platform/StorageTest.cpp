@@ -69,6 +69,28 @@ TEST_F(StorageTest, PreferencesKeepIntegersAndTextsAcrossARestart) {
     EXPECT_EQ(permissionsOf(prefsFile()), fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// One oversized value never stops the others being saved: it is refused where it is set.
+TEST_F(StorageTest, APreferenceLargerThanItsBoundIsRefusedWhenSetAndTheRestIsSaved) {
+    prefs().SetString("playerNote", "short");
+    EXPECT_FALSE(prefs().SetString("playerNote", std::string(2u << 20, 'x')));
+    EXPECT_TRUE(log->containsError("The preference \"playerNote\" was not set"));
+    EXPECT_FALSE(prefs().SetString(std::string(300, 'k'), "v"));
+    // Many values each within bounds stop at the file's: the last that fits is the last kept.
+    int kept = 0;
+    while (prefs().SetString("text" + std::to_string(kept), std::string(Preferences::kMaxTextBytes, 'y'))) ++kept;
+    EXPECT_GT(kept, 10);
+    EXPECT_TRUE(prefs().SetInt("isMusicActive", 0));
+    EXPECT_TRUE(prefs().SetInt("lastDayOfYear", 2));
+    ASSERT_TRUE(prefs().Save());
+    EXPECT_FALSE(log->containsError("Cannot save the preferences"));
+
+    restartEngine();
+    EXPECT_EQ(prefs().GetString("playerNote"), "short");
+    EXPECT_EQ(prefs().GetInt("isMusicActive", 1), 0);
+    EXPECT_EQ(prefs().GetInt("lastDayOfYear"), 2);
+    EXPECT_TRUE(prefs().HasKey("text" + std::to_string(kept - 1)));
+}
+
 TEST_F(StorageTest, PreferencesReachTheDiskSoonAfterABurstOfChangesInOneWriteAndAtOnceOnPause) {
     auto onDisk = [&](const char* key) { return Preferences(prefsFile()).GetInt(key, -1); };
     const int writesBefore = prefs().writeCount();
@@ -387,12 +409,11 @@ TEST_F(StorageTest, AnUnreadableOrOversizedPreferenceFileIsSetAsideWithAnErrorAn
         EXPECT_EQ(prefs().GetInt("fresh"), 1) << "a new file took its place";
     }
 
-    // The game never writes a file it could not read back.
-    prefs().SetString("huge", std::string(Preferences::kMaxFileBytes, 'x'));
-    EXPECT_FALSE(prefs().Save());
-    EXPECT_TRUE(log->containsError("more than the 1048576 a preference file may hold"));
+    // The game never writes a file it could not read back: a value that large is refused.
+    EXPECT_FALSE(prefs().SetString("huge", std::string(Preferences::kMaxFileBytes, 'x')));
+    EXPECT_TRUE(log->containsError("The preference \"huge\" was not set"));
+    EXPECT_TRUE(prefs().Save());
     EXPECT_EQ(Preferences(prefsFile()).GetInt("fresh"), 1) << "the last file is kept";
-    prefs().DeleteKey("huge");
 }
 
 TEST(PreferencesTest, AnUnusableFileThatCannotBeMovedAsideIsLeftAloneAndNeverSavedOver) {

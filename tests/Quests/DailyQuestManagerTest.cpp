@@ -3,6 +3,9 @@
 #include "Platform/Services/Authentication.hpp"
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Vellum::Testing {
 namespace {
@@ -227,7 +230,25 @@ TEST_F(DailyQuestManagerTest, ARefreshInARunningGameStartsTheQuestsOverInMemoryA
     EXPECT_TRUE(daily().MarkClaimed(0));
 }
 
-TEST_F(DailyQuestManagerTest, ADamagedFileIsReportedAndKeptUntilTheNextSave) {
+// The bytes of a daily file kept aside when it is damaged (the newest copy), or "".
+std::string keptAside(const std::filesystem::path& dir) {
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const auto name = entry.path().filename().string();
+        if (name.rfind(std::string(DailyQuestManager::PlayerDailyQuestData) + ".damaged-", 0) == 0 &&
+            (newest.empty() || entry.path() > newest)) {
+            newest = entry.path();
+        }
+    }
+    if (newest.empty()) return {};
+    std::ifstream in(newest, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(newest);
+    return bytes;
+}
+
+// That day's progress is not overwritten by the next save: the damaged file is kept aside.
+TEST_F(DailyQuestManagerTest, ADamagedFileIsReportedAndKeptAsideFromTheNextSave) {
     setClock(dayAt(2026, 50, 12));
     setLastDay(50);
     std::string error;
@@ -235,7 +256,7 @@ TEST_F(DailyQuestManagerTest, ADamagedFileIsReportedAndKeptUntilTheNextSave) {
     startManagers();
     EXPECT_TRUE(log->containsError("PlayerDailyPrgressData"));
     for (const auto& q : daily().DailyQuestList()) EXPECT_EQ(q.CurrentProgress, 0);
-    EXPECT_EQ(savedFile(), "[{\"id\":130,");
+    EXPECT_EQ(keptAside(engine->dataDirectory()), "[{\"id\":130,");
 
     post(QuestKeys::CatTickled);
     EXPECT_EQ(nlohmann::json::parse(savedFile())[0]["progress"], 1);
@@ -259,7 +280,7 @@ TEST_F(DailyQuestManagerTest, ANumberThatIsNotA32BitWholeNumberMakesTheFileDamag
         daily().LoadFromJson();
         EXPECT_TRUE(log->containsError("PlayerDailyPrgressData is damaged")) << text;
         EXPECT_EQ(quest(3).CurrentProgress, 0) << "nothing of a damaged file is taken: " << text;
-        EXPECT_EQ(savedFile(), text);
+        EXPECT_EQ(keptAside(engine->dataDirectory()), text);
     }
 }
 

@@ -33,7 +33,8 @@ struct ImportedSave {
 inline constexpr const char* kSaveFilePrefix = "vellum-save-";
 inline constexpr const char* kSaveFileExtension = ".json";
 
-// The most recently changed save file ("vellum-save-*.json") in the directory, if any.
+// The most recently changed save file ("vellum-save-*.json") in the directory, if any (none
+// when the directory is a symbolic link).
 std::optional<std::filesystem::path> newestSaveFile(const std::filesystem::path& directory);
 
 }  // namespace Vellum::Platform

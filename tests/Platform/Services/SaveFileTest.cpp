@@ -198,6 +198,10 @@ TEST_F(SaveFileTest, ADamagedTruncatedOrForeignFileIsRefusedAndChangesNothing) {
         {"the backend's own file", forged([](auto& s) { s.files["services.db"] = "x"; })},
         {"a malformed player id", forged([](auto& s) { s.playerId = "../../etc"; })},
         {"a preference past 32 bits", resealed([](auto& j) { j["preferences"]["x"] = 18446744073709551615u; })},
+        {"a gift count past 32 bits",
+         forged([](auto& s) { s.inventory.push_back({"gift9", kGiftDefinitionId, {{"count", "2147483648"}}}); })},
+        {"a cat's points far past 32 bits",
+         forged([](auto& s) { s.inventory.push_back({"cat9", kCatDefinitionId, {{"friendshipPoints", "-99999999999999999999"}}}); })},
         {"an unknown entry", resealed([](auto& j) { j["extra"] = 1; })},
     };
     for (const auto& c : cases) {
@@ -232,6 +236,44 @@ TEST_F(SaveFileTest, TheRemoteBackendOffersNoSaveFiles) {
     run(imported);
     EXPECT_TRUE(exported.IsFaulted());
     EXPECT_TRUE(imported.IsFaulted());
+    EXPECT_FALSE(std::filesystem::exists(first.dir.path() / "exports"));
+}
+
+// exports/ and imports/ are the data directory's own: through a symbolic link a save would be
+// written (or read) wherever it points.
+TEST_F(SaveFileTest, SymlinkedExportsOrImportsAreRefusedAndNothingIsWrittenThroughThem) {
+    const std::string player = start(first);
+    play(first);
+    const auto exported = exportFrom(first);
+    ASSERT_FALSE(exported.empty());
+    TempDir elsewhere;
+    TempDir kept;
+    const auto file = kept.path() / exported.filename();
+    std::filesystem::copy_file(exported, file);
+    std::filesystem::remove_all(first.dir.path() / "exports");
+    std::filesystem::create_directory_symlink(elsewhere.path(), first.dir.path() / "exports");
+
+    auto throughExports = run(first.hub->exportSave(first.dir.path() / "exports"));
+    EXPECT_EQ(throughExports.errorCode(), ServiceErrorCode::Unavailable);
+    EXPECT_NE(throughExports.errorMessage().find((first.dir.path() / "exports").string()), std::string::npos)
+        << throughExports.errorMessage();
+    EXPECT_NE(throughExports.errorMessage().find("symbolic link"), std::string::npos) << throughExports.errorMessage();
+    // An import keeps the replaced save in exports/ first: refused too, and nothing changes.
+    std::filesystem::create_directories(first.dir.path() / "imports");
+    std::filesystem::copy_file(file, first.dir.path() / "imports" / file.filename());
+    auto imported = run(first.hub->importSave(first.dir.path() / "imports" / file.filename(), first.dir.path() / "exports"));
+    EXPECT_FALSE(imported.succeeded());
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+
+    std::filesystem::remove(first.dir.path() / "exports");
+    std::filesystem::rename(first.dir.path() / "imports", elsewhere.path() / "imports");
+    std::filesystem::create_directory_symlink(elsewhere.path() / "imports", first.dir.path() / "imports");
+    EXPECT_FALSE(newestSaveFile(first.dir.path() / "imports"));
+    auto throughLink =
+        run(first.hub->importSave(first.dir.path() / "imports" / file.filename(), first.dir.path() / "exports"));
+    EXPECT_EQ(throughLink.errorCode(), ServiceErrorCode::InvalidArgument);
+    EXPECT_NE(throughLink.errorMessage().find("symbolic link"), std::string::npos) << throughLink.errorMessage();
+    EXPECT_EQ(start(first), player);
     EXPECT_FALSE(std::filesystem::exists(first.dir.path() / "exports"));
 }
 

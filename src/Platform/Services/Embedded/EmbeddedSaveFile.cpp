@@ -133,6 +133,7 @@ std::string utcStamp(std::int64_t seconds) {
 // Writes the save under a name not taken yet: "vellum-save-<time><suffix>.json", then "-2"...
 std::filesystem::path writeSaveFile(const std::filesystem::path& directory, const SaveContents& save,
                                     const std::string& suffix) {
+    if (auto error = symbolicLinkError(directory)) unavailable(*error);
     if (auto error = ensurePrivateDirectory(directory)) unavailable(*error);
     const std::string text = encodeSave(save);
     const std::string stem = kSaveFilePrefix + utcStamp(save.exportedAt) + suffix;
@@ -229,6 +230,9 @@ ServiceTask<ImportedSave> EmbeddedSaveFile::importSave(const std::filesystem::pa
             const auto step = [&hook](std::string_view name) {
                 if (hook) hook(name);
             };
+            if (auto error = symbolicLinkError(file.parent_path())) {
+                throw ServiceFailure(ServiceErrorCode::InvalidArgument, *error);
+            }
             auto read = readPrivateFile(file, kMaxSaveFileBytes);
             if (read.missing()) throw ServiceFailure(ServiceErrorCode::NotFound, "there is no save file " + file.string());
             if (read.error) throw ServiceFailure(ServiceErrorCode::InvalidArgument, *read.error);

@@ -51,6 +51,14 @@ bool writeAll(int fd, std::string_view content) {
 
 }  // namespace
 
+std::optional<std::string> symbolicLinkError(const std::filesystem::path& dir) {
+    struct stat link {};
+    if (::lstat(dir.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        return "refusing the directory " + dir.string() + ": it is a symbolic link, not a directory of its own";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> ensurePrivateDirectory(const std::filesystem::path& dir) {
     std::string error;
     if (!Platform::ensurePrivateDirectory(dir, error)) return "cannot use the directory " + dir.string() + ": " + error;
@@ -85,6 +93,10 @@ std::optional<std::string> writePrivateFile(const std::filesystem::path& file, s
         ::unlink(temporary.c_str());
         return error;
     }
+    // The rename itself reaches the disk with the directory's own sync.
+    const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    FileDescriptor directory(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0) ::fsync(directory.get());
     return std::nullopt;
 }
 

@@ -14,6 +14,10 @@ namespace Vellum::Platform::Embedded {
 // its mode. Returns an error text, or nothing on success.
 std::optional<std::string> ensurePrivateDirectory(const std::filesystem::path& dir);
 
+// An error naming `dir` when it is a symbolic link: the data directory's own folders
+// (exports/, imports/) are never written or read through one. Nothing otherwise.
+std::optional<std::string> symbolicLinkError(const std::filesystem::path& dir);
+
 // Creates the file empty when missing, and makes it owner-only. A symlink in its place is
 // refused (never followed, never chmodded through).
 std::optional<std::string> ensurePrivateFile(const std::filesystem::path& file);

@@ -1,5 +1,7 @@
 #include "Platform/Services/Embedded/SaveArchive.hpp"
 
+#include "Platform/Services/Embedded/PrivateFiles.hpp"
+
 #include "Platform/FileStore.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/Services/CloudSave.hpp"
@@ -8,6 +10,8 @@
 #include "Platform/Services/Embedded/TextMapJson.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <charconv>
 
 #include <algorithm>
 #include <cctype>
@@ -89,6 +93,16 @@ void decodeBalances(const Json& balances, const SaveRules& rules, SaveContents& 
     }
 }
 
+// A whole number written as text (what the game keeps in item data: counts, levels, points)
+// must fit the game's numbers; any other text is the game's to read.
+bool fitsItemNumbers(const std::string& text, const SaveRules& rules) {
+    const std::size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == digitsFrom || text.find_first_not_of("0123456789", digitsFrom) != std::string::npos) return true;
+    std::int64_t number = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return problem == std::errc() && number >= -rules.maxItemNumber - 1 && number <= rules.maxItemNumber;
+}
+
 void decodeInventory(const Json& inventory, const SaveRules& rules, SaveContents& save) {
     if (inventory.size() > kMaxItems) refuse("holds more items than a player can have");
     std::set<std::string> seen;
@@ -105,7 +119,12 @@ void decodeInventory(const Json& inventory, const SaveRules& rules, SaveContents
         }
         for (const auto& [key, value] : member(entry, "instanceData", Json::value_t::object, "item data").items()) {
             if (!value.is_string()) refuse("has item data of " + item.playerItemId + " that is not text");
-            item.instanceData[key] = value.get<std::string>();
+            const auto& text = value.get_ref<const std::string&>();
+            if (!fitsItemNumbers(text, rules)) {
+                refuse("has item data of " + item.playerItemId + " whose \"" + key + "\" (" + text.substr(0, 40) +
+                       ") is more than the game can hold");
+            }
+            item.instanceData[key] = text;
         }
         if (textMapToJson(item.instanceData).size() > kMaxInstanceDataBytes) {
             refuse("has item data of " + item.playerItemId + " larger than 16 KiB");
@@ -264,6 +283,7 @@ SaveContents decodeSave(std::string_view text, const SaveRules& rules) {
 namespace Vellum::Platform {
 
 std::optional<std::filesystem::path> newestSaveFile(const std::filesystem::path& directory) {
+    if (Embedded::symbolicLinkError(directory)) return std::nullopt;  // never read through a link
     std::error_code ec;
     std::optional<std::filesystem::path> newest;
     std::filesystem::file_time_type newestTime{};

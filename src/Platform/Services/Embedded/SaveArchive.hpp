@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct SaveRules {
     std::vector<std::string> currencyIds;
     std::vector<std::string> inventoryDefinitionIds;
     std::int64_t maxBalance = 0;
+    // The largest whole number item data may hold (the game keeps its counts, levels and
+    // points in 32 bits); a save with a larger one is refused, never wrapped.
+    std::int64_t maxItemNumber = std::numeric_limits<std::int32_t>::max();
 };
 
 // Save files larger than this are not read.
