@@ -424,21 +424,26 @@ Platform::ServiceTask<> CatDataManager::upgradeStarLevel(CatModel* targetCat) {
     auto& player = PlayerDataManager::Instance();
     if (*charge > player.Available(BalanceType::cookie)) return refusedUpgrade(kBalanceInsufficient);
 
+    // The cookies and the cat's new rank are one operation: a refusal takes neither.
     upgradesBeingCharged_.insert(targetCat->id);
+    CatModel upgradedCat = *targetCat;
+    upgradedStarProgress(upgradedCat);
+    Platform::PlayerOperation upgrade("Star upgrade of cat " + std::to_string(targetCat->id));
+    upgrade.decrement(PlayerDataManager::cookieBalanceID, *charge);
+    StageCat(upgrade, upgradedCat, !isCatAvailable(targetCat->id));
     Platform::TaskCompletion<> upgraded;
     Ref<CatDataManager> self(this);
     const std::int32_t catID = targetCat->id;
-    auto charged = player.DecrementBalance(BalanceType::cookie, static_cast<std::int32_t>(*charge));
-    charged.then([self, upgraded, targetCat, catID](const Platform::ServiceTask<Platform::PlayerBalance>& done) mutable {
+    player.Apply(upgrade).then([self, upgraded, targetCat, catID](const Platform::ServiceTask<Platform::OperationResult>& done) mutable {
         if (!self) {
-            upgraded.fail({Platform::ServiceErrorCode::Canceled, "the cat manager is gone"});
+            upgraded.fail({Platform::ServiceErrorCode::Canceled, "the cat manager is gone", {}});
             return;
         }
         self->upgradesBeingCharged_.erase(catID);
         if (!done.succeeded()) {
             Log::error("Star upgrade of cat " + std::to_string(catID) + " not done: " + done.errorMessage());
             const bool shortOfCookies = done.errorCode() == Platform::ServiceErrorCode::InsufficientBalance;
-            upgraded.fail({done.errorCode(), shortOfCookies ? kBalanceInsufficient : done.errorMessage()});
+            upgraded.fail({done.errorCode(), shortOfCookies ? kBalanceInsufficient : done.errorMessage(), {}});
             return;
         }
         self->applyStarUpgrade(targetCat);
@@ -447,11 +452,17 @@ Platform::ServiceTask<> CatDataManager::upgradeStarLevel(CatModel* targetCat) {
     return upgraded.task();
 }
 
+void CatDataManager::upgradedStarProgress(CatModel& cat) {
+    cat.starFragments = std::max(0, cat.starFragments - cat.starUpgradeRequiredAmount);
+    cat.starLevel += 1;
+    if (cat.starLevel == 15) cat.isWeaponEquipped = true;
+}
+
+// The operation stored the new rank; the owned record follows (only the rank's fields, so what
+// changed on the cat meanwhile stays).
 void CatDataManager::applyStarUpgrade(CatModel* targetCat) {
-    targetCat->starFragments = std::max(0, targetCat->starFragments - targetCat->starUpgradeRequiredAmount);
-    targetCat->starLevel += 1;
-    if (targetCat->starLevel == 15) targetCat->isWeaponEquipped = true;
-    saveToInventory(targetCat);
+    upgradedStarProgress(*targetCat);
+    if (!isCatAvailable(targetCat->id)) CatGranted(*targetCat);
 }
 
 }  // namespace Vellum

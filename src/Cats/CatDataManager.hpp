@@ -89,6 +89,8 @@ protected:
 private:
     void applyInventoryPage(const Platform::InventoryPage& page);
     void applyStarUpgrade(CatModel* targetCat);
+    // What a star upgrade changes: fragments spent, one rank on, the weapon at rank 15.
+    static void upgradedStarProgress(CatModel& cat);
     void fetchFriendshipProgress();
     Platform::ServiceHub* services() const;
     std::shared_ptr<CatModel> catalogueRecord(const CatModel* cat) const;

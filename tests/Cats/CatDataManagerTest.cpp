@@ -394,7 +394,7 @@ TEST_F(CatDataManagerTest, AChargeTheServiceRefusesLeavesTheCatAsItWasAndTheBala
     frames(3);
     auto& player = PlayerDataManager::Instance();
     // The local copy says 1000 but the service has since been spent down.
-    hub->faults().failNext(Platform::CallKind::DecrementBalance, 1, "not enough COOKIES",
+    hub->faults().failNext(Platform::CallKind::ApplyOperation, 1, "not enough COOKIES",
                            Platform::ServiceErrorCode::InsufficientBalance);
     Testing::EventRecorder updates(Events::CurrencyUpdate);
     auto task = upgrade(king);
@@ -407,6 +407,24 @@ TEST_F(CatDataManagerTest, AChargeTheServiceRefusesLeavesTheCatAsItWasAndTheBala
     // The refused charge brought the local copy back from the service.
     EXPECT_EQ(player.Cookies(), 1000);
     EXPECT_GE(updates.count(), 2u);
+}
+
+// The cookies and the new rank are one operation: when the cat's record cannot be updated
+// (gone from the services), no cookie is taken either.
+TEST_F(CatDataManagerTest, AnUpgradeWhoseCatCannotBeStoredTakesNoCookies) {
+    CatModel* king = cats().getCatDatabaseByID(1);  // 1000 cookies
+    king->starFragments = 30;
+    cats().saveToInventory(king);
+    giveCookies(1000);
+    frames(3);
+    await(hub->inventory().deleteItem("1"));
+    auto task = upgrade(king);
+    ASSERT_TRUE(task.IsFaulted());
+    EXPECT_EQ(king->starLevel, 1);
+    EXPECT_EQ(king->starFragments, 30);
+    frames(3);
+    EXPECT_EQ(serviceBalance("COOKIES"), 1000);
+    EXPECT_EQ(PlayerDataManager::Instance().Cookies(), 1000);
 }
 
 TEST_F(CatDataManagerTest, ASecondTapWhileTheChargeIsOnItsWayChargesAndUpgradesOnce) {
