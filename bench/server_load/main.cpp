@@ -78,7 +78,9 @@ void printChecks(const CheckTally& tally, int players) {
 
 ServerProcess makeServer(const Options& options, const std::string& url, const std::string& schema, const std::filesystem::path& log) {
     std::vector<std::string> arguments{"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit),
-                                       "--burst", std::to_string(options.rateLimit)};
+                                       "--burst", std::to_string(options.rateLimit), "--signups-per-minute",
+                                       std::to_string(options.rateLimit * 60), "--sign-ins-per-address",
+                                       std::to_string(options.rateLimit * 60)};
     if (options.serverThreads > 0) arguments.insert(arguments.end(), {"--threads", std::to_string(options.serverThreads)});
     return ServerProcess(options.server, std::move(arguments), log);
 }

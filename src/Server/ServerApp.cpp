@@ -37,6 +37,8 @@ struct Options {
     std::int64_t tokenSeconds = 3600;
     double rateLimit = 50;
     double burst = 200;
+    double signInsPerAddress = 60;
+    double signupsPerMinute = 600;
     std::string economy;
     int threads = 64;
     int dbConnections = 16;
@@ -52,6 +54,11 @@ void addOptions(CLI::App& cli, Options& options) {
     cli.add_option("--token-seconds", options.tokenSeconds, "how long an access token lives")->check(CLI::PositiveNumber);
     cli.add_option("--rate-limit", options.rateLimit, "requests per second per caller")->check(CLI::PositiveNumber);
     cli.add_option("--burst", options.burst, "requests a caller may make at once")->check(CLI::PositiveNumber);
+    cli.add_option("--signups-per-minute", options.signupsPerMinute, "new players the whole server makes a minute at most")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--sign-ins-per-address", options.signInsPerAddress,
+                   "sign-ins that may make a player or try a transfer code, per client address a minute")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--economy", options.economy, "the currencies and inventory definitions (JSON)")->check(CLI::ExistingFile);
     cli.add_option("--threads", options.threads, "request threads (one per open connection)")->check(CLI::Range(1, 1024));
     cli.add_option("--db-connections", options.dbConnections, "PostgreSQL connections the request threads share")
@@ -155,7 +162,12 @@ int runServer(int argc, char** argv) {
         StoreSettings storeSettings;
         storeSettings.accessTokenSeconds = options.tokenSeconds;
         Store store(*pool, economy, storeSettings);
-        Api api(store, ApiSettings{options.rateLimit, options.burst});
+        ApiSettings apiSettings;
+        apiSettings.ratePerSecond = options.rateLimit;
+        apiSettings.burst = options.burst;
+        apiSettings.signInsPerAddressPerMinute = options.signInsPerAddress;
+        apiSettings.signupsPerMinute = options.signupsPerMinute;
+        Api api(store, apiSettings);
 
         std::unique_ptr<httplib::Server> server;
         if (!options.cert.empty()) {

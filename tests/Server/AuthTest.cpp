@@ -44,17 +44,40 @@ TEST_P(AuthTest, RefreshRotatesTheTokensAndTheOldOnesStopWorking) {
     EXPECT_NE(refreshed.body["refreshToken"], session["refreshToken"]);
     EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, session["accessToken"]).status, 401);
 
-    // Once the new tokens are used, the old refresh token is done.
+    // Refreshing with the new refresh token ends the old one.
     EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, refreshed.body["accessToken"]).status, 200);
-    Reply again = call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", session["refreshToken"]}});
-    EXPECT_EQ(again.status, 401);
-    EXPECT_EQ(again.errorCode(), "NotSignedIn");
-    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, refreshed.body["accessToken"]).status, 200);
-
-    // Refreshing with the new refresh token ends the old one just the same.
     Reply next = call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", refreshed.body["refreshToken"]}});
     ASSERT_EQ(next.status, 200);
-    EXPECT_EQ(call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", session["refreshToken"]}}).status, 401);
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, next.body["accessToken"]).status, 200);
+}
+
+// A refresh token that was replaced can only come back copied (the owner's client keeps the
+// new one): whoever refreshed first, the session ends for both, and the owner's transfer code
+// still reaches the player.
+TEST_P(AuthTest, AReplacedRefreshTokenUsedAgainEndsTheWholeSession) {
+    json session = signUp();
+    const std::string code = call("POST", "/v1/transfer-codes", json::object(), session["accessToken"]).body["code"];
+    Platform::LogCapture log;
+    const json stolen = {{"environment", "testers"}, {"refreshToken", session["refreshToken"]}};
+    Reply thief = call("POST", "/v1/auth/refresh", stolen);  // the copy is used first
+    ASSERT_EQ(thief.status, 200);
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, thief.body["accessToken"]).status, 200);
+
+    Reply owner = call("POST", "/v1/auth/refresh", stolen);
+    EXPECT_EQ(owner.status, 401);
+    EXPECT_EQ(owner.errorCode(), "NotSignedIn");
+    EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, thief.body["accessToken"]).status, 401);
+    EXPECT_EQ(call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", thief.body["refreshToken"]}}).status,
+              401);
+    const std::string player = session["playerId"];
+    EXPECT_TRUE(log.containsError("a refresh token of player " + player + " that had been replaced was used again"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.text.find(session["refreshToken"].get<std::string>()), std::string::npos) << line.text;
+    }
+
+    Reply back = call("POST", "/v1/auth/transfer", {{"environment", "testers"}, {"code", code}});
+    ASSERT_EQ(back.status, 200) << back.body.dump();
+    EXPECT_EQ(back.body["playerId"], session["playerId"]);
 }
 
 TEST_P(AuthTest, ARefreshWhoseAnswerWasLostCanBeSentAgain) {
@@ -66,12 +89,11 @@ TEST_P(AuthTest, ARefreshWhoseAnswerWasLostCanBeSentAgain) {
     Reply retried = call("POST", "/v1/auth/refresh", refresh);
     ASSERT_EQ(retried.status, 200);
     EXPECT_EQ(retried.body["playerId"], session["playerId"]);
-    // The lost answer's tokens end; the retried one's work, and then the old token is done.
+    // The lost answer's tokens end; the retried one's work.
     EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, lost.body["accessToken"]).status, 401);
-    EXPECT_EQ(call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", lost.body["refreshToken"]}}).status,
-              401);
     EXPECT_EQ(call("GET", "/v1/cloud/keys", {}, retried.body["accessToken"]).status, 200);
-    EXPECT_EQ(call("POST", "/v1/auth/refresh", refresh).status, 401);
+    Reply next = call("POST", "/v1/auth/refresh", {{"environment", "testers"}, {"refreshToken", retried.body["refreshToken"]}});
+    EXPECT_EQ(next.status, 200);
 }
 
 TEST_P(AuthTest, TokensExpire) {

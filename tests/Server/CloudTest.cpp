@@ -76,6 +76,8 @@ TEST_P(CloudTest, TheStoreKeepsItsLimits) {
         {"load a bad key", load({"a b"}), "InvalidArgument"},
         {"version not a number", save({{"a", "x"}}, {{"a", "1"}}), "InvalidArgument"},
         {"version of a key not saved", save({{"a", "x"}}, {{"b", 1}}), "InvalidArgument"},
+        // PostgreSQL would keep it cut at the NUL: refused instead, on both stores alike.
+        {"text holding U+0000", save({{"nul", std::string("a\0b", 3)}}), "InvalidArgument"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.reply.errorCode(), c.code) << c.name << ": " << c.reply.body.dump();
     EXPECT_EQ(save({{"ok", std::string(64 * 1024, 'x')}}).status, 200);

@@ -51,6 +51,7 @@ protected:
     void advanceClock(std::int64_t seconds) { now_ += seconds; }
     std::int64_t now() const { return now_.load(); }
     Store& store() { return *store_; }
+    int port() const { return port_; }
 
 private:
     void stop();

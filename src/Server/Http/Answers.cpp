@@ -74,18 +74,25 @@ nlohmann::json outcomeJson(const OperationOutcome& outcome) {
             {"cloudVersions", outcome.cloudVersions}};
 }
 
-Handler guarded(Handler handler) {
-    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+Handler guarded(OutageLog& outages, Handler handler) {
+    return [&outages, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         try {
             handler(request, response);
+            outages.served();
         } catch (const Refusal& refusal) {
+            outages.served();
             refuse(response, refusal.code(), refusal.message(), refusal.subject());
         } catch (const json::exception& error) {
             refuse(response, ServiceErrorCode::InvalidArgument, std::string("malformed request: ") + error.what());
         } catch (const SqlError& error) {
-            Log::error("vellum-server: " + request.method + " " + request.path + " failed in the store: " + error.what());
-            if (error.kind() == SqlError::Kind::ConnectionLost || error.kind() == SqlError::Kind::Retry) {
+            if (error.kind() == SqlError::Kind::ConnectionLost || error.kind() == SqlError::Kind::Unavailable) {
+                outages.failed(error);
+            } else {
+                Log::error("vellum-server: " + request.method + " " + request.path + " failed in the store: " + error.what());
+            }
+            if (error.kind() != SqlError::Kind::Other && error.kind() != SqlError::Kind::UniqueViolation) {
                 refuse(response, ServiceErrorCode::Unavailable, "the store is unavailable; try again");
+                response.set_header("Retry-After", "1");
             } else {
                 refuse(response, ServiceErrorCode::Internal, "the store failed");
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/Store/OutageLog.hpp"
 #include "Server/Store/Refusal.hpp"
 #include "Server/Store/Store.hpp"
 
@@ -31,8 +32,9 @@ nlohmann::json outcomeJson(const OperationOutcome& outcome);
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 // The handler with every failure answered in the protocol's form: a refusal with its code,
-// malformed JSON as InvalidArgument, a store that cannot be reached as Unavailable, anything
-// else as Internal. Failures are logged by call, never with a token, a code or a body.
-Handler guarded(Handler handler);
+// malformed JSON as InvalidArgument, a store that cannot be reached or cannot take writes as
+// 503 Unavailable with Retry-After (said in the log through `outages`, not once per request),
+// anything else as Internal. Failures are logged by call, never with a token, a code or a body.
+Handler guarded(OutageLog& outages, Handler handler);
 
 }  // namespace Vellum::Server::Answers

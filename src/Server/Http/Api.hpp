@@ -2,8 +2,12 @@
 
 #include "Server/Http/RateLimiter.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace httplib {
 class Server;
@@ -17,6 +21,10 @@ struct ApiSettings {
     double ratePerSecond = 50;
     double burst = 200;
     std::size_t maxBodyBytes = 256 * 1024;
+    // Sign-ins that may make a player or try a transfer code (anonymous, social, transfer):
+    // per client address, and new players of the whole server, per minute each.
+    double signInsPerAddressPerMinute = 60;
+    double signupsPerMinute = 600;
 };
 
 // The HTTP protocol of the hosted services (docs/services-protocol.md) over the store.
@@ -27,9 +35,17 @@ public:
     void install(httplib::Server& server);
 
 private:
+    // Whether a bearer token (its hash) is a live session's: known ones a minute from their
+    // last look-up, unknown ones looked up in the store once.
+    bool validToken(const std::string& token, const std::string& hash);
+
     Store& store_;
     ApiSettings settings_;
     RateLimiter limiter_;
+    RateLimiter signInsByAddress_;
+    RateLimiter signups_;  // one bucket: the whole server's
+    std::mutex knownMutex_;
+    std::unordered_map<std::string, std::chrono::steady_clock::time_point> knownTokens_;
 };
 
 }  // namespace Vellum::Server

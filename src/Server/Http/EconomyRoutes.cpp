@@ -16,7 +16,7 @@ using nlohmann::json;
 using Platform::Log;
 
 void addEconomyRoutes(httplib::Server& server, Store& store) {
-    server.Get("/v1/balances", guarded([&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Get("/v1/balances", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto start = Requests::queryInteger(request, "start", 0);
         const auto limit = Requests::queryInteger(request, "limit", 20);
@@ -27,7 +27,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
         answer(response, 200, dump({{"balances", balances}, {"hasNext", page.hasNext}, {"nextIndex", page.nextIndex}}));
     }));
     const auto balanceChange = [&store = store](bool increment) {
-        return guarded([&store = store, increment](const httplib::Request& request, httplib::Response& response) {
+        return guarded(store.outages(), [&store = store, increment](const httplib::Request& request, httplib::Response& response) {
             const std::string playerId = signedInPlayer(store, request);
             const auto body = Requests::body(request);
             const auto found = body.find("amount");
@@ -42,7 +42,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
     server.Post(R"(/v1/balances/([^/]+)/increment)", balanceChange(true));
     server.Post(R"(/v1/balances/([^/]+)/decrement)", balanceChange(false));
 
-    server.Post("/v1/inventory/query", guarded([&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/inventory/query", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto cursor = Requests::optionalInteger(body, "cursor").value_or(0);
@@ -53,7 +53,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
         for (const auto& item : page.items) items.push_back(itemJson(item));
         answer(response, 200, dump({{"items", items}, {"hasNext", page.hasNext}, {"nextCursor", page.nextCursor}}));
     }));
-    server.Post("/v1/inventory", guarded([&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/inventory", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const std::string definitionId = Requests::text(body, "definitionId");
@@ -64,7 +64,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
             return StoredAnswer{201, dump(itemJson(store.addItem(db, playerId, definitionId, playerItemId, instanceData)))};
         });
     }));
-    server.Put(R"(/v1/inventory/([^/]+))", guarded([&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Put(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto data = body.find("instanceData");
@@ -73,7 +73,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
                                            Requests::optionalInteger(body, "version"));
         answer(response, 200, dump(itemJson(item)));
     }));
-    server.Delete(R"(/v1/inventory/([^/]+))", guarded([&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Delete(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         store.deleteItem(playerId, request.matches[1], Requests::optionalQueryInteger(request, "version"));
         answer(response, 200, "{}");

@@ -65,7 +65,7 @@ Change readChange(const json& entry) {
 }  // namespace
 
 void addOperationRoutes(httplib::Server& server, Store& store) {
-    server.Post("/v1/operations", guarded([&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/operations", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto list = body.find("changes");

@@ -31,6 +31,10 @@ void check(PGconn* connection, const Result& result, std::string_view what) {
     const std::string code = state != nullptr ? state : "";
     if (code == "23505") throw SqlError(SqlError::Kind::UniqueViolation, message);
     if (code == "40001" || code == "40P01") throw SqlError(SqlError::Kind::Retry, message);
+    // Class 53 (out of disk space, memory or connections), a read-only server, one starting up.
+    if (code.rfind("53", 0) == 0 || code == "25006" || code == "57P03") {
+        throw SqlError(SqlError::Kind::Unavailable, message);
+    }
     throw SqlError(SqlError::Kind::Other, message);
 }
 

@@ -33,6 +33,7 @@ public:
         UniqueViolation,
         Retry,           // a serialization failure or deadlock: the transaction may run again
         ConnectionLost,  // the connection is no use any more
+        Unavailable,     // the store cannot do it now (out of space, read-only, out of connections)
     };
     SqlError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }

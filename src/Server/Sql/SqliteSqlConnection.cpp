@@ -27,6 +27,9 @@ SqlError translate(const SqliteError& error) {
     if (primary == 5 /* SQLITE_BUSY */ || primary == 6 /* SQLITE_LOCKED */) {
         return SqlError(SqlError::Kind::Retry, error.what());
     }
+    if (primary == 13 /* SQLITE_FULL */ || primary == 8 /* SQLITE_READONLY */) {
+        return SqlError(SqlError::Kind::Unavailable, error.what());
+    }
     return SqlError(SqlError::Kind::Other, error.what());
 }
 

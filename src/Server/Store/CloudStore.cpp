@@ -63,6 +63,10 @@ Store::CloudRow Store::cloudRow(const std::string& key, const CloudValue& value)
     if (row.stored.size() > Limits::maxValueBytes) {
         throw Refusal(ServiceErrorCode::LimitExceeded, "the value of \"" + key + "\" is larger than 64 KiB", key);
     }
+    // PostgreSQL keeps no U+0000 in a text: refused rather than stored cut short.
+    if (row.stored.find('\0') != std::string::npos) {
+        throw Refusal(ServiceErrorCode::InvalidArgument, "the value of \"" + key + "\" holds U+0000", key);
+    }
     return row;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Each entry takes the schema from version (index) to version (index + 1). Entries are
 // never edited once released: a change to the schema is a new entry. "{{ROW_ID}}" is the
 // one thing the two stores spell differently: an auto-numbered primary key.
-constexpr std::array<std::string_view, 2> kMigrations = {
+constexpr std::array<std::string_view, 3> kMigrations = {
     // 1: players and their sessions, the economy, the cloud store, idempotent answers,
     // transfer codes and the shared documents.
     R"sql(
@@ -91,6 +91,16 @@ VALUES ('test', 'testConnect', '{"connected":true,"message":"hosted document sto
     R"sql(
 ALTER TABLE sessions ADD COLUMN previous_refresh_hash TEXT;
 CREATE INDEX sessions_by_previous_refresh ON sessions(previous_refresh_hash);
+)sql",
+    // 3: the refresh tokens a session has replaced: one presented again was copied, and
+    // ends the session it belongs to.
+    R"sql(
+CREATE TABLE retired_refresh_tokens (
+    refresh_hash TEXT PRIMARY KEY,
+    session_id   TEXT NOT NULL REFERENCES sessions(session_id) ON DELETE CASCADE,
+    retired_at   BIGINT NOT NULL
+);
+CREATE INDEX retired_refresh_by_session ON retired_refresh_tokens(session_id);
 )sql",
 };
 

@@ -1,6 +1,7 @@
 #include "Server/Store/Refusal.hpp"
 #include "Server/Store/Store.hpp"
 
+#include "Platform/Log.hpp"
 #include "Platform/Services/Embedded/PrivateFiles.hpp"
 #include "Platform/Services/Embedded/Sha256.hpp"
 
@@ -100,26 +101,62 @@ Session Store::refresh(const std::string& environment, const std::string& refres
     if (!plausibleToken(refreshToken, 256)) throw Refusal(ServiceErrorCode::NotSignedIn, "the refresh token is not valid");
     const std::int64_t at = now();
     const std::string presented = sha256Hex(refreshToken);
-    return pool_.transaction([&](SqlConnection& db) {
-        // Rotation: the session's tokens are replaced in the statement that finds it. The token
-        // refreshed with is kept as the previous one until the new tokens are first used: an
-        // answer lost on the way (or a client that died before keeping it) would otherwise cut
-        // the player off for good. Sent again meanwhile, it rotates again and the tokens of the
-        // lost answer end.
-        Session session{{}, randomHex(kTokenBytes), randomHex(kTokenBytes), settings_.accessTokenSeconds};
-        const auto rows = db.exec(
-            "UPDATE sessions SET access_hash = $1, access_expires_at = $2, refresh_hash = $3, refresh_expires_at = $4,"
-            " previous_refresh_hash = $5"
-            " WHERE (refresh_hash = $5 OR previous_refresh_hash = $5) AND refresh_expires_at > $6"
-            " AND player_id IN (SELECT player_id FROM players WHERE environment = $7) RETURNING player_id",
-            {sha256Hex(session.accessToken), at + settings_.accessTokenSeconds, sha256Hex(session.refreshToken),
-             at + settings_.refreshTokenSeconds, presented, at, environment});
-        if (rows.empty()) {
-            throw Refusal(ServiceErrorCode::NotSignedIn, "the refresh token is unknown, expired or already used");
+    std::string endedPlayer;  // the player whose session a reused token ended
+    Session session = pool_.transaction([&](SqlConnection& db) -> Session {
+        endedPlayer.clear();
+        // Rotation. The token refreshed with is kept as the previous one until the new tokens
+        // are first used: an answer lost on the way (or a client that died before keeping it)
+        // would otherwise cut the player off for good. Sent again meanwhile, it rotates again
+        // and the tokens of the lost answer end. Every token a session replaced is remembered:
+        // presented again, it was copied (by whoever refreshed first, or by the owner after a
+        // thief did), and the whole session ends.
+        // The statement that finds the session also locks it, so two refreshes take turns.
+        const auto found = db.exec(
+            "UPDATE sessions SET refresh_expires_at = refresh_expires_at"
+            " WHERE (refresh_hash = $1 OR previous_refresh_hash = $1) AND refresh_expires_at > $2"
+            " AND player_id IN (SELECT player_id FROM players WHERE environment = $3)"
+            " RETURNING session_id, player_id, refresh_hash, previous_refresh_hash",
+            {presented, at, environment});
+        if (found.empty()) {
+            const auto reused = db.exec(
+                "SELECT s.session_id, s.player_id FROM retired_refresh_tokens r JOIN sessions s"
+                " ON s.session_id = r.session_id WHERE r.refresh_hash = $1",
+                {presented});
+            if (!reused.empty()) {
+                db.exec("DELETE FROM sessions WHERE session_id = $1", {reused[0].text(0)});
+                endedPlayer = reused[0].text(1);
+            }
+            return Session{};
         }
-        session.playerId = rows[0].text(0);
-        return session;
+        const std::string sessionId = found[0].text(0);
+        const std::string current = found[0].text(2);
+        const auto previous = found[0].cells[3];
+        // What the rotation replaces: the token of the lost answer when the previous one came
+        // again, else the previous one (its grace has ended).
+        const std::optional<std::string> retired = presented == current ? previous : std::optional<std::string>(current);
+        if (retired && *retired != presented) {
+            db.exec("INSERT INTO retired_refresh_tokens (refresh_hash, session_id, retired_at) VALUES ($1, $2, $3)"
+                    " ON CONFLICT (refresh_hash) DO NOTHING",
+                    {*retired, sessionId, at});
+        }
+        Session next{found[0].text(1), randomHex(kTokenBytes), randomHex(kTokenBytes), settings_.accessTokenSeconds};
+        db.exec(
+            "UPDATE sessions SET access_hash = $1, access_expires_at = $2, refresh_hash = $3, refresh_expires_at = $4,"
+            " previous_refresh_hash = $5 WHERE session_id = $6",
+            {sha256Hex(next.accessToken), at + settings_.accessTokenSeconds, sha256Hex(next.refreshToken),
+             at + settings_.refreshTokenSeconds, presented, sessionId});
+        return next;
     });
+    if (!endedPlayer.empty()) {
+        // Never the token itself: only whose session it was.
+        Platform::Log::error("vellum-server: a refresh token of player " + endedPlayer +
+                             " that had been replaced was used again; the session was ended (every token made from it)");
+        throw Refusal(ServiceErrorCode::NotSignedIn, "the refresh token was already used; the session has ended");
+    }
+    if (session.playerId.empty()) {
+        throw Refusal(ServiceErrorCode::NotSignedIn, "the refresh token is unknown, expired or already used");
+    }
+    return session;
 }
 
 Session Store::signInWithSocialToken(const std::string& environment, const std::string& socialToken) {
@@ -168,13 +205,24 @@ std::optional<std::string> Store::playerOfAccessToken(const std::string& accessT
     // The clock counts whole seconds, so a token lasts through the second it ends in: never
     // less than its lifetime (a token of one second made late in a second still lasts one).
     const std::string hash = sha256Hex(accessToken);
+    const std::int64_t at = now();
     const auto rows = pool_.single(
-        "SELECT player_id, previous_refresh_hash IS NOT NULL FROM sessions WHERE access_hash = $1 AND access_expires_at >= $2",
-        {hash, now()});
+        "SELECT player_id, previous_refresh_hash, session_id FROM sessions WHERE access_hash = $1 AND access_expires_at >= $2",
+        {hash, at});
     if (rows.empty()) return std::nullopt;
-    // The first use of the tokens of a refresh: they arrived, so the token refreshed with ends.
-    if (rows[0].text(1) == "1" || rows[0].text(1) == "t") {
-        pool_.single("UPDATE sessions SET previous_refresh_hash = NULL WHERE access_hash = $1", {hash});
+    // The first use of the tokens of a refresh: they arrived, so the token refreshed with ends
+    // (and is remembered as replaced).
+    if (!rows[0].isNull(1)) {
+        pool_.transaction([&](SqlConnection& db) {
+            const auto cleared = db.exec(
+                "UPDATE sessions SET previous_refresh_hash = NULL WHERE access_hash = $1 AND previous_refresh_hash = $2"
+                " RETURNING session_id",
+                {hash, rows[0].text(1)});
+            if (cleared.empty()) return;
+            db.exec("INSERT INTO retired_refresh_tokens (refresh_hash, session_id, retired_at) VALUES ($1, $2, $3)"
+                    " ON CONFLICT (refresh_hash) DO NOTHING",
+                    {rows[0].text(1), rows[0].text(2), at});
+        });
     }
     return rows[0].text(0);
 }

@@ -7,7 +7,7 @@
 namespace Vellum::Server {
 
 Store::Store(ConnectionPool& pool, Economy economy, StoreSettings settings)
-    : pool_(pool), economy_(std::move(economy)), settings_(std::move(settings)) {}
+    : pool_(pool), economy_(std::move(economy)), settings_(std::move(settings)), outages_([this] { return now(); }) {}
 
 std::int64_t Store::now() const {
     if (settings_.clock) return settings_.clock();
@@ -52,6 +52,8 @@ void Store::purgeExpired() {
     const std::int64_t at = now();
     pool_.transaction([&](SqlConnection& db) {
         db.exec("DELETE FROM sessions WHERE refresh_expires_at <= $1", {at});
+        // A replaced token is remembered as long as the session it came from could last.
+        db.exec("DELETE FROM retired_refresh_tokens WHERE retired_at <= $1", {at - settings_.refreshTokenSeconds});
         db.exec("DELETE FROM transfer_codes WHERE expires_at <= $1", {at});
         db.exec("DELETE FROM idempotent_answers WHERE created_at <= $1", {at - settings_.idempotencySeconds});
     });

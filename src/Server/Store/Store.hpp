@@ -2,6 +2,7 @@
 
 #include "Server/Sql/ConnectionPool.hpp"
 #include "Server/Store/Economy.hpp"
+#include "Server/Store/OutageLog.hpp"
 
 #include "Platform/Services/PlayerOperations.hpp"
 
@@ -100,6 +101,8 @@ public:
     Store(ConnectionPool& pool, Economy economy, StoreSettings settings);
 
     ConnectionPool& pool() { return pool_; }
+    // Where the request threads say that the store is down (once a minute, not per request).
+    OutageLog& outages() { return outages_; }
     const Economy& economy() const { return economy_; }
     std::int64_t now() const;
 
@@ -171,6 +174,7 @@ private:
     ConnectionPool& pool_;
     Economy economy_;
     StoreSettings settings_;
+    OutageLog outages_;
 };
 
 }  // namespace Vellum::Server

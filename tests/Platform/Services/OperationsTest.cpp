@@ -163,6 +163,8 @@ TEST_P(OperationsTest, ARefusalAnywhereChangesNothingAndSaysWhatRefused) {
          ServiceErrorCode::InvalidArgument, "no spaces"},
         {"an oversized cloud value", grant(PlayerOperation()).writeCloud("big", std::string(70 * 1024, 'x')),
          ServiceErrorCode::LimitExceeded, "big"},
+        {"a cloud text holding U+0000", grant(PlayerOperation()).writeCloud("nul", std::string("a\0b", 3)),
+         ServiceErrorCode::InvalidArgument, "nul"},
         {"nothing at all", PlayerOperation(), ServiceErrorCode::InvalidArgument, ""},
     };
     for (const auto& c : cases) {

@@ -189,6 +189,10 @@ CloudRow cloudRow(const std::string& key, const CloudValue& value) {
     if (row.stored.size() > CloudSaveLimits::maxValueBytes) {
         throw ServiceFailure(ServiceErrorCode::LimitExceeded, "the value of \"" + key + "\" is larger than 64 KiB", key);
     }
+    // Refused as the hosted server refuses it (its database keeps no U+0000 in a text).
+    if (row.stored.find('\0') != std::string::npos) {
+        throw ServiceFailure(ServiceErrorCode::InvalidArgument, "the value of \"" + key + "\" holds U+0000", key);
+    }
     return row;
 }
 
