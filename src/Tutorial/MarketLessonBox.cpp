@@ -19,7 +19,6 @@ using namespace Platform;
 
 namespace {
 constexpr const char* kCloseButton = "GiftListCloseButton";
-constexpr const char* kMultiplierButton = "Cost Multiplier Button";
 
 void setInteractable(SceneObject* object, bool interactable) {
     if (auto* button = object ? object->getComponent<Button>() : nullptr) button->interactable = interactable;
