@@ -4,13 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 using namespace Vellum;
 
 namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Counter {
     long long hits = 0;
@@ -49,7 +55,8 @@ void BM_PlainFunctionLoop(benchmark::State& state) {
 }
 
 // Both paths timed in alternating batches inside one benchmark, so machine noise hits both:
-// the "ratio" counter is bus time over plain time.
+// the "ratio" counter is bus time over plain time. The batches are timed on this thread's CPU
+// clock: on a loaded machine the wall clock also counts the time the thread waited its turn.
 void BM_BusOverPlainRatio(benchmark::State& state) {
     NotificationCenter::Reset();
     const auto listeners = static_cast<std::size_t>(state.range(0));
@@ -62,23 +69,22 @@ void BM_BusOverPlainRatio(benchmark::State& state) {
     const std::string key = "Cat Tickled";
     constexpr int kBatch = 2000;
     double busSeconds = 0, plainSeconds = 0;
-    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        auto t0 = threadCpuSeconds();
         for (int i = 0; i < kBatch; ++i) {
             EventArgs args("Quest Event", key);
             NotificationCenter::NotifyEvent(args);
             benchmark::DoNotOptimize(args);
         }
-        auto t1 = Clock::now();
+        auto t1 = threadCpuSeconds();
         for (int i = 0; i < kBatch; ++i) {
             EventArgs args("Quest Event", key);
             for (auto& call : calls) call(args);
             benchmark::DoNotOptimize(args);
         }
-        auto t2 = Clock::now();
-        busSeconds += std::chrono::duration<double>(t1 - t0).count();
-        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+        auto t2 = threadCpuSeconds();
+        busSeconds += t1 - t0;
+        plainSeconds += t2 - t1;
     }
     const double posts = static_cast<double>(state.iterations()) * kBatch;
     state.counters["bus_ns"] = busSeconds / posts * 1e9;

@@ -3,6 +3,7 @@
 #include "App/GameSession.hpp"
 #include "App/ScriptRunner.hpp"
 #include "Platform/Render/Presentation.hpp"
+#include "Platform/Render/RenderSystem.hpp"
 #include "Support/TestPaths.hpp"
 
 #include <fstream>
@@ -110,6 +111,12 @@ int ScriptSession::play(const std::string& scriptName, const std::filesystem::pa
     }
     if (!pointInto(script, outDir, renames, failure)) return 1;
     App::ScriptRunner runner(game_->session.engine());
+    if (drawEvery_ > 0 && game_->presentation.render) {
+        auto* render = game_->presentation.render;
+        runner.setFramePacer([render, every = drawEvery_, frame = 0]() mutable {
+            if (++frame % every == 0) render->renderNow();
+        });
+    }
     int status = runner.runText(script);
     failure = runner.failure();
     return status;

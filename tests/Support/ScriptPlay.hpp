@@ -37,6 +37,9 @@ public:
     ScriptSession& operator=(const ScriptSession&) = delete;
 
     bool started() const { return started_; }
+    // Collects a frame's pictures every `frames` frames the scripts advance (0: never), as a
+    // window would draw them: texts are drawn into pictures, with nothing shown or saved.
+    void drawEvery(int frames) { drawEvery_ = frames; }
     // As playSceneScript, on this session's game.
     int play(const std::string& scriptName, const std::filesystem::path& outDir,
              const std::vector<std::string>& renames, std::string& failure);
@@ -45,6 +48,7 @@ private:
     struct Game;
     std::unique_ptr<Game> game_;
     bool started_ = false;
+    int drawEvery_ = 0;
 };
 
 nlohmann::json readJsonFile(const std::filesystem::path& file);

@@ -18,16 +18,17 @@ FontLibrary::FontLibrary(std::string fontFile, int faceIndex) : file_(std::move(
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [size, font] : faces_) {
-        if (font) TTF_CloseFont(font);
-    }
+    for (auto& [size, face] : faces_) TTF_CloseFont(face.font);
     if (initialised_) TTF_Quit();
 }
 
 TTF_Font* FontLibrary::face(int pixelSize) {
     if (!initialised_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (auto it = faces_.find(pixelSize); it != faces_.end()) return it->second;
+    if (auto it = faces_.find(pixelSize); it != faces_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.font;
+    }
     TTF_Font* font = TTF_OpenFontIndex(file_.c_str(), pixelSize, faceIndex_);
     if (!font) {
         if (!reported_) {
@@ -43,8 +44,24 @@ TTF_Font* FontLibrary::face(int pixelSize) {
         return nullptr;  // not cached: nothing to close
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    faces_.emplace(pixelSize, font);
+    if (faces_.size() >= kMaxFaces) {
+        auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        faces_.erase(oldest);
+    }
+    faces_.emplace(pixelSize, Face{font, ++uses_});
     return font;
+}
+
+std::size_t FontLibrary::releaseUnusedFaces() {
+    const std::uint64_t since = releasedAt_;
+    releasedAt_ = uses_;
+    return std::erase_if(faces_, [since](const auto& entry) {
+        if (entry.second.lastUse > since) return false;
+        TTF_CloseFont(entry.second.font);
+        return true;
+    });
 }
 
 bool FontLibrary::available() { return face(16) != nullptr; }
@@ -115,7 +132,20 @@ FontLibrary* fontLibrary() {
     Engine* engine = Engine::currentOrNull();
     if (!engine) return nullptr;
     if (auto* fonts = engine->facility<FontLibrary>()) return fonts;
-    return &engine->provide(std::make_shared<FontLibrary>());
+    auto fonts = std::make_shared<FontLibrary>();
+    // A screen's text sizes go with it, once the next screen has drawn (so a face both use stays).
+    std::weak_ptr<FontLibrary> held = fonts;
+    MainThreadQueue* queue = &engine->mainThread();
+    engine->scenes().addSceneLoadedListener([held, queue](const SceneInfo&, LoadSceneMode mode) {
+        if (mode != LoadSceneMode::Single) return;
+        if (auto live = held.lock()) live->releaseUnusedFaces();  // marks where this screen began
+        queue->post(
+            [held] {
+                if (auto live = held.lock()) live->releaseUnusedFaces();
+            },
+            2);
+    });
+    return &engine->provide(std::move(fonts));
 }
 
 }  // namespace Vellum::Platform

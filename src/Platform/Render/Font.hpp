@@ -2,6 +2,8 @@
 
 #include "Platform/Render/Texture.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,8 +15,15 @@ namespace Vellum::Platform {
 
 // The game's typeface (a font that covers Traditional Chinese) at any pixel size,
 // and text drawn with it into white pictures that the UI tints.
+//
+// Each pixel size is a face of its own with its own glyph cache (some hundreds of kilobytes
+// once it has drawn a few lines): at most kMaxFaces stay open, the least recently used closed
+// first, and releaseUnusedFaces closes those not used since it last ran (the engine's library
+// runs it when a screen goes).
 class FontLibrary {
 public:
+    static constexpr std::size_t kMaxFaces = 8;
+
     static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     explicit FontLibrary(std::string fontFile = kDefaultFontFile, int faceIndex = 0);
@@ -51,13 +60,22 @@ public:
     std::shared_ptr<Texture> renderLines(const std::vector<std::string>& lines, int pixelSize, Align align);
 
     int renderCount() const { return renders_; }
+    std::size_t openFaces() const { return faces_.size(); }
+    // Closes the faces not used since the last call; returns how many.
+    std::size_t releaseUnusedFaces();
 
 private:
     std::string file_;
     int faceIndex_;
     bool initialised_ = false;
     bool reported_ = false;
-    std::map<int, TTF_Font*> faces_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<int, Face> faces_;
+    std::uint64_t uses_ = 0;
+    std::uint64_t releasedAt_ = 0;  // the use count when faces were last released
     int renders_ = 0;
 };
 
