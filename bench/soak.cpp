@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
         if (csv) std::fputs(header, csv);
         std::vector<TourFigures> tours;
         for (int t = 1; t <= options.tours; ++t) {
+            scriptFrames = 0;  // every tour collects its frames at the same moments
             if (runner.runText(tour) != 0) {
                 std::fprintf(stderr, "tour %d: %s\n", t, runner.failure().c_str());
                 status = 1;
