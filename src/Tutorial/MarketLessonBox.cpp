@@ -63,28 +63,20 @@ void MarketLessonBox::setPurchaseOpen(GiftDisplay& panel, bool open) {
 }
 
 void MarketLessonBox::topUp(GiftDisplay& panel, int giftsWanted) {
+    // A grant counts in what may be spent once it has landed: none is asked meanwhile.
     if (grant_) {
         if (!grant_->IsCompleted()) return;
-        const bool refused = grant_->IsFaulted();
         grant_.reset();
-        // A granted balance shows once the player's copy has been refreshed: no second grant
-        // is asked on the strength of the old figure.
-        if (!refused) {
-            grantedAt_ = PlayerDataManager::IsInitialized() ? PlayerDataManager::Instance().Cookies() : 0;
-            awaitingRefresh_ = true;
-        }
         return;
     }
     if (!PlayerDataManager::IsInitialized() || giftsWanted <= 0) return;
     auto& player = PlayerDataManager::Instance();
-    if (awaitingRefresh_) {
-        if (player.Cookies() == grantedAt_) return;
-        awaitingRefresh_ = false;
-    }
     const GiftModel* bonus = panel.currentBonusGift();
     if (!bonus || bonus->costType != "cookie") return;
     const std::int64_t needed = static_cast<std::int64_t>(giftsWanted) * bonus->cost;
-    const std::int64_t available = player.Cookies() - panel.unsettled("cookie");
+    // What the gift box itself may still spend: the spends on their way are out already, the
+    // purchases not yet sent are not.
+    const std::int64_t available = player.Available(BalanceType::cookie) - panel.cookieCost;
     if (available >= needed) return;
     const std::int64_t missing = std::min<std::int64_t>(needed - available, std::numeric_limits<std::int32_t>::max());
     Log::info("Tutorial: gives " + std::to_string(missing) + " cookies for the " + std::to_string(giftsWanted) +

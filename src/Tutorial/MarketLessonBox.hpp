@@ -33,8 +33,6 @@ public:
 
 private:
     std::optional<Platform::ServiceTask<Platform::PlayerBalance>> grant_;
-    bool awaitingRefresh_ = false;
-    std::int64_t grantedAt_ = 0;
 };
 
 }  // namespace Vellum::GameFlowSystem
