@@ -11,7 +11,7 @@ class FuzzedConfig final : public Vellum::Platform::RemoteConfig {
 public:
     FuzzedConfig(std::string all, std::string mail) : all_(std::move(all)), mail_(std::move(mail)) {}
     std::string getJson(const std::string& key, const std::string& defaultValue) const override {
-        if (key == Vellum::MailboxManager::kAllMailKey) return all_;
+        if (key == ::MailboxManager::kAllMailKey) return all_;
         return key.rfind("MAIL_", 0) == 0 ? mail_ : defaultValue;
     }
     bool hasKey(const std::string& key) const override { return key.rfind("MAIL_", 0) == 0; }
