@@ -128,10 +128,7 @@ Routine GachaManager::firstFrameSetup() {
     if (tableState_ == TableState::Ready) {
         if (buttonUI) buttonUI->assignButtonData(_currentCostType, _currentBaseCost);
         if (bulletinBoard) {
-            auto entry = [this](std::size_t i) {
-                return i < _currentAvailableGacha.size() ? &_currentAvailableGacha[i] : nullptr;
-            };
-            bulletinBoard->assignData(Summon::periodEnd(wallClock(engine()).now()), entry(0), entry(1), entry(2), gachaCount);
+            bulletinBoard->assignData(Summon::periodEnd(wallClock(engine()).now()), _currentAvailableGacha, gachaCount);
         }
     }
     currencyUpdate();

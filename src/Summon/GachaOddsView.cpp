@@ -45,17 +45,24 @@ std::string pictureOf(const GachaModel& reward) {
 
 }  // namespace
 
+std::vector<std::string> GachaOddsView::chanceTexts(const std::vector<GachaModel>& rewards) {
+    std::vector<std::string> texts;
+    for (double chance : Summon::drawChances(rewards)) texts.push_back(percent(chance));
+    return texts;
+}
+
 std::vector<GachaOddsView::Line> GachaOddsView::lines(const std::vector<GachaModel>& rewards) {
     const std::vector<double> chances = Summon::drawChances(rewards);
+    const std::vector<std::string> shown = chanceTexts(rewards);
     std::vector<Line> result;
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         const GachaModel& reward = rewards[i];
         std::string label = PickUpManager::rewardLabel(reward);
         if (label.empty()) label = "（無效的獎勵）";
         if (reward.type != RewardType::cat) label += " x" + std::to_string(reward.counts);
-        result.push_back({std::move(label), percent(chances[i]), pictureOf(reward)});
+        result.push_back({std::move(label), shown[i], pictureOf(reward)});
     }
-    if (chances.back() > 0) result.push_back({"（沒有獎勵）", percent(chances.back()), {}});
+    if (chances.back() > 0) result.push_back({"（沒有獎勵）", shown.back(), {}});
     return result;
 }
 

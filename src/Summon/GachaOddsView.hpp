@@ -33,6 +33,9 @@ public:
         std::string picture;
     };
     static std::vector<Line> lines(const std::vector<GachaModel>& rewards);
+    // The chance one draw gives each reward, as shown ("1.01%"); one more entry at the end
+    // for no reward at all. The featured board shows the same figures.
+    static std::vector<std::string> chanceTexts(const std::vector<GachaModel>& rewards);
     static std::string guaranteeRule(const std::vector<GachaModel>& rewards);
 
 private:

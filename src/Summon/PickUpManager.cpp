@@ -7,18 +7,13 @@
 #include "Platform/WallClock.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Summon/GachaOddsView.hpp"
 #include "Summon/GachaRewardNames.hpp"
 #include "Summon/SpriteSlot.hpp"
 
 using namespace Vellum;
 using namespace Vellum::Platform;
 using Vellum::Summon::loadSpriteInto;
-
-namespace {
-
-std::string percent(std::int32_t chance) { return std::to_string(chance) + "%"; }
-
-}  // namespace
 
 std::string PickUpManager::rewardLabel(const GachaModel& reward) {
     switch (reward.type) {
@@ -44,12 +39,16 @@ bool PickUpManager::fillCatRow(const GachaModel& reward, Image* image, Text* nam
     return true;
 }
 
-void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const GachaModel* firstReward,
-                               const GachaModel* secondReward, const GachaModel* thirdReward,
+void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const std::vector<GachaModel>& rewards,
                                std::int32_t totalGachaCounts) {
     _gachaEndTime = gachaEndTime;
     featuredCatId_ = -1;
     shownChances_.clear();
+    const GachaModel* firstReward = rewards.size() > 0 ? &rewards[0] : nullptr;
+    const GachaModel* secondReward = rewards.size() > 1 ? &rewards[1] : nullptr;
+    const GachaModel* thirdReward = rewards.size() > 2 ? &rewards[2] : nullptr;
+    // The chances over the whole table, as the odds panel works them out.
+    const std::vector<std::string> chances = GachaOddsView::chanceTexts(rewards);
 
     if (firstReward) {
         if (fillCatRow(*firstReward, firstRewardImage.get(), firstRewardName.get())) {
@@ -59,13 +58,13 @@ void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const GachaMod
             loadSpriteInto(CatTierImage.get(), "喵喵收藏冊/喵喵介紹/" + cat->tier + "_icon");
             if (CatName) CatName->text = cat->name;
         }
-        if (firstRewardProbability) firstRewardProbability->text = percent(firstReward->probability);
-        shownChances_.push_back(firstReward->probability);
+        if (firstRewardProbability) firstRewardProbability->text = chances[0];
+        shownChances_.push_back(chances[0]);
     }
     if (secondReward) {
         fillCatRow(*secondReward, secondRewardImage.get(), secondRewardName.get());
-        if (secondRewardProbability) secondRewardProbability->text = percent(secondReward->probability);
-        shownChances_.push_back(secondReward->probability);
+        if (secondRewardProbability) secondRewardProbability->text = chances[1];
+        shownChances_.push_back(chances[1]);
     }
     if (thirdReward) {
         std::string picture;
@@ -86,8 +85,8 @@ void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const GachaMod
         }
         if (thirdRewardName) thirdRewardName->text = label;
         loadSpriteInto(thirdRewardImage.get(), picture);
-        if (thirdRewardProbability) thirdRewardProbability->text = percent(thirdReward->probability);
-        shownChances_.push_back(thirdReward->probability);
+        if (thirdRewardProbability) thirdRewardProbability->text = chances[2];
+        shownChances_.push_back(chances[2]);
     }
     showGuaranteeProgress(totalGachaCounts);
 

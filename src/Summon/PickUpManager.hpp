@@ -39,16 +39,18 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Text> h_TensDigits;
     Vellum::Platform::Ref<Vellum::Platform::Text> h_UnitsDigits;
 
-    // Fills the board once. A missing reward (a table of fewer than three) leaves its row as it is.
-    void assignData(const Vellum::Platform::LocalDateTime& gachaEndTime, const GachaModel* firstReward,
-                    const GachaModel* secondReward, const GachaModel* thirdReward, std::int32_t totalGachaCounts);
+    // Fills the board once from the month's table (entry 0 the grand prize): its first three
+    // rewards with the chance a draw really gives each, the same figures as the odds panel.
+    // A missing reward (a table of fewer than three) leaves its row as it is.
+    void assignData(const Vellum::Platform::LocalDateTime& gachaEndTime, const std::vector<GachaModel>& rewards,
+                    std::int32_t totalGachaCounts);
     void updateCountTimer(const Vellum::Summon::Countdown& _deltaTime);
     // "(４)保底進度：{count}/100".
     void showGuaranteeProgress(std::int32_t count);
 
-    // What the board shows: the featured cat's id (-1 before it is filled) and the chances of its rows.
+    // What the board shows: the featured cat's id (-1 before it is filled) and the chances of its rows ("1.01%").
     std::int32_t featuredCatId() const { return featuredCatId_; }
-    const std::vector<std::int32_t>& shownChances() const { return shownChances_; }
+    const std::vector<std::string>& shownChances() const { return shownChances_; }
 
     // The label a reward row gives a reward ("A級…" for a cat); empty when it cannot tell.
     static std::string rewardLabel(const GachaModel& reward);
@@ -60,6 +62,6 @@ private:
 
     Vellum::Platform::LocalDateTime _gachaEndTime;
     std::int32_t featuredCatId_ = -1;
-    std::vector<std::int32_t> shownChances_;
+    std::vector<std::string> shownChances_;
     Vellum::Platform::RoutineHandle timer_;
 };

@@ -56,11 +56,12 @@ TEST_F(FeaturedBoardTest, TheBoardShowsTheFeaturedCatTheFirstThreeChancesAndTheT
     const GachaModel first = entry(RewardType::cat, "1", 1, 2);
     const GachaModel runnerUp = entry(RewardType::cat, "2", 1, 8);
     const GachaModel gems = entry(RewardType::balance, "gem", 30, 20);
-    board->assignData(Summon::periodEnd(wallClock(*engine).now()), &first, &runnerUp, &gems, 37);
+    board->assignData(Summon::periodEnd(wallClock(*engine).now()), {first, runnerUp, gems}, 37);
     frames(2);
-    EXPECT_EQ(text("FirstReward", "Chance"), "2%");
-    EXPECT_EQ(text("SecondReward", "Chance"), "8%");
-    EXPECT_EQ(text("ThirdReward", "Chance"), "20%");
+    // The chances a draw really gives (its range starts at 1), not the weights.
+    EXPECT_EQ(text("FirstReward", "Chance"), "1.01%");
+    EXPECT_EQ(text("SecondReward", "Chance"), "8.08%");
+    EXPECT_EQ(text("ThirdReward", "Chance"), "20.20%");
     EXPECT_EQ(text("FirstReward", "Name"), featured.tier + "級" + featured.name);
     EXPECT_EQ(text("SecondReward", "Name"), second.tier + "級" + second.name);
     EXPECT_EQ(text("ThirdReward", "Name"), "水晶");
@@ -72,7 +73,7 @@ TEST_F(FeaturedBoardTest, TheBoardShowsTheFeaturedCatTheFirstThreeChancesAndTheT
     // 3 days 14 hours 30 minutes to 1 January.
     EXPECT_EQ(digits(), "0314");
     EXPECT_EQ(board->featuredCatId(), 1);
-    EXPECT_EQ(board->shownChances(), (std::vector<std::int32_t>{2, 8, 20}));
+    EXPECT_EQ(board->shownChances(), (std::vector<std::string>{"1.01%", "8.08%", "20.20%"}));
 
     // The digits follow the clock every half hour and stop at zero past the end.
     wallClock(*engine).set({2027, 1, 3, 0, 0, 0});
@@ -91,9 +92,9 @@ TEST_F(FeaturedBoardTest, TheBoardShowsTheFeaturedCatTheFirstThreeChancesAndTheT
 
 TEST_F(FeaturedBoardTest, AShortTableOrAFirstEntryThatIsNoCatLeavesTheTemplateWhereItHasNothingToSay) {
     const GachaModel notACat = entry(RewardType::item, "100", 3, 40);
-    board->assignData(Summon::periodEnd(wallClock(*engine).now()), &notACat, nullptr, nullptr, 0);
+    board->assignData(Summon::periodEnd(wallClock(*engine).now()), {notACat}, 0);
     frames(1);
-    EXPECT_EQ(text("FirstReward", "Chance"), "40%");
+    EXPECT_EQ(text("FirstReward", "Chance"), "39.39%");
     EXPECT_EQ(board->featuredCatId(), -1);
     EXPECT_TRUE(log->containsError("is not a cat of the catalogue"));
     EXPECT_EQ(board->shownChances().size(), 1u);
@@ -110,6 +111,19 @@ TEST_F(FeaturedBoardTest, TheOddsPanelListsEveryRewardWithTheChanceADrawReallyGi
     ASSERT_EQ(lines.size(), gacha->_currentAvailableGacha.size());
     EXPECT_EQ(lines[0].chance, "1.01%");  // weight 2: the draw's range starts at 1
     EXPECT_EQ(lines[1].chance, "8.08%");
+    EXPECT_EQ(lines[2].chance, "15.15%");
+    // The board on the same screen shows the very figures of the panel's first three rows.
+    const char* boardRows[] = {"FirstReward", "SecondReward", "ThirdReward"};
+    const auto& panelRows = view->rowContainer->children();
+    std::vector<std::string> panelChances;
+    for (auto* row : panelRows) {
+        if (row->activeSelf()) panelChances.push_back(row->child(2)->getComponent<Text>()->text);
+    }
+    ASSERT_GE(panelChances.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(text(boardRows[i], "Chance"), panelChances[i]) << boardRows[i];
+        EXPECT_EQ(board->shownChances()[i], panelChances[i]);
+    }
     EXPECT_NE(view->ruleText->text.find("100"), std::string::npos);
     EXPECT_NE(view->ruleText->text.find(lines[0].label), std::string::npos);
     int rows = 0;
