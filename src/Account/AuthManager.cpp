@@ -2,7 +2,7 @@
 
 #include "Account/PlayerTextFilter.hpp"
 #include "Account/TransferCodeInput.hpp"
-#include "Framework/Localization.hpp"
+#include "Framework/LocalizedText.hpp"
 
 #include "GameFlowSystem/MainFlowStates.hpp"
 
@@ -45,7 +45,7 @@ constexpr const char* kDisplayNameKey = "displayName";
 constexpr const char* kAcceptedToSKey = "isAcceptedToS";
 constexpr const char* kPlayerNoteKey = "playerNote";
 
-constexpr const char* kTransferCodeRefused = "這組轉移碼不正確、已經用過或已過期。請在原本的裝置上重新取得一組。";
+constexpr const char* kTransferCodeRefused = "Transfer.Refused";
 
 const WaitForSecondsRealtime kShortPause{0.3};
 const WaitForSecondsRealtime kLongPause{1.0};
@@ -334,7 +334,7 @@ bool AuthManager::offerSessionRecovery() {
     setSignInBusy(false);
     setActive(signInButtonGroup, false);
     savedPlayerId_.clear();
-    if (SavedPlayerText) SavedPlayerText->text.clear();
+    if (SavedPlayerText) SetPlainText(*SavedPlayerText, {});
     if (ContinueSavedPlayerButton) ContinueSavedPlayerButton->interactable = false;
     setActive(RecoverSessionPanel, true);
     StartRoutine(findSavedPlayer());
@@ -349,14 +349,13 @@ Routine AuthManager::findSavedPlayer() {
     if (!task.succeeded()) co_return;  // logged; starting a new player stays possible
     const SavedPlayer& saved = task.result();
     if (saved.playerId.empty()) {
-        if (SavedPlayerText) SavedPlayerText->text = Vellum::LocalizeUtility::Translate("這台裝置上沒有保存的玩家。");
+        if (SavedPlayerText) SetText(*SavedPlayerText, "Recover.NoSavedPlayer");
         co_return;
     }
     savedPlayerId_ = saved.playerId;
     if (SavedPlayerText) {
-        SavedPlayerText->text =
-            Vellum::LocalizeUtility::Translate("保存的玩家：") +
-            (saved.displayName.empty() ? Vellum::LocalizeUtility::Translate("（沒有名字）") : saved.displayName);
+        SetText(*SavedPlayerText, "Recover.SavedPlayer",
+                saved.displayName.empty() ? Key("Recover.NoName") : LocalText(saved.displayName));
     }
     if (ContinueSavedPlayerButton) ContinueSavedPlayerButton->interactable = !signingIn_;
 }
@@ -392,10 +391,14 @@ Routine AuthManager::recoverSession(bool asSavedPlayer) {
     authenticateLocalUser();
 }
 
-void AuthManager::showTransferCodeMessage(const std::string& message) {
+void AuthManager::showTransferCodeMessage(const std::string& messageKey) {
     if (!TransferCodeMessage) return;
-    TransferCodeMessage->text = Vellum::LocalizeUtility::Translate(message);
-    TransferCodeMessage->sceneObject().SetActive(!message.empty());
+    if (messageKey.empty()) {
+        SetPlainText(*TransferCodeMessage, {});
+    } else {
+        SetText(*TransferCodeMessage, messageKey);
+    }
+    TransferCodeMessage->sceneObject().SetActive(!messageKey.empty());
 }
 
 // A code the server refuses is the player's to fix; a server that cannot be reached is asked
@@ -458,7 +461,7 @@ Routine AuthManager::checkPlayerStatus() {
     if (auto* loading = loadingManagerOf(engine())) co_await loading->OpenUI(overlay);
     if (auto* loading = loadingManagerOf(engine()); loading && loading->IsLoading()) {
         loading->SetProgress(0);
-        loading->current->SetLoadingText("載入玩家進度...");
+        loading->current->SetLoadingText(Tr("Loading.PlayerProgress"));
     }
     auto* hub = services();
     if (!hub) co_return;

@@ -3,6 +3,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Account/ProfilePicture.hpp"
 #include "Cats/CatDataManager.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/ServiceRetry.hpp"
 #include "Platform/Engine.hpp"
@@ -73,8 +74,9 @@ void PlayerDataUIController::OnApplicationQuit() {
 void PlayerDataUIController::updateCurrency() {
     if (!PlayerDataManager::IsInitialized()) return;
     auto& balances = PlayerDataManager::Instance();
-    if (auto* text = cookieCounter.get()) text->text = std::to_string(balances.Cookies());
-    if (auto* text = gemCounter.get()) text->text = std::to_string(balances.Gems());
+    // Large balances in the short form that fits the bar (12.3M, 1234.5萬).
+    if (auto* text = cookieCounter.get()) SetText(*text, LocalText::compact(balances.Cookies()));
+    if (auto* text = gemCounter.get()) SetText(*text, LocalText::compact(balances.Gems()));
 }
 
 void PlayerDataUIController::updateCurrencyHandle(EventArgs&) { updateCurrency(); }

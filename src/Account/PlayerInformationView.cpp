@@ -5,6 +5,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Account/ProfilePicture.hpp"
 #include "Cats/CatDataManager.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -38,17 +39,11 @@ EventCallback pictureCallback(PlayerInformationView* self) {
 PlayerInformationView::PlayerInformationView() {
     _mapData = {
         {"kingdom",
-         {{"name", "喵王國"},
-          {"content", "喵王國是貓咪們的故鄉，\n城堡四周種滿了貓薄荷。\n國王每天午睡三次，\n"
-                      "臣民們則忙著曬太陽、追毛線球，\n是全世界最悠閒的國度。"}}},
+         {{"name", "Region.Kingdom"}, {"content", "Region.KingdomStory"}}},
         {"sakura",
-         {{"name", "櫻花村"},
-          {"content", "櫻花村一年四季\n都飄著粉紅色的花瓣。\n村裡的貓咪喜歡在樹下野餐，\n"
-                      "用花瓣泡茶，\n傍晚時還會一起在小河邊看夕陽。"}}},
+         {{"name", "Region.Sakura"}, {"content", "Region.SakuraStory"}}},
         {"mythical",
-         {{"name", "喵魔界"},
-          {"content", "喵魔界藏在紫色的雲霧後面，\n住著會魔法的神秘貓咪。\n傳說只有最勇敢的冒險者，\n"
-                      "才能在月圓之夜\n找到通往那裡的小路。"}}},
+         {{"name", "Region.Mythical"}, {"content", "Region.MythicalStory"}}},
     };
 }
 
@@ -65,9 +60,10 @@ void PlayerInformationView::Start() {
 // Filled each time the window opens, so cats won since the last look are there too.
 void PlayerInformationView::OnEnable() {
     placePFP();
-    if (auto* text = displayNameText.get()) text->text = AuthManager::IsInitialized() ? AuthManager::Instance().DisplayName : "";
-    if (auto* text = uidText.get()) text->text = playerId();
-    if (auto* text = noteText.get()) text->text = AuthManager::IsInitialized() ? AuthManager::Instance().PlayerNote : "";
+    // The player's own words: shown as they are.
+    if (auto* text = displayNameText.get()) SetPlainText(*text, AuthManager::IsInitialized() ? AuthManager::Instance().DisplayName : "");
+    if (auto* text = uidText.get()) SetPlainText(*text, playerId());
+    if (auto* text = noteText.get()) SetPlainText(*text, AuthManager::IsInitialized() ? AuthManager::Instance().PlayerNote : "");
     if (PlayerDataManager::IsInitialized()) changePFPPic(PlayerDataManager::Instance().PFPID());
 }
 
@@ -124,8 +120,8 @@ void PlayerInformationView::OpenMapPanel(const std::string& _mapKey) {
         return;
     }
     setActive(mapIntroductionPanel, true);
-    if (auto* text = mapTitleText.get()) text->text = region->second.at("name");
-    if (auto* text = mapIntroductionText.get()) text->text = region->second.at("content");
+    if (auto* text = mapTitleText.get()) SetText(*text, region->second.at("name"));
+    if (auto* text = mapIntroductionText.get()) SetText(*text, region->second.at("content"));
     if (auto* image = mapImage.get()) {
         ProfilePicture::loadPicture(*image, "玩家資訊/" + _mapKey);
     }

@@ -1,7 +1,7 @@
 #include "Account/SaveTransferController.hpp"
 
 #include "Account/AuthManager.hpp"
-#include "Framework/Localization.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Platform/DataDirectory.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -18,8 +18,8 @@
 
 #include <ctime>
 
+using namespace Vellum;
 using namespace Vellum::Platform;
-using Vellum::LocalizeUtility::Translate;
 
 namespace {
 
@@ -39,12 +39,11 @@ std::string localTimeText(std::int64_t unixSeconds) {
     return text;
 }
 
-std::string importRefusal(ServiceErrorCode code) {
+LocalText importRefusal(ServiceErrorCode code) {
     switch (code) {
-        case ServiceErrorCode::InvalidArgument:
-            return Translate("這不是完整的存檔檔案（已損毀或不是本遊戲的），沒有任何資料被更動。");
-        case ServiceErrorCode::NotFound: return Translate("找不到存檔檔案，沒有任何資料被更動。");
-        default: return Translate("無法匯入存檔，沒有任何資料被更動。");
+        case ServiceErrorCode::InvalidArgument: return Key("Save.NotWhole");
+        case ServiceErrorCode::NotFound: return Key("Save.Gone");
+        default: return Key("Save.ImportFailed");
     }
 }
 
@@ -96,20 +95,20 @@ void SaveTransferController::clearShown() {
     setActive(copyTransferCodeButton, false);
     if (pathText) pathText->sceneObject().SetActive(false);
     setActive(copyPathButton, false);
-    showMessage("");
+    showMessage({});
 }
 
-void SaveTransferController::showMessage(const std::string& text, bool warning) {
+void SaveTransferController::showMessage(const LocalText& text, bool warning) {
     if (!message) return;
-    message->text = text;
+    SetText(*message, text);
     message->color = warning ? Color{0.62f, 0.16f, 0.12f, 1} : Color{0.36f, 0.24f, 0.18f, 1};
     message->sceneObject().SetActive(!text.empty());
 }
 
-void SaveTransferController::showPath(const std::string& caption, const std::filesystem::path& path) {
+void SaveTransferController::showPath(const std::string& captionKey, const std::filesystem::path& path) {
     shownPath_ = path;
     if (pathText) {
-        pathText->text = caption + "\n" + path.string();
+        SetText(*pathText, "Save.PathShown", Key(captionKey), path.string());
         pathText->sceneObject().SetActive(true);
     }
     setActive(copyPathButton, true);
@@ -133,16 +132,14 @@ void SaveTransferController::MakeTransferCode() {
         self->setBusy(false);
         if (!task.succeeded()) {
             Log::error("Settings: no transfer code: " + task.errorMessage());
-            self->showMessage(Translate("無法取得轉移碼，請確認網路連線後再試一次。"));
+            self->showMessage(Key("Transfer.CodeFailed"));
             return;
         }
         self->code_ = task.result().code;
         self->expiresAt_ = task.result().expiresAt;
         Log::info("Settings: a transfer code was made (shown once)");
         if (self->transferCodeText) {
-            self->transferCodeText->text = self->code_ + "\n" + Translate("有效期限") + " " +
-                                           localTimeText(self->expiresAt_) + "\n" +
-                                           Translate("只能使用一次，請勿外流。");
+            SetText(*self->transferCodeText, "Transfer.CodeShown", self->code_, localTimeText(self->expiresAt_));
             self->transferCodeText->sceneObject().SetActive(true);
         }
         setActive(self->copyTransferCodeButton, true);
@@ -154,7 +151,7 @@ void SaveTransferController::CopyTransferCode() {
     if (!hub || code_.empty()) return;
     hub->clipboard().setText(code_);
     Log::info("Settings: copied the transfer code");
-    showMessage(Translate("已複製轉移碼。"), false);
+    showMessage(Key("Transfer.CodeCopied"), false);
 }
 
 void SaveTransferController::CopyPath() {
@@ -162,7 +159,7 @@ void SaveTransferController::CopyPath() {
     if (!hub || shownPath_.empty()) return;
     hub->clipboard().setText(shownPath_.string());
     Log::info("Settings: copied the path " + shownPath_.string());
-    showMessage(Translate("已複製路徑。"), false);
+    showMessage(Key("Save.PathCopied"), false);
 }
 
 void SaveTransferController::ExportSave() {
@@ -178,10 +175,10 @@ void SaveTransferController::ExportSave() {
         self->setBusy(false);
         if (!task.succeeded()) {
             Log::error("Settings: the save was not exported: " + task.errorMessage());
-            self->showMessage(Translate("無法匯出存檔，請稍後再試。"));
+            self->showMessage(Key("Save.ExportFailed"));
             return;
         }
-        self->showPath(Translate("存檔已匯出到："), task.result().file);
+        self->showPath("Save.ExportedTo", task.result().file);
     });
 }
 
@@ -199,13 +196,12 @@ void SaveTransferController::ImportSave() {
         std::string error;
         if (!ensurePrivateDirectory(folder, error)) Log::error("Settings: cannot make " + folder.string() + ": " + error);
         Log::info("Settings: no save file in " + folder.string());
-        showPath(Translate("找不到存檔檔案。請把匯出的檔案放進這個資料夾，再按一次「匯入存檔」："), folder);
+        showPath("Save.NoFile", folder);
         return;
     }
     importing_ = *file;
     if (importPanelText) {
-        importPanelText->text = Translate("要匯入這個存檔嗎？") + "\n" + file->filename().string() + "\n\n" +
-                                Translate("目前的存檔會先另存到 exports 資料夾。");
+        SetText(*importPanelText, "Save.ImportAskFile", file->filename().string());
     }
     if (confirmImportButton) confirmImportButton->interactable = true;
     setActive(importPanel, true);

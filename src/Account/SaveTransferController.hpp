@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 
@@ -59,8 +60,9 @@ protected:
 private:
     Vellum::Platform::ServiceHub* services() const;
     // A warning shows in red, news (something copied) in the ink colour.
-    void showMessage(const std::string& text, bool warning = true);
-    void showPath(const std::string& caption, const std::filesystem::path& path);
+    void showMessage(const Vellum::LocalText& text, bool warning = true);
+    // The wording of `captionKey`, and the path under it.
+    void showPath(const std::string& captionKey, const std::filesystem::path& path);
     void clearShown();
     void setBusy(bool busy);
     void registerDump();

@@ -7,6 +7,7 @@
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Framework/JsonWholeNumber.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/ServiceRetry.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/Audio/AudioSource.hpp"
@@ -122,6 +123,9 @@ void AdventureManager::parseMapsInfo(const TextAssetResult& result) {
         for (const auto& entry : json.at("data")) {
             MapModel map;
             map.name = entry.at("name").get<std::string>();
+            if (auto english = entry.find("nameEN"); english != entry.end() && english->is_string()) {
+                map.englishName = english->get<std::string>();
+            }
             for (const auto& id : entry.at("obtainableCats")) {
                 const auto catID = jsonWholeNumber32(id);
                 if (!catID) throw std::runtime_error("map \"" + map.name + "\" lists a cat id that is not a whole number: " + id.dump());
@@ -177,10 +181,9 @@ void AdventureManager::gotoPage(int index) {
     const auto unlockedCats = unlockedCatsOfCurrentMap();
     loadForeground();
     loadBackground();
-    if (TitleName) TitleName->text = map.name;
+    if (TitleName) SetText(*TitleName, LocalText::both(map.name, map.englishName));
     if (CollectionProgressText) {
-        CollectionProgressText->text = "喵喵完成度(" + std::to_string(unlockedCats.size()) + "/" +
-                                       std::to_string(map.obtainableCats.size()) + ")";
+        SetText(*CollectionProgressText, "Adventure.MapProgress", unlockedCats.size(), map.obtainableCats.size());
     }
     placeCatsGrid(map.obtainableCats, unlockedCats);
 }
@@ -373,7 +376,7 @@ Routine AdventureManager::startAdventure() {
             running_ = false;
             currentTapCounts = 0;
             setControlsForRun(false);
-            if (StartAdventureCaption) StartAdventureCaption->text = kStartCaption;
+            if (StartAdventureCaption) SetText(*StartAdventureCaption, kStartCaptionKey);
             resetBuilding();
             updateTickets();
             co_return;
@@ -388,7 +391,7 @@ void AdventureManager::StopAdventure(EventArgs&) { StopAdventure(); }
 void AdventureManager::StopAdventure() {
     running_ = false;
     setControlsForRun(false);
-    if (StartAdventureCaption) StartAdventureCaption->text = kStartCaption;
+    if (StartAdventureCaption) SetText(*StartAdventureCaption, kStartCaptionKey);
     if (auto* collider = buildingCollider()) collider->setEnabled(false);
     if (ForegroundAnim) {
         ForegroundAnim->SetBool("done", false);

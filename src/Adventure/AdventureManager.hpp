@@ -40,6 +40,7 @@ public:
     static constexpr const char* kCatIconTag = "AdventureCatIcon";
     static constexpr const char* kBackToMain = "BackToMain";
     static constexpr const char* kStartCaption = "探險";
+    static constexpr const char* kStartCaptionKey = "Home.Adventure";
     static constexpr const char* kEndState = "Foreground Image end";
     static constexpr int kBalancesPerFetch = 2;
     static constexpr std::int32_t kTutorialCatID = 30;

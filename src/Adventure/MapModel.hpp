@@ -10,4 +10,5 @@ class MapModel {
 public:
     std::string name;
     std::vector<std::int32_t> obtainableCats;
+    std::string englishName;  // the map's name in English (the file's "nameEN")
 };

@@ -22,6 +22,7 @@ struct AppOptions {
     std::string servicesCa;          // certificates (PEM) to trust for an https server; empty: the system's
     bool showFps = false;            // draw the frame rate and frame time in a corner
     std::string clock;               // start the local wall clock here ("2026-12-23T03:59:00"); empty: the system's
+    std::string locale;              // the system's locale (from LC_ALL, LC_MESSAGES, LANG); picks the first language
 };
 
 }  // namespace Vellum::App

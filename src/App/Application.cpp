@@ -1,6 +1,7 @@
 #include "App/Application.hpp"
 
 #include "App/AppOptions.hpp"
+#include "Platform/Locale.hpp"
 #include "App/GameSession.hpp"
 #include "App/HeadlessRunner.hpp"
 #include "App/ServicesSetting.hpp"
@@ -61,6 +62,7 @@ int runApplication(int argc, char** argv) {
         return cli.exit(e);
     }
     options.seedGiven = cli.count("--seed") > 0;
+    options.locale = Platform::systemLocaleName();
     if (options.version) {
         std::printf("vellum %s\n", VELLUM_VERSION);
         return 0;

@@ -21,6 +21,7 @@ GameSession::GameSession(const AppOptions& options, bool manualClock) : manualCl
     engineOptions.seed = options.seedGiven
                              ? options.seed
                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engineOptions.systemLocale = options.locale;
     if (manualClock) engineOptions.clock = std::make_unique<Platform::ManualClock>();
     engine_ = std::make_unique<Platform::Engine>(std::move(engineOptions));
 

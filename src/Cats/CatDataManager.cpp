@@ -160,6 +160,7 @@ void CatDataManager::_parseCatsDatabaseJson(const TextAssetResult& _handle) {
         auto cat = std::make_shared<CatModel>();
         cat->id = numbers["id"];
         cat->name = row.at("name");
+        if (auto english = row.find("nameEN"); english != row.end()) cat->englishName = english->second;
         cat->tier = row.at("tier");
         cat->experimentPoints = numbers["experimentPoints"];
         cat->level = numbers["level"];

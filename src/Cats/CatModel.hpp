@@ -11,7 +11,7 @@ class CatModel {
 public:
     std::int32_t id = 0;
     std::int32_t catLootSpriteIndex = 0;
-    std::string name;
+    std::string name;         // the cat's identity: pictures, saves and rewards go by it
     std::string tier;  // "S", "A", "B", "C" or "D"
     std::int32_t experimentPoints = 0;
     std::int32_t level = 0;
@@ -24,6 +24,7 @@ public:
     std::int32_t attackPoints = 0;
     std::int32_t counts = 0;  // held in memory only
     bool isWeaponEquipped = false;
+    std::string englishName;  // its name in English (the catalogue's "nameEN")
 };
 
 }  // namespace Vellum

@@ -12,6 +12,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Quests/QuestTitles.hpp"
 
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ using namespace Vellum::Platform;
 namespace {
 
 constexpr const char* kQuestPictures = "Assets/Resources_moved/親密度任務/";
-constexpr const char* kReady = "完成";
-constexpr const char* kNotReady = "未完成";
+constexpr const char* kReady = "Common.Done";
+constexpr const char* kNotReady = "Common.NotYet";
 
 CatModel* currentCat() { return CatDataManager::IsInitialized() ? CatDataManager::Instance().CurrentCat : nullptr; }
 
@@ -122,7 +123,7 @@ void FriendshipViewController::updateAllQuestState() {
             s.isCompleted = false;
         }
         if (s.text) {
-            s.text->text = q.Title + "\n(" + std::to_string(q.CurrentProgress) + "/" + std::to_string(q.TargetProgress) + ")";
+            SetText(*s.text, "Friendship.QuestLine", QuestTitleText(q), q.CurrentProgress, q.TargetProgress);
         }
         if (s.button) s.button->interactable = !q.isCompleted && q.CurrentProgress >= q.TargetProgress;
     }
@@ -130,7 +131,7 @@ void FriendshipViewController::updateAllQuestState() {
 
 void FriendshipViewController::showUpgrade(bool ready) {
     if (friendshipUpgradeButton) friendshipUpgradeButton->interactable = ready;
-    if (friendshipUpgradeIndicateText) friendshipUpgradeIndicateText->text = ready ? kReady : kNotReady;
+    if (friendshipUpgradeIndicateText) SetText(*friendshipUpgradeIndicateText, ready ? kReady : kNotReady);
 }
 
 void FriendshipViewController::assignFriendshipLevel() {

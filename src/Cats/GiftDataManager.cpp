@@ -114,6 +114,7 @@ void GiftDataManager::_parseGiftsDatabaseJson(const TextAssetResult& _handle) {
             continue;
         }
         gift->name = row.at("name");
+        if (auto english = row.find("nameEN"); english != row.end()) gift->englishName = english->second;
         gift->costType = row.at("costType");
         gift->giftType = row.at("giftType");
         giftDatabase.push_back(std::move(gift));

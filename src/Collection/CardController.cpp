@@ -1,6 +1,7 @@
 #include "Collection/CardController.hpp"
 
 #include "Cats/CatModel.hpp"
+#include "Cats/DisplayNames.hpp"
 #include "Collection/CatCollectionsPageManager.hpp"
 #include "Collection/ImageLoads.hpp"
 #include "Platform/Engine.hpp"
@@ -33,13 +34,13 @@ void CardController::SetToCat(CatModel* cat, bool isAvailable) {
         Collection::loadInto(discoverCard, "喵喵收藏冊/圖鑑(新)/" + cat->tier + " " + cat->name + ".png");
         if (catName) {
             catName->sceneObject().SetActive(true);
-            catName->text = cat->name;
+            SetText(*catName, CatDisplayName(*cat));
         }
-        if (catLv) catLv->text = "Lv" + std::to_string(cat->level);
+        if (catLv) SetText(*catLv, "Collection.CardLevel", cat->level);
     } else {
         Collection::loadInto(discoverCard, undiscovered);
         if (catName) catName->sceneObject().SetActive(false);
-        if (catLv) catLv->text = kUnknownLevel;
+        if (catLv) SetText(*catLv, kUnknownLevel);
     }
     SetStarProgress(cat->starFragments, cat->starUpgradeRequiredAmount);
 }

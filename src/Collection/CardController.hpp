@@ -22,7 +22,7 @@ class Text;
 // undiscovered picture and "未知" and cannot be pressed.
 class CardController : public Vellum::Platform::Component {
 public:
-    static constexpr const char* kUnknownLevel = "未知";
+    static constexpr const char* kUnknownLevel = "Common.Unknown";
     static constexpr const char* kGameHandler = "GameHandler";
 
     Vellum::Platform::Ref<Vellum::Platform::Button> button;

@@ -41,7 +41,7 @@ void CatCollectionsPageManager::Awake() {
 
 void CatCollectionsPageManager::Start() {
     SelectListFilter(0);
-    if (collectionProgressText) collectionProgressText->text = progressText();
+    if (collectionProgressText) Vellum::SetText(*collectionProgressText, progressText());
 }
 
 void CatCollectionsPageManager::OnDestroy() {
@@ -61,7 +61,7 @@ void CatCollectionsPageManager::registerDump() {
                 cards.push_back({{"id", card->cat()->id}, {"held", card->isAvailable()}});
             }
         }
-        nlohmann::json out{{"filter", self->filter_}, {"cards", cards}, {"progress", self->progressText()}};
+        nlohmann::json out{{"filter", self->filter_}, {"cards", cards}, {"progress", self->progressText().resolve()}};
         return out.dump();
     });
     dumpRegistered_ = true;
@@ -89,11 +89,11 @@ void CatCollectionsPageManager::parseIntroductions(const TextAssetResult& result
     catIntroductions = std::move(parsed);
 }
 
-std::string CatCollectionsPageManager::progressText() const {
+Vellum::LocalText CatCollectionsPageManager::progressText() const {
     auto* cats = catsOrNull();
     const std::size_t held = cats ? cats->AvailableCats().size() : 0;
     const std::size_t all = cats ? cats->CatDatabase().size() : 0;
-    return "喵喵收集進度：" + std::to_string(held) + "/" + std::to_string(all);
+    return Vellum::Key("Collection.Progress", held, all);
 }
 
 void CatCollectionsPageManager::SelectListFilter(int filterValue) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/Math.hpp"
 #include "Platform/ObjectRef.hpp"
@@ -47,7 +48,7 @@ public:
     void parseIntroductions(const Vellum::Platform::TextAssetResult& result);
     // The filter last selected (0 all, 1 to 5 a tier).
     int selectedFilter() const { return filter_; }
-    std::string progressText() const;
+    Vellum::LocalText progressText() const;
 
 protected:
     void Awake() override;

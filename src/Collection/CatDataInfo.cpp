@@ -2,6 +2,7 @@
 
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatExperience.hpp"
+#include "Cats/DisplayNames.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Slider.hpp"
@@ -41,7 +42,7 @@ void CatDataInfo::showAmount() {
 void CatDataInfo::AssignData() {
     CatModel* cat = CatDataManager::IsInitialized() ? CatDataManager::Instance().CurrentCat : nullptr;
     if (cat) {
-        if (catName) catName->text = cat->name;
+        if (catName) SetText(*catName, CatDisplayName(*cat));
         if (catATK) catATK->text = std::to_string(cat->attackPoints);
         if (catPortrait) {
             catPortrait->sprite = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatDisplay.hpp"
+#include "Cats/DisplayNames.hpp"
 #include "Collection/ImageLoads.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
@@ -31,9 +32,11 @@ void setLetter(const Ref<Button>& mail, const Ref<SceneObject>& lockIcon, bool u
 
 }  // namespace
 
-std::string CatInfoController::introductionText(const std::string& key) const {
+LocalText CatInfoController::introductionText(const std::string& key) const {
     const auto found = _catIntroductions.find(key);
-    return found == _catIntroductions.end() ? std::string() : found->second;
+    if (found == _catIntroductions.end()) return LocalText(std::string());
+    const auto english = _catIntroductions.find(key + "EN");
+    return LocalText::both(found->second, english == _catIntroductions.end() ? std::string() : english->second);
 }
 
 bool CatInfoController::upgradeOffered() const {
@@ -62,13 +65,13 @@ void CatInfoController::ReloadCatInfo(CatModel* targetCat, const std::map<std::s
                               self->buildPortrait(loaded.data, catID);
                           });
 
-    if (friendshipLevelText) friendshipLevelText->text = std::to_string(cat.friendshipLevel);
+    if (friendshipLevelText) SetPlainText(*friendshipLevelText, std::to_string(cat.friendshipLevel));
     setLetter(level1Mail, level1MailLockIcon, cat.friendshipLevel >= 1);
     setLetter(level50Mail, level50MailLockIcon, cat.friendshipLevel >= 50);
     setLetter(level100Mail, level100MailLockIcon, cat.friendshipLevel >= 100);
-    if (levelAndNameText) levelAndNameText->text = "LV" + std::to_string(cat.level) + " " + cat.name;
-    if (backStoryText) backStoryText->text = introductionText("introduction");
-    if (starLevelText) starLevelText->text = "星階" + std::to_string(cat.starLevel);
+    if (levelAndNameText) SetText(*levelAndNameText, "Collection.LevelAndName", cat.level, CatDisplayName(cat));
+    if (backStoryText) SetText(*backStoryText, introductionText("introduction"));
+    if (starLevelText) SetText(*starLevelText, "Collection.StarLevel", cat.starLevel);
     if (starLevelProgress) {
         starLevelProgress->setValue(cat.starUpgradeRequiredAmount == 0
                                         ? 0.0f
@@ -121,14 +124,14 @@ void CatInfoController::ShowCatFriendshipLetter(int friendshipLevel) {
     if (!_currentCat) return;
     if (friendshipLetter) friendshipLetter->SetActive(true);
     if (catNameLevelText) {
-        catNameLevelText->text = "LV" + std::to_string(_currentCat->friendshipLevel) + " " + _currentCat->name + "的信";
+        SetText(*catNameLevelText, "Collection.LetterTitle", _currentCat->friendshipLevel, CatDisplayName(*_currentCat));
     }
     const char* key = friendshipLevel == 100 ? "level150Letter"
                       : friendshipLevel == 50 ? "level50Letter"
                       : friendshipLevel == 1  ? "level1Letter"
                                               : nullptr;
     if (!key) return;
-    if (friendshipLetterText) friendshipLetterText->text = introductionText(key);
+    if (friendshipLetterText) SetText(*friendshipLetterText, introductionText(key));
 }
 
 ::RewardController* CatInfoController::rewards() const {

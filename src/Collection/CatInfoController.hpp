@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
@@ -71,7 +72,9 @@ private:
     ::RewardController* rewards() const;
     void buildPortrait(std::shared_ptr<const Vellum::Platform::SkeletonData> data, int forCatID);
     // The text of the entry's key, or empty when the entry lacks it.
-    std::string introductionText(const std::string& key) const;
+    // The introduction's text of `key` ("introduction", "level1Letter", ...) in the player's
+    // language: the entry carries the English under the key with "EN" after it.
+    Vellum::LocalText introductionText(const std::string& key) const;
 
     Vellum::CatModel* _currentCat = nullptr;
     std::map<std::string, std::string> _catIntroductions;

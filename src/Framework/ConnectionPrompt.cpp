@@ -1,5 +1,6 @@
 #include "Framework/ConnectionPrompt.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/UI/Button.hpp"
@@ -39,7 +40,7 @@ ConnectionPrompt& buildConnectionPrompt(Engine& engine) {
     frameImage.spritePath = "Assets/Resources_moved/UI/panel_frame.png";
 
     auto& message = element(engine, "Message", frame, {0, 50}, {380, 120}).addComponent<Text>();
-    message.text = ConnectionPrompt::kMessage;
+    SetText(message, ConnectionPrompt::kMessage);
     message.fontSize = 28;
     prompt.message_ = Ref<Text>(&message);
 
@@ -49,7 +50,7 @@ ConnectionPrompt& buildConnectionPrompt(Engine& engine) {
     auto& retry = button.addComponent<Button>();
     retry.targetGraphic = &buttonImage;
     auto& label = element(engine, "Label", button, {0, 0}, {220, 76}).addComponent<Text>();
-    label.text = "重試";
+    SetText(label, "Common.Retry");
     label.fontSize = 30;
     label.color = {0.24f, 0.15f, 0.1f, 1};  // dark ink: white on the peach button is hard to read
     Ref<ConnectionPrompt> self(&prompt);
@@ -67,14 +68,14 @@ std::shared_ptr<bool> ConnectionPrompt::Show(Engine& engine, const std::string& 
         prompt = existing->getComponent<ConnectionPrompt>();
     }
     if (!prompt) prompt = &buildConnectionPrompt(engine);
-    if (prompt->message_) prompt->message_->text = message;
+    prompt->messageKey_ = message;
+    if (prompt->message_) SetText(*prompt->message_, message);
     auto flag = std::make_shared<bool>(false);
     prompt->waiting_.push_back(flag);
     prompt->sceneObject().SetActive(true);
     return flag;
 }
 
-std::string ConnectionPrompt::message() const { return message_ ? message_->text : std::string(); }
 
 void ConnectionPrompt::Retry() {
     Log::info("The player asked to try the connection again");

@@ -20,21 +20,24 @@ class ConnectionPrompt : public Platform::Component {
 public:
     static constexpr const char* kPanelName = "ConnectionFailedPanel";
     static constexpr const char* kRetryButtonName = "RetryConnectionButton";
-    static constexpr const char* kMessage = "連線失敗，請確認網路連線後再試一次。";
-    static constexpr const char* kSaveUnreadableMessage = "無法讀取你的存檔。存檔檔案保持原樣，沒有被更動。";
+    // The keys of its messages: the connection failed, the save could not be read.
+    static constexpr const char* kMessage = "Connection.Failed";
+    static constexpr const char* kSaveUnreadableMessage = "Connection.SaveUnreadable";
 
-    // Shows the panel (made on first use, kept across scene loads) with `message`; the
-    // flag turns true when the player taps to try again.
+    // Shows the panel (made on first use, kept across scene loads) with the message of the key
+    // `message`; the flag turns true when the player taps to try again.
     static std::shared_ptr<bool> Show(Platform::Engine& engine, const std::string& message = kMessage);
 
     void Retry();
     std::size_t waiting() const { return waiting_.size(); }
-    std::string message() const;
+    // The key of the message shown.
+    std::string message() const { return messageKey_; }
 
 private:
     friend ConnectionPrompt& buildConnectionPrompt(Platform::Engine& engine);
     std::vector<std::shared_ptr<bool>> waiting_;
     Platform::Ref<Platform::Text> message_;
+    std::string messageKey_ = kMessage;
 };
 
 }  // namespace Vellum

@@ -38,6 +38,8 @@ class DataSet {
 public:
     static inline std::unique_ptr<DataSet<T>> Instance;
     static inline std::map<std::int32_t, T> DataContainer;
+    // Counts loads and resets, so an index built over the rows knows when it is stale.
+    static inline std::uint64_t Generation = 0;
 
     std::vector<T> data;
     const std::vector<T>& Data() const { return data; }
@@ -100,6 +102,7 @@ public:
     static void Reset() {
         Instance.reset();
         DataContainer.clear();
+        ++Generation;
     }
 
 private:
@@ -125,6 +128,7 @@ private:
         }
         Instance = std::move(table);
         DataContainer = std::move(container);
+        ++Generation;
         detail::logInfo(std::string("Load ") + T::TableName);
         return true;
     }

@@ -1,12 +1,17 @@
 #include "Framework/Localization.hpp"
 
+#include "Framework/LocalizedText.hpp"
+
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Preferences.hpp"
 
+#include <unordered_map>
+
 namespace Vellum {
 
 void LocalizationData::Read(const DataFields& fields) {
+    Key = fields.getString("Key");
     TWN = fields.getString("TWN");
     CHS = fields.getString("CHS");
     EN = fields.getString("EN");
@@ -19,12 +24,23 @@ void LocalizeConfig::Read(const DataFields& fields) {
 }
 
 Language LocalizeConfig::CurrentLanguage() {
+    // No game running (a tool, a test of a pure text): the configured default.
+    if (!Platform::Engine::currentOrNull()) return LocalizeConfig{}.DefaultLanguage;
     auto* config = Config<LocalizeConfig>::Instance();
     LocalizeConfig defaults;
     const auto& c = config ? *config : defaults;
-    auto& prefs = Platform::Engine::current().preferences();
-    if (!prefs.HasKey(c.PlayerPrefKey)) return c.DefaultLanguage;
+    auto* engine = Platform::Engine::currentOrNull();
+    auto& prefs = engine->preferences();
+    if (!prefs.HasKey(c.PlayerPrefKey)) return LanguageOfLocale(engine->systemLocale(), c.DefaultLanguage);
     return static_cast<Language>(prefs.GetInt(c.PlayerPrefKey, static_cast<int>(c.DefaultLanguage)));
+}
+
+Language LanguageOfLocale(std::string_view locale, Language fallback) {
+    // "ll_CC.codeset@modifier": only the language part decides.
+    const std::string_view language = locale.substr(0, locale.find_first_of("_-.@"));
+    if (language == "zh") return Language::zhTW;
+    if (language == "en") return Language::enUS;
+    return fallback;
 }
 
 void LocalizeConfig::SaveLanguage(Language language) {
@@ -56,6 +72,49 @@ std::string GetLocalize(std::int32_t key) {
         case Language::JA: return row->JP;
         default: return {};
     }
+}
+
+namespace {
+
+// The table's rows by key, built again whenever the table is loaded anew.
+struct KeyIndex {
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::unordered_map<std::string, std::int32_t> ids;
+};
+
+const std::unordered_map<std::string, std::int32_t>& keyIndex() {
+    static KeyIndex index;
+    if (index.generation != LocalizationDataSet::Generation) {
+        index.ids.clear();
+        for (const auto& [id, row] : LocalizationDataSet::DataContainer) {
+            if (!row.Key.empty()) index.ids.emplace(row.Key, id);
+        }
+        index.generation = LocalizationDataSet::Generation;
+    }
+    return index.ids;
+}
+
+}  // namespace
+
+const LocalizationData* FindByKey(std::string_view key) {
+    if (!LocalizationDataSet::IsLoaded()) return nullptr;
+    const auto& ids = keyIndex();
+    auto it = ids.find(std::string(key));
+    if (it == ids.end()) return nullptr;
+    const LocalizationData* row = nullptr;
+    LocalizationDataSet::TryGetData(it->second, row);
+    return row;
+}
+
+const std::string& WordingOf(const LocalizationData& row, Language language) {
+    const std::string* wording = &row.TWN;
+    switch (language) {
+        case Language::zhCN: wording = &row.CHS; break;
+        case Language::enUS: wording = &row.EN; break;
+        case Language::JA: wording = &row.JP; break;
+        default: break;
+    }
+    return wording->empty() ? row.TWN : *wording;
 }
 
 std::string Translate(const std::string& traditionalChineseText) {
@@ -111,6 +170,7 @@ void TranslatedText::OnDisable() {
 void TranslatedText::Refresh() {
     Platform::Text* text = target.get();
     if (!text) return;
+    if (auto* keyed = KeyedTextOf(*text); keyed && keyed->bound()) return;  // set by key
     if (text->text != source && text->text != shown_) return;
     shown_ = LocalizeUtility::Translate(source);
     text->text = shown_;
@@ -126,6 +186,7 @@ void localizeLoadedTexts(Platform::Engine& engine) {
     if (!LocalizationDataSet::IsLoaded()) return;
     for (auto* text : engine.findObjectsOfType<Platform::Text>(/*includeInactive=*/true)) {
         if (text->text.empty() || dynamic_cast<LocalizeText*>(text)) continue;
+        if (auto* keyed = KeyedTextOf(*text); keyed && keyed->bound()) continue;
         Platform::SceneObject& object = text->sceneObject();
         bool routed = false;
         for (auto* existing : object.getComponents<TranslatedText>()) routed = routed || existing->target.get() == text;
@@ -142,7 +203,10 @@ void localizeLoadedTexts(Platform::Engine& engine) {
 
 void LoadLocalizationTable() {
     if (LocalizationDataSet::IsLoaded()) return;
-    LocalizationDataSet::GetLoadAsyncRequest(LocalizeConfig::TablePath);
+    // Texts set before the table came in show their wording once it is here.
+    LocalizationDataSet::GetLoadAsyncRequest(LocalizeConfig::TablePath, [] {
+        if (auto* manager = LocalizeManager::Registered()) manager->NotifyTextsRefresh();
+    });
 }
 
 LocalizeManager* LocalizeManager::Instance() {

@@ -13,6 +13,7 @@ class Engine;
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace Vellum {
 
@@ -20,6 +21,8 @@ enum class Language : std::int32_t { zhTW = 0, zhCN = 1, enUS = 2, JA = 3, Ca = 
 
 struct LocalizationData : BaseData {
     static constexpr const char* TableName = "LocalizationDataSet";
+    // The name the code sets the text by ("Common.Go"); see Framework/LocalizedText.hpp.
+    std::string Key;
     std::string TWN;
     std::string CHS;
     std::string EN;
@@ -38,15 +41,24 @@ struct LocalizeConfig {
     std::string PlayerPrefKey = "Localization";
     void Read(const DataFields& fields);
 
+    // The stored choice; before the player has chosen, the system's locale decides (see LanguageOfLocale).
     static Language CurrentLanguage();
     static void SaveLanguage(Language language);
 };
+
+// The game's language for a locale name: Chinese ones ("zh_TW", "zh_HK", "zh_CN.UTF-8", "zh")
+// give Traditional Chinese, English ones ("en_US.UTF-8", "en") English, any other `fallback`.
+Language LanguageOfLocale(std::string_view locale, Language fallback);
 
 namespace LocalizeUtility {
 Language GetCurrentLanguage();
 // The text of `key` in the current language; empty (with an error line) if the
 // table is not loaded or has no such row.
 std::string GetLocalize(std::int32_t key);
+// The row of the table whose `Key` is `key`, or null (table not loaded, no such key).
+const LocalizationData* FindByKey(std::string_view key);
+// A row's wording in `language`; a language without its own wording shows the Traditional Chinese.
+const std::string& WordingOf(const LocalizationData& row, Language language);
 // The wording of a Traditional Chinese text in the current language: the matching row's
 // column, or the text itself when the table has no row for it or the language no column.
 std::string Translate(const std::string& traditionalChineseText);

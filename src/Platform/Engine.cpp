@@ -43,6 +43,7 @@ Engine::Engine(EngineOptions options)
     g_current = this;
     startRealtime_ = clock_->now();
     dataDirectory_ = options.dataDirectory.empty() ? defaultDataDirectory() : options.dataDirectory;
+    systemLocale_ = options.systemLocale;
     std::string error;
     std::string warning;
     const bool usable = ensurePrivateDirectory(dataDirectory_, error, &warning);

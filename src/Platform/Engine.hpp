@@ -33,6 +33,7 @@ struct EngineOptions {
     std::uint64_t seed = 0x5EED;
     std::unique_ptr<Clock> clock;                 // null: the system clock
     bool openLogFile = true;                      // "<data dir>/vellum.log"
+    std::string systemLocale;                     // the system's locale ("en_US.UTF-8"); empty: none known
 };
 
 // The game engine: owns the scene objects, runs the frame, and holds the
@@ -91,6 +92,8 @@ public:
     AssetLoader& assets() { return *assets_; }
     const Clock& clock() const { return *clock_; }
     const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    // The system's locale the game was started with (EngineOptions::systemLocale).
+    const std::string& systemLocale() const { return systemLocale_; }
 
     template <class T>
     T& addSystem(std::unique_ptr<T> system);
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<Clock> clock_;
     double startRealtime_ = 0;
     std::filesystem::path dataDirectory_;
+    std::string systemLocale_;
     GameTime time_;
     FrameStats frameStats_;
     RandomSource random_;

@@ -13,6 +13,7 @@
 #include "Platform/UI/Toggle.hpp"
 #include "Quests/DailyQuestManager.hpp"
 #include "Quests/QuestGuide.hpp"
+#include "Quests/QuestTitles.hpp"
 #include "Quests/RowParts.hpp"
 #include "Shop/ButtonExtension.hpp"
 #include "Summon/RewardController.hpp"
@@ -132,7 +133,7 @@ void DailyQuestViewController::DailyQuestBuilder() {
             }
         }
         if (auto* count = rowPart<Text>(row, {0, 0})) count->text = std::to_string(prize.count);
-        if (auto* title = rowPart<Text>(row, {1})) title->text = quest.Title;
+        if (auto* title = rowPart<Text>(row, {1})) SetText(*title, QuestTitleText(quest));
         if (auto* bar = rowPart<Image>(row, {2, 0})) bar->fillAmount = fillOf(quest);
         if (auto* numbers = rowPart<Text>(row, {2, 1})) {
             numbers->text = std::to_string(quest.CurrentProgress) + "/" + std::to_string(quest.TargetProgress);
@@ -152,12 +153,12 @@ void DailyQuestViewController::DailyQuestBuilder() {
             auto* bar = rowPart<Image>(row, {2, 0});
             if (icon && caption && bar) MarkCompletedQuest(*icon, *caption, *bar);
         } else if (quest.CurrentProgress >= quest.TargetProgress) {
-            if (caption) caption->text = "完成";
+            if (caption) SetText(*caption, "Common.Done");
             if (buttonImage) buttonImage->spritePath = kDoneButton;
             if (button) ButtonExtension::GetBtnIndex(*button, position, *this, &DailyQuestViewController::GiveRewardItem);
         } else {
             buttonObject->setName("DailyQuestGo" + std::to_string(quest.id));
-            if (caption) caption->text = "前往";
+            if (caption) SetText(*caption, "Common.Go");
             if (buttonImage) buttonImage->spritePath = kGuideButton;
             if (button) {
                 ButtonExtension::GetBtnIndex(*button, quest.TrackingData, *this, &DailyQuestViewController::QuestGuide);
@@ -177,7 +178,7 @@ void DailyQuestViewController::DestroyDailyQuestList() {
 }
 
 void DailyQuestViewController::MarkCompletedQuest(Image& RawrdIcon, Text& btnText, Image& progressImage) {
-    btnText.text.clear();
+    SetPlainText(btnText, {});
     RawrdIcon.color = grayscale;
     progressImage.color = grayscale;
 }

@@ -8,6 +8,7 @@
 #include "Platform/UI/Text.hpp"
 #include "Quests/QuestGuide.hpp"
 #include "Quests/QuestManager.hpp"
+#include "Quests/QuestTitles.hpp"
 #include "Quests/RowParts.hpp"
 #include "Summon/RewardController.hpp"
 
@@ -56,7 +57,7 @@ void MainQuestViewController::MainQuestLsitBuilder() {
         if (auto* gems = rowPart<Text>(row, {0, 0}); gems && quest.RewardList.size() > 1) {
             gems->text = std::to_string(quest.RewardList[1].count);
         }
-        if (auto* title = rowPart<Text>(row, {1})) title->text = quest.Title;
+        if (auto* title = rowPart<Text>(row, {1})) SetText(*title, QuestTitleText(quest));
         // A quest without a target shows an empty bar.
         if (auto* bar = rowPart<Image>(row, {2, 0})) {
             bar->fillAmount = quest.TargetProgress > 0 ? static_cast<float>(quest.CurrentProgress) /

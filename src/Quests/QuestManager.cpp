@@ -217,6 +217,7 @@ bool QuestManager::parseStoryQuests(const std::string& text) {
         quest.id = *id;
         quest.Type = QuestTypeEnum::Story;
         quest.Title = *title;
+        if (auto english = textOf(entry, "questNameEN")) quest.TitleEN = *english;
         quest.TrackingData = *tracking;
         quest.TargetProgress = *target;
         RewardModel storyReward;

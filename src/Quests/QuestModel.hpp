@@ -24,4 +24,5 @@ public:
     std::int32_t CurrentProgress = 0;
     bool isCompleted = false;
     std::vector<RewardModel> RewardList;
+    std::string TitleEN;  // the title in English, where the quest's source carries one (story quests)
 };

@@ -2,6 +2,8 @@
 
 #include "Account/AuthManager.hpp"
 #include "Account/PlayerTextFilter.hpp"
+#include "Framework/LocalizedText.hpp"
+#include "Scenes/LanguageChoice.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
@@ -25,14 +27,6 @@ constexpr Color kInk{0.36f, 0.24f, 0.18f, 1};
 constexpr Color kButtonInk{0.24f, 0.15f, 0.1f, 1};
 constexpr Color kCream{0.99f, 0.95f, 0.88f, 1};
 
-constexpr const char* kTermsText =
-    "歡迎來到喵喵的世界！開始遊戲前，請閱讀以下條款：\n"
-    "一、本遊戲僅供個人娛樂使用，請勿用於任何商業用途。\n"
-    "二、你的遊戲進度（貓咪、禮物、貨幣與任務）會保存在雲端，以便下次登入時繼續。\n"
-    "三、我們不會要求你提供真實姓名；顯示名稱可以隨時更改。\n"
-    "四、請溫柔對待每一隻貓咪，牠們會記得你的心意。\n"
-    "按下「我同意」即表示你已閱讀並接受以上條款。";
-
 std::string art(const char* file) { return std::string(kUiArt) + file; }
 
 SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
@@ -49,23 +43,24 @@ SceneObject& filling(Engine& engine, const char* name, SceneObject& parent) {
     return object;
 }
 
-Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
+// A text showing the wording of `key` (none: empty, filled in later).
+Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, const char* key,
             int fontSize, Color color = kInk) {
     auto& t = element(engine, name, parent, position, size).addComponent<Text>();
-    t.text = std::move(text);
+    if (*key) SetText(t, key);
     t.fontSize = fontSize;
     t.color = color;
     return t;
 }
 
 Button& button(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* picture,
-               std::string caption, Color captionColor = kButtonInk) {
+               const char* caption, Color captionColor = kButtonInk) {
     SceneObject& object = element(engine, name, parent, position, {320, 84});
     auto& image = object.addComponent<Image>();
     image.spritePath = art(picture);
     auto& b = object.addComponent<Button>();
     b.targetGraphic = &image;
-    auto& text = label(engine, "Label", object, {0, 0}, {300, 84}, std::move(caption), 30, captionColor);
+    auto& text = label(engine, "Label", object, {0, 0}, {300, 84}, caption, 30, captionColor);
     text.wrap = false;
     text.fit = TextFit::Shrink;
     return b;
@@ -91,17 +86,17 @@ protected:
     void Update() override {
         if (!text) return;
         int dots = static_cast<int>(engine().time().unscaledTime() * 3) % 4;
-        text->text = "登入中" + std::string(static_cast<std::size_t>(dots), '.');
+        text->text = Tr("SignIn.Busy") + std::string(static_cast<std::size_t>(dots), '.');
     }
 };
 
 // Another device's player continues here: the code from that device's settings screen.
 void buildTransferCodePanel(Engine& engine, SceneObject& canvas, AuthManager& auth) {
     Ref<AuthManager> manager(&auth);
-    SceneObject& panel = modal(engine, kTransferCodePanel, canvas, "輸入轉移碼", {480, 560});
+    SceneObject& panel = modal(engine, kTransferCodePanel, canvas, "Transfer.Enter", {480, 560});
     SceneObject& frame = *panel.findChild("Frame");
     auto& intro = label(engine, "TransferCodeIntro", frame, {0, 135}, {400, 70},
-                        "在原本的裝置打開「設定」取得轉移碼，輸入後就能在這裡繼續遊戲。", 22);
+                        "Transfer.Explain", 22);
     intro.alignment = TextAnchor::MiddleCenter;
 
     SceneObject& field = element(engine, kTransferCodeField, frame, {0, 55}, {380, 70});
@@ -112,7 +107,7 @@ void buildTransferCodePanel(Engine& engine, SceneObject& canvas, AuthManager& au
     fieldText.alignment = TextAnchor::MiddleLeft;
     fieldText.wrap = false;
     fieldText.fit = TextFit::CutStart;
-    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {350, 70}, "ABCD-EFGH-JKLM", 30,
+    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {350, 70}, "Transfer.Placeholder", 30,
                               {0.62f, 0.56f, 0.52f, 1});
     placeholder.alignment = TextAnchor::MiddleLeft;
     input.textComponent = &fieldText;
@@ -121,18 +116,18 @@ void buildTransferCodePanel(Engine& engine, SceneObject& canvas, AuthManager& au
         if (manager) manager->ValidateTransferCode(value);
     });
 
-    auto& hint = label(engine, kTransferCodeHint, frame, {0, -10}, {420, 36}, "轉移碼只有英文字母和數字", 22,
+    auto& hint = label(engine, kTransferCodeHint, frame, {0, -10}, {420, 36}, "Transfer.LettersDigitsOnly", 22,
                        {0.62f, 0.16f, 0.12f, 1});
     hint.sceneObject().SetActive(false);
     auto& message = label(engine, kTransferCodeMessage, frame, {0, -75}, {420, 70}, "", 22, {0.62f, 0.16f, 0.12f, 1});
     message.sceneObject().SetActive(false);
 
-    auto& cancel = button(engine, kCancelTransferButton, frame, {-105, -175}, "button_secondary.png", "取消");
+    auto& cancel = button(engine, kCancelTransferButton, frame, {-105, -175}, "button_secondary.png", "Common.Cancel");
     cancel.sceneObject().getComponent<RectTransform>()->sizeDelta = {190, 84};
     cancel.onClick.AddListener([manager] {
         if (manager) manager->CloseTransferCodePanel();
     });
-    auto& confirm = button(engine, kConfirmTransferButton, frame, {105, -175}, "button_primary.png", "確定");
+    auto& confirm = button(engine, kConfirmTransferButton, frame, {105, -175}, "button_primary.png", "Common.OK");
     confirm.sceneObject().getComponent<RectTransform>()->sizeDelta = {190, 84};
     confirm.interactable = false;
     confirm.onClick.AddListener([manager] {
@@ -163,20 +158,20 @@ void buildSignInScreen(Engine& engine) {
 
     // The sign-in buttons, shown when there is no cached sign-in.
     SceneObject& group = filling(engine, kSignInButtonGroup, screen);
-    button(engine, kAnonymousSignInButton, group, {0, -60}, "button_primary.png", "訪客登入")
+    button(engine, kAnonymousSignInButton, group, {0, -60}, "button_primary.png", "SignIn.Guest")
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(1);
         });
-    button(engine, kGamesPlatformSignInButton, group, {0, -160}, "button_secondary.png", "遊戲平台登入")
+    button(engine, kGamesPlatformSignInButton, group, {0, -160}, "button_secondary.png", "SignIn.GamesPlatform")
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(2);
         });
-    button(engine, kSocialSignInButton, group, {0, -260}, "button_secondary.png", "社群帳號登入")
+    button(engine, kSocialSignInButton, group, {0, -260}, "button_secondary.png", "SignIn.Social")
         .onClick.AddListener([manager] {
             if (manager) manager->OnClickSignIn(3);
         });
     auto& transferButton =
-        button(engine, kTransferCodeButton, group, {0, -360}, "button_secondary.png", "使用轉移碼");
+        button(engine, kTransferCodeButton, group, {0, -360}, "button_secondary.png", "SignIn.UseTransferCode");
     transferButton.onClick.AddListener([manager] {
         if (manager) manager->OnClickTransferCode();
     });
@@ -185,24 +180,24 @@ void buildSignInScreen(Engine& engine) {
 
     SceneObject& busy = element(engine, kSignInLoadingIndicator, screen, {0, -440}, {300, 50});
     auto& busyText = busy.addComponent<Text>();
-    busyText.text = "登入中";
+    SetText(busyText, "SignIn.Busy");
     busyText.fontSize = 28;
     busyText.color = kInk;
     busy.addComponent<BusyDots>().text = &busyText;
     busy.SetActive(false);
 
     // The terms of service.
-    SceneObject& tos = modal(engine, kTOSPanel, canvasObject, "服務條款", {480, 720});
+    SceneObject& tos = modal(engine, kTOSPanel, canvasObject, "SignIn.TermsOfService", {480, 720});
     SceneObject& tosFrame = *tos.findChild("Frame");
-    auto& terms = label(engine, "TermsText", tosFrame, {0, 20}, {400, 480}, kTermsText, 22);
+    auto& terms = label(engine, "TermsText", tosFrame, {0, 20}, {400, 480}, "SignIn.TermsText", 22);
     terms.alignment = TextAnchor::UpperLeft;
-    button(engine, kAcceptToSButton, tosFrame, {0, -280}, "button_primary.png", "我同意")
+    button(engine, kAcceptToSButton, tosFrame, {0, -280}, "button_primary.png", "SignIn.Agree")
         .onClick.AddListener([manager] {
             if (manager) manager->AcceptTos();
         });
 
     // The display name.
-    SceneObject& namePanel = modal(engine, kChooseNamePanel, canvasObject, "替自己取個名字吧", {480, 420});
+    SceneObject& namePanel = modal(engine, kChooseNamePanel, canvasObject, "SignIn.ChooseName", {480, 420});
     SceneObject& nameFrame = *namePanel.findChild("Frame");
     SceneObject& field = element(engine, kNameInputField, nameFrame, {0, 20}, {360, 70});
     field.addComponent<Image>().color = {1, 1, 1, 1};
@@ -211,13 +206,13 @@ void buildSignInScreen(Engine& engine) {
     fieldText.alignment = TextAnchor::MiddleLeft;
     fieldText.wrap = false;
     fieldText.fit = TextFit::CutStart;  // a long name shows its latest characters
-    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {330, 70}, "輸入名字…", 30, {0.42f, 0.36f, 0.32f, 1});
+    auto& placeholder = label(engine, "Placeholder", field, {0, 0}, {330, 70}, "SignIn.NamePlaceholder", 30, {0.42f, 0.36f, 0.32f, 1});
     placeholder.alignment = TextAnchor::MiddleLeft;
     input.textComponent = &fieldText;
     input.placeholder = &placeholder;
     input.refuseMissingGlyphs = true;
     input.characterLimit = static_cast<int>(PlayerTextFilter::kMaxNameCharacters);
-    auto& hint = label(engine, kNameHint, nameFrame, {0, -38}, {400, 36}, "名字不能使用表情符號或特殊符號", 22,
+    auto& hint = label(engine, kNameHint, nameFrame, {0, -38}, {400, 36}, "SignIn.NameRefused", 22,
                        {0.62f, 0.16f, 0.12f, 1});
     hint.sceneObject().SetActive(false);
     Ref<SceneObject> hintObject(&hint.sceneObject());
@@ -227,7 +222,7 @@ void buildSignInScreen(Engine& engine) {
     input.onValueChanged.AddListener([manager](const std::string& value) {
         if (manager) manager->ValidateName(value);
     });
-    auto& confirm = button(engine, kConfirmNameButton, nameFrame, {0, -110}, "button_primary.png", "確定");
+    auto& confirm = button(engine, kConfirmNameButton, nameFrame, {0, -110}, "button_primary.png", "Common.OK");
     confirm.interactable = false;
     confirm.onClick.AddListener([manager] {
         if (manager) manager->SetNameDone();
@@ -235,6 +230,8 @@ void buildSignInScreen(Engine& engine) {
 
     buildTransferCodePanel(engine, canvasObject, auth);
     buildRecoverSessionPanel(engine, canvasObject, auth);
+    // Last, so its panel is drawn over the others.
+    buildLanguageButton(engine, screen, canvasObject);
 
     auth.signInButtonGroup = &group;
     auth.TransferCodeButton = &transferButton.sceneObject();

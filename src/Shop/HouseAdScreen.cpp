@@ -1,5 +1,6 @@
 #include "Shop/HouseAdScreen.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/Services/VideoAds.hpp"
@@ -39,7 +40,7 @@ void HouseAdScreen::Update() {
         wasShowing_ = true;
         setShown(true, true, false);
         const int left = static_cast<int>(std::ceil(service->showingSecondsLeft()));
-        if (countdown) countdown->text = "廣告將在 " + std::to_string(left) + " 秒後結束";
+        if (countdown) Vellum::SetText(*countdown, "Ads.EndsIn", left);
         return;
     }
     if (wasShowing_) {
@@ -48,7 +49,7 @@ void HouseAdScreen::Update() {
             setShown(false, false, false);
         } else {
             setShown(true, false, true);
-            if (countdown) countdown->text = "感謝觀看！";
+            if (countdown) Vellum::SetText(*countdown, "Ads.Thanks");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Shop/ShopViewController.hpp"
 
 #include "Account/PlayerDataManager.hpp"
+#include "Cats/DisplayNames.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/SaveSystem.hpp"
@@ -102,7 +103,7 @@ SceneObject& ShopViewController::buildCard(SceneObject& cardTemplate, SceneObjec
                                            std::int32_t price, const std::string& buttonName) {
     SceneObject& card = engine().instantiate(cardTemplate, &view);
     card.SetActive(true);
-    if (auto* name = textOf(card.child(0))) name->text = gift.name;
+    if (auto* name = textOf(card.child(0))) SetText(*name, GiftDisplayName(gift));
     loadIcon(kGiftIconDir + gift.name + ".png", imageOf(card.child(1)));
     SceneObject* buttonObject = card.child(3);
     buyBtn = buttonObject ? buttonObject->getComponent<Button>() : nullptr;
@@ -124,10 +125,10 @@ void ShopViewController::OnSaleShopBuild() {
     SceneObject& adCard = engine().instantiate(*DailyItemTemplate, DailyShopView.get());
     adCard.SetActive(true);
     adCard.setName("DailyAdCard");
-    if (auto* name = textOf(adCard.child(0))) name->text = kAdCardName;
+    if (auto* name = textOf(adCard.child(0))) SetText(*name, kAdCardName);
     if (SceneObject* decoration = adCard.child(2)) decoration->SetActive(false);  // not on sale: no badge
     if (SceneObject* adButton = adCard.child(3)) {
-        if (auto* price = textOf(adButton->child(0))) price->text = kAdCardPrice;
+        if (auto* price = textOf(adButton->child(0))) SetText(*price, kAdCardPrice);
         if (auto* b = adButton->getComponent<Button>()) b->interactable = false;
     }
 
@@ -201,7 +202,7 @@ void ShopViewController::BuyConfirm(std::int32_t id, std::int32_t _cost) {
     count = Shop::kMinAmount;
     cost = _cost;
     if (buyNun) buyNun->text = "1";
-    if (shopName) shopName->text = (*gift)->name;
+    if (shopName) SetText(*shopName, GiftDisplayName(**gift));
     loadIcon(kGiftIconDir + (*gift)->name + ".png", shopIcon);
     loadIcon(kShopIconDir + (*gift)->costType + ".png", costTyprIcon);
     amountUpdate();
@@ -250,7 +251,7 @@ void ShopViewController::amountUpdate() {
     Image* confirmImage = confirm ? confirm->getComponent<Image>() : nullptr;
     Text* confirmText = confirm ? textOf(confirm->sceneObject().child(0)) : nullptr;
     loadIcon(std::string(kShopIconDir) + "購買.png", confirmImage);
-    if (confirmText) confirmText->text = "確認購買";
+    if (confirmText) SetText(*confirmText, "Common.ConfirmPurchase");
     tradeCheck = true;
 
     if (!panelCurrency_) {
@@ -263,7 +264,7 @@ void ShopViewController::amountUpdate() {
         tradeCheck = false;
         if (total_amount) total_amount->color = kRed;
         loadIcon(std::string(kShopIconDir) + "前往.png", confirmImage);
-        if (confirmText) confirmText->text = *panelCurrency_ == BalanceType::cookie ? "前往點擊" : "前往購買";
+        if (confirmText) SetText(*confirmText, *panelCurrency_ == BalanceType::cookie ? "Shop.GoEarnCookies" : "Shop.GoBuyGems");
     }
 }
 

@@ -40,8 +40,8 @@ public:
     static constexpr const char* kGiftIconDir = "Assets/Resources_moved/禮物/";
     static constexpr const char* kShopIconDir = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
     static constexpr const char* kConfirmationButton = "Confirmation Button";
-    static constexpr const char* kAdCardName = "喵喵水晶X50";
-    static constexpr const char* kAdCardPrice = "看廣告";
+    static constexpr const char* kAdCardName = "Shop.AdCardName";
+    static constexpr const char* kAdCardPrice = "Common.WatchAd";
 
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> DailyItemTemplate;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> DailyShopView;

@@ -2,6 +2,7 @@
 
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftModel.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
@@ -57,21 +58,19 @@ std::vector<GachaOddsView::Line> GachaOddsView::lines(const std::vector<GachaMod
     std::vector<Line> result;
     for (std::size_t i = 0; i < rewards.size(); ++i) {
         const GachaModel& reward = rewards[i];
-        std::string label = PickUpManager::rewardLabel(reward);
-        if (label.empty()) label = "（無效的獎勵）";
-        if (reward.type != RewardType::cat) label += " x" + std::to_string(reward.counts);
+        LocalText label = PickUpManager::rewardText(reward);
+        if (label.empty()) label = Key("Summon.InvalidReward");
+        if (reward.type != RewardType::cat) label = Key("Summon.RewardCount", label, reward.counts);
         result.push_back({std::move(label), shown[i], pictureOf(reward)});
     }
-    if (chances.back() > 0) result.push_back({"（沒有獎勵）", shown.back(), {}});
+    if (chances.back() > 0) result.push_back({Key("Summon.NoReward"), shown.back(), {}});
     return result;
 }
 
-std::string GachaOddsView::guaranteeRule(const std::vector<GachaModel>& rewards) {
-    std::string grand = rewards.empty() ? std::string("大獎") : PickUpManager::rewardLabel(rewards[0]);
-    if (grand.empty()) grand = "大獎";
-    return "保底：每抽一次保底進度加 1，累計滿 100 次時，該次另外必得「" + grand +
-           "」，進度歸零。一次召喚中抽到大獎後，本次其餘的抽取不再累計進度。"
-           "保底進度不會保存，離開召喚畫面後從 0 重新計算。";
+LocalText GachaOddsView::guaranteeRule(const std::vector<GachaModel>& rewards) {
+    LocalText grand = rewards.empty() ? LocalText() : PickUpManager::rewardText(rewards[0]);
+    if (grand.empty()) grand = Key("Summon.GrandPrize");
+    return Key("Summon.GuaranteeRule", grand);
 }
 
 void GachaOddsView::Open(const std::vector<GachaModel>& rewards) {
@@ -80,7 +79,7 @@ void GachaOddsView::Open(const std::vector<GachaModel>& rewards) {
     }
     rows_.clear();
     if (panel) panel->SetActive(true);
-    if (ruleText) ruleText->text = guaranteeRule(rewards);
+    if (ruleText) SetText(*ruleText, guaranteeRule(rewards));
     if (!rowTemplate || !rowContainer) return;
     // The container is a column: it places the rows in their order.
     const auto shown = lines(rewards);
@@ -90,7 +89,7 @@ void GachaOddsView::Open(const std::vector<GachaModel>& rewards) {
         if (auto* image = row.child(0) ? row.child(0)->getComponent<Image>() : nullptr) {
             Summon::loadSpriteInto(image, shown[i].picture);
         }
-        if (auto* label = row.child(1) ? row.child(1)->getComponent<Text>() : nullptr) label->text = shown[i].label;
+        if (auto* label = row.child(1) ? row.child(1)->getComponent<Text>() : nullptr) SetText(*label, shown[i].label);
         if (auto* chance = row.child(2) ? row.child(2)->getComponent<Text>() : nullptr) chance->text = shown[i].chance;
         rows_.emplace_back(&row);
     }

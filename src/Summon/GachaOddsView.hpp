@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 #include "Summon/GachaModel.hpp"
@@ -28,7 +29,7 @@ public:
 
     // One row of the panel: a label and the chance as shown ("1.01%").
     struct Line {
-        std::string label;
+        Vellum::LocalText label;
         std::string chance;
         std::string picture;
     };
@@ -36,7 +37,7 @@ public:
     // The chance one draw gives each reward, as shown ("1.01%"); one more entry at the end
     // for no reward at all. The featured board shows the same figures.
     static std::vector<std::string> chanceTexts(const std::vector<GachaModel>& rewards);
-    static std::string guaranteeRule(const std::vector<GachaModel>& rewards);
+    static Vellum::LocalText guaranteeRule(const std::vector<GachaModel>& rewards);
 
 private:
     std::vector<Vellum::Platform::Ref<Vellum::Platform::SceneObject>> rows_;

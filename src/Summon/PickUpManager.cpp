@@ -1,6 +1,7 @@
 #include "Summon/PickUpManager.hpp"
 
 #include "Cats/CatDataManager.hpp"
+#include "Cats/DisplayNames.hpp"
 #include "Cats/GiftModel.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Platform/Log.hpp"
@@ -28,6 +29,21 @@ std::string PickUpManager::rewardLabel(const GachaModel& reward) {
     }
 }
 
+Vellum::LocalText PickUpManager::rewardText(const GachaModel& reward) {
+    switch (reward.type) {
+        case RewardType::cat:
+            if (const CatModel* cat = Summon::catalogueCat(reward.id)) return Key("Summon.TierCat", cat->tier, CatDisplayName(*cat));
+            return {};
+        case RewardType::item:
+            if (const GiftModel* gift = Summon::catalogueGift(reward.id)) return GiftDisplayName(*gift);
+            return {};
+        case RewardType::balance:
+            if (const char* key = CurrencyKey(Summon::currencyDisplayName(reward.id))) return Key(key);
+            return {};
+        default: return {};
+    }
+}
+
 bool PickUpManager::fillCatRow(const GachaModel& reward, Image* image, Text* name) {
     const CatModel* cat = reward.type == RewardType::cat ? Summon::catalogueCat(reward.id) : nullptr;
     if (!cat) {
@@ -35,7 +51,7 @@ bool PickUpManager::fillCatRow(const GachaModel& reward, Image* image, Text* nam
         return false;
     }
     loadSpriteInto(image, "Assets/Resources_moved/頭貼/" + cat->name + ".png");
-    if (name) name->text = cat->tier + "級" + cat->name;
+    if (name) SetText(*name, "Summon.TierCat", cat->tier, CatDisplayName(*cat));
     return true;
 }
 
@@ -56,7 +72,7 @@ void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const std::vec
             featuredCatId_ = cat->id;
             loadSpriteInto(CatImage.get(), "Cat/" + cat->name + ".png");
             loadSpriteInto(CatTierImage.get(), "喵喵收藏冊/喵喵介紹/" + cat->tier + "_icon");
-            if (CatName) CatName->text = cat->name;
+            if (CatName) SetText(*CatName, CatDisplayName(*cat));
         }
         if (firstRewardProbability) firstRewardProbability->text = chances[0];
         shownChances_.push_back(chances[0]);
@@ -83,7 +99,7 @@ void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const std::vec
                 break;
             default: break;
         }
-        if (thirdRewardName) thirdRewardName->text = label;
+        if (thirdRewardName) SetText(*thirdRewardName, rewardText(*thirdReward));
         loadSpriteInto(thirdRewardImage.get(), picture);
         if (thirdRewardProbability) thirdRewardProbability->text = chances[2];
         shownChances_.push_back(chances[2]);
@@ -95,7 +111,7 @@ void PickUpManager::assignData(const LocalDateTime& gachaEndTime, const std::vec
 }
 
 void PickUpManager::showGuaranteeProgress(std::int32_t count) {
-    if (totalGachaCount) totalGachaCount->text = "(４)保底進度：" + std::to_string(count) + "/100";
+    if (totalGachaCount) SetText(*totalGachaCount, "Summon.GuaranteeProgress", count);
 }
 
 Routine PickUpManager::timerUpdate() {

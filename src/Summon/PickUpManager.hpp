@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
@@ -54,6 +55,8 @@ public:
 
     // The label a reward row gives a reward ("A級…" for a cat); empty when it cannot tell.
     static std::string rewardLabel(const GachaModel& reward);
+    // The same reward as the player reads it, in the player's language.
+    static Vellum::LocalText rewardText(const GachaModel& reward);
 
 private:
     Vellum::Platform::Routine timerUpdate();

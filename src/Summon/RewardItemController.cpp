@@ -1,5 +1,6 @@
 #include "Summon/RewardItemController.hpp"
 
+#include "Cats/DisplayNames.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Summon/SpriteSlot.hpp"
@@ -18,7 +19,7 @@ std::string RewardItemController::iconPath(const RewardModel& reward) {
 void RewardItemController::assignRewardData(const RewardModel& _reward) {
     Vellum::Summon::loadSpriteInto(rewardIcon.get(), iconPath(_reward));
     if (rewardCountText) rewardCountText->text = "X" + std::to_string(_reward.count);
-    if (rewardNameText) rewardNameText->text = _reward.name;
+    if (rewardNameText) Vellum::SetText(*rewardNameText, Vellum::RewardNameText(_reward));
 }
 
 void RewardItemController::OnCloned(const CloneMap& map) {

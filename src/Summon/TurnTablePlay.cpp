@@ -1,5 +1,6 @@
 #include "Summon/TurnTablePlay.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Text.hpp"
@@ -14,9 +15,7 @@ void setShown(const Ref<SceneObject>& object, bool shown) {
 
 }  // namespace
 
-std::string TurnTablePlay::guaranteeText(std::int32_t record) {
-    return "再抽" + std::to_string(100 - record) + "次必中大獎";
-}
+Vellum::LocalText TurnTablePlay::guaranteeText(std::int32_t record) { return Vellum::Key("TurnTable.Guarantee", 100 - record); }
 
 void TurnTablePlay::Start() {
     // The screen's own sound source plays the wheel's clicks.
@@ -24,7 +23,7 @@ void TurnTablePlay::Start() {
 }
 
 void TurnTablePlay::Update() {
-    if (RecordText) RecordText->text = guaranteeText(record);
+    if (RecordText) Vellum::SetText(*RecordText, guaranteeText(record));
 }
 
 void TurnTablePlay::showSettle() { setShown(settlement1, true); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 
@@ -41,7 +42,7 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::AudioSource> CrystalSound;
 
     // "再抽{100 - record}次必中大獎".
-    static std::string guaranteeText(std::int32_t record);
+    static Vellum::LocalText guaranteeText(std::int32_t record);
 
     void reviewSettlement();
     void Cancel();

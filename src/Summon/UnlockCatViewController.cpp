@@ -1,5 +1,6 @@
 #include "Summon/UnlockCatViewController.hpp"
 
+#include "Cats/DisplayNames.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/UI/Image.hpp"
@@ -17,7 +18,7 @@ void UnlockCatViewController::assignCatData(const CatModel& cat) {
     };
     Summon::loadSpriteInto(unlockedCatTierImage.get(), "喵喵收藏冊/喵喵介紹/" + cat.tier + "_icon", reveal);
     Summon::loadSpriteInto(unlockedCatImage.get(), "Cat/" + cat.name + ".png", reveal);
-    if (unlockedCatNameText) unlockedCatNameText->text = cat.name;
+    if (unlockedCatNameText) SetText(*unlockedCatNameText, CatDisplayName(cat));
     if (unlockNewCatSFX) unlockNewCatSFX->Play();
 }
 

@@ -53,10 +53,20 @@ void Tutorial::Awake() {
     gameFlow.graph = graph;
 }
 
-bool Tutorial::Say(const std::string& tutorialText) {
-    Log::info("Saying: " + tutorialText);
+namespace {
+
+// The log names a line by its Traditional Chinese wording, whatever language the player reads.
+std::string loggedWording(const LocalText& text) {
+    std::string wording = text.resolve(Language::zhTW);
+    return wording.empty() ? text.keyName() : wording;
+}
+
+}  // namespace
+
+bool Tutorial::Say(const LocalText& tutorialText) {
+    Log::info("Saying: " + loggedWording(tutorialText));
     if (auto* ui = tutorialTeacherUI.get()) ui->SetActive(true);
-    if (auto* text = dialogTextOf(tutorialTeacherText.get())) text->text = LocalizeUtility::Translate(tutorialText);
+    if (auto* text = dialogTextOf(tutorialTeacherText.get())) SetText(*text, tutorialText);
     setCatInputEnabled(false);
     setLootInteractable(false);
     return true;
@@ -65,7 +75,7 @@ bool Tutorial::Say(const std::string& tutorialText) {
 bool Tutorial::DismissTeacher() {
     Log::info("Dismissing Teacher");
     if (auto* ui = tutorialTeacherUI.get()) ui->SetActive(false);
-    if (auto* text = dialogTextOf(tutorialTeacherText.get())) text->text = kDismissedDialogText;
+    if (auto* text = dialogTextOf(tutorialTeacherText.get())) SetPlainText(*text, kDismissedDialogText);
     setCatInputEnabled(true);
     setLootInteractable(true);
     return true;
@@ -76,10 +86,10 @@ std::string Tutorial::DialogText() const {
     return text ? text->text : std::string();
 }
 
-void Tutorial::ShowTeacherSpeech(const std::string& tutorialQuestText) {
-    Log::info("Teacher Icon Speaks: " + tutorialQuestText);
+void Tutorial::ShowTeacherSpeech(const LocalText& tutorialQuestText) {
+    Log::info("Teacher Icon Speaks: " + loggedWording(tutorialQuestText));
     if (auto* mask = screenMask.get()) mask->SetActive(false);
-    NotificationCenter::NotifyEvent(EventArgs(Events::TeacherSpeech, LocalizeUtility::Translate(tutorialQuestText)));
+    NotificationCenter::NotifyEvent(EventArgs(Events::TeacherSpeech, tutorialQuestText.resolve()));
 }
 
 void Tutorial::DismissTeacherSpeech() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Framework/Singleton.hpp"
 #include "GameFlowSystem/GameFlow.hpp"
 #include "Platform/ObjectRef.hpp"
@@ -44,9 +45,9 @@ public:
     Platform::SceneObject* StoneSFX() const { return stoneSFX.get(); }
     GameFlowSystem::GameFlow& GameFlow() { return gameFlow; }
 
-    bool Say(const std::string& tutorialText);
+    bool Say(const LocalText& tutorialText);
     bool DismissTeacher();
-    void ShowTeacherSpeech(const std::string& tutorialQuestText);
+    void ShowTeacherSpeech(const LocalText& tutorialQuestText);
     void DismissTeacherSpeech();
     void makeRendererOnTop(bool value);
     void HowPlay(const std::string& animName, int playtime);

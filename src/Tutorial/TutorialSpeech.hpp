@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
+
 #include <cstdint>
 #include <string>
 
 namespace Vellum::GameFlowSystem {
 
-// A task line with its counter, in the player's language: "{0}" takes the done count and
+// A task line with its counter: the wording of `key`, whose "{0}" takes the done count and
 // "{1}" the asked one.
-std::string countedSpeech(const std::string& pattern, std::int32_t done, std::int32_t asked);
+LocalText countedSpeech(const std::string& key, std::int32_t done, std::int32_t asked);
 
 }  // namespace Vellum::GameFlowSystem

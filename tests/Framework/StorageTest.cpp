@@ -151,6 +151,7 @@ TEST_F(StorageTest, DataSetRowsWhoseIdDoesNotFit32BitsAreSkippedWithAnError) {
 }
 
 TEST_F(StorageTest, DataSetLoadsAsynchronouslyFromTheAssets) {
+    LocalizationDataSet::Reset();
     auto handle = engine->createObject("Loader").addComponent<Platform::Component>().StartRoutine(
         LocalizationDataSet::LoadAsync(LocalizeConfig::TablePath));
     EXPECT_FALSE(LocalizationDataSet::IsLoaded());

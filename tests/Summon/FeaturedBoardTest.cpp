@@ -125,7 +125,7 @@ TEST_F(FeaturedBoardTest, TheOddsPanelListsEveryRewardWithTheChanceADrawReallyGi
         EXPECT_EQ(board->shownChances()[i], panelChances[i]);
     }
     EXPECT_NE(view->ruleText->text.find("100"), std::string::npos);
-    EXPECT_NE(view->ruleText->text.find(lines[0].label), std::string::npos);
+    EXPECT_NE(view->ruleText->text.find(lines[0].label.resolve()), std::string::npos);
     int rows = 0;
     for (auto* child : view->rowContainer->children()) rows += child->activeSelf() ? 1 : 0;
     EXPECT_EQ(rows, static_cast<int>(lines.size()));

@@ -95,8 +95,8 @@ TEST(GachaRules, ThePeriodEndsAtMidnightStartingNextMonthAndTheCountdownStopsAtZ
 }
 
 TEST(GachaRules, TheTurnTableCountsDownToItsGuarantee) {
-    EXPECT_EQ(TurnTablePlay::guaranteeText(0), "再抽100次必中大獎");
-    EXPECT_EQ(TurnTablePlay::guaranteeText(37), "再抽63次必中大獎");
+    EXPECT_EQ(TurnTablePlay::guaranteeText(0).resolve(), "再抽100次必中大獎");
+    EXPECT_EQ(TurnTablePlay::guaranteeText(37).resolve(), "再抽63次必中大獎");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool pointInto(std::string& script, const std::filesystem::path& outDir, const s
 }
 
 App::AppOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed, const std::string& clock,
-                                const std::string& services) {
+                                const std::string& services, const std::string& locale = {}) {
     App::AppOptions options;
     options.headless = true;
     options.dataDirectory = dataDir.string();
@@ -43,6 +43,7 @@ App::AppOptions headlessOptions(const std::filesystem::path& dataDir, std::uint6
     options.seedGiven = true;
     options.clock = clock;
     options.services = services;
+    options.locale = locale;
     return options;
 }
 
@@ -51,13 +52,13 @@ App::AppOptions headlessOptions(const std::filesystem::path& dataDir, std::uint6
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
                     std::string& failure, const std::string& clock, std::uint64_t seed,
-                    const std::string& services) {
+                    const std::string& services, const std::string& locale) {
     std::string script = sceneScriptText(scriptName);
     if (script.empty()) {
         failure = "no script " + scriptName;
         return 1;
     }
-    return playSceneScriptText(dataDir, std::move(script), outDir, renames, failure, clock, seed, services);
+    return playSceneScriptText(dataDir, std::move(script), outDir, renames, failure, clock, seed, services, locale);
 }
 
 std::string sceneScriptText(const std::string& scriptName) {
@@ -68,9 +69,9 @@ std::string sceneScriptText(const std::string& scriptName) {
 
 int playSceneScriptText(const std::filesystem::path& dataDir, std::string script, const std::filesystem::path& outDir,
                         const std::vector<std::string>& renames, std::string& failure, const std::string& clock,
-                        std::uint64_t seed, const std::string& services) {
+                        std::uint64_t seed, const std::string& services, const std::string& locale) {
     if (!pointInto(script, outDir, renames, failure)) return 1;
-    App::GameSession session(headlessOptions(dataDir, seed, clock, services), /*manualClock=*/true);
+    App::GameSession session(headlessOptions(dataDir, seed, clock, services, locale), /*manualClock=*/true);
     std::string error;
     auto presentation = Platform::installPresentation(session.engine(), Platform::PresentationOptions{}, error);
     if (!presentation.input) {

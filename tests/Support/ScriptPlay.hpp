@@ -15,16 +15,17 @@ namespace Vellum::Testing {
 // script writes, like "home-state.json") pointed into `outDir`. Returns the runner's
 // status; `failure` says why it failed. `clock` is the `--clock` option (empty: none).
 // `seed` seeds the random source. `services` is the `--services` address (empty: the embedded backend).
+// `locale` is the system's locale the game sees (LANG; empty: none, so Traditional Chinese).
 int playSceneScript(const std::filesystem::path& dataDir, const std::string& scriptName,
                     const std::filesystem::path& outDir, const std::vector<std::string>& renames,
                     std::string& failure, const std::string& clock = {}, std::uint64_t seed = 7,
-                    const std::string& services = {});
+                    const std::string& services = {}, const std::string& locale = {});
 
 // The same with the script's text given (`sceneScriptText` reads one of tests/Scenes/scripts/,
 // empty when there is none), so a test can play a script with lines of its own.
 int playSceneScriptText(const std::filesystem::path& dataDir, std::string script, const std::filesystem::path& outDir,
                         const std::vector<std::string>& renames, std::string& failure, const std::string& clock = {},
-                        std::uint64_t seed = 7, const std::string& services = {});
+                        std::uint64_t seed = 7, const std::string& services = {}, const std::string& locale = {});
 std::string sceneScriptText(const std::string& scriptName);
 
 // One headless game on `dataDir` that plays several scripts one after another, each from

@@ -186,7 +186,7 @@ TEST_F(TutorialTest, TheSpeechBubbleHidesOnEndAndIgnoresAnEmptyLine) {
     EXPECT_EQ(bubble(), "點擊探險尋找伊拉");
     bubbles->ShowTeacherSpeech("");
     EXPECT_EQ(bubble(), "點擊探險尋找伊拉");
-    tutorial.ShowTeacherSpeech("End");
+    tutorial.ShowTeacherSpeech(LocalText(std::string("End")));
     EXPECT_EQ(bubble(), "");
 }
 
@@ -205,7 +205,7 @@ TEST_F(TutorialTest, WhileTheTeacherTalksTheCatAndItsLootIgnoreThePlayer) {
     auto& tutorial = buildTutorial();
     tutorial.catInputManager = &inputObject;
 
-    tutorial.Say("來按下探索，出發去尋找伊拉!!");
+    tutorial.Say(LocalText::both("來按下探索，出發去尋找伊拉!!", "Press Explore and set off to find Ira!!"));
     EXPECT_TRUE(tutorial.TutorialTeacherUI()->activeSelf());
     EXPECT_EQ(tutorial.DialogText(), "來按下探索，出發去尋找伊拉!!");
     EXPECT_FALSE(catInput.enabled());

@@ -1,5 +1,6 @@
 // The tutorial's third phase: the first adventure, which finds the missing cat.
 #include "Account/PlayerDataManager.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Log.hpp"
@@ -39,7 +40,7 @@ Routine gotoAdventure::lesson() {
     tutorial().RegainAccessToButton("AdventureButton");
     listenClick("AdventureButton", isButtonClicked);
     hideMask();
-    tutorial().ShowTeacherSpeech("點擊探險尋找伊拉");
+    tutorial().ShowTeacherSpeech(Key("Tutorial.TapAdventure"));
     tutorial().DismissTeacher();
     co_await waitFlag(isButtonClicked);
     removeRuntimeListeners("AdventureButton");
@@ -53,7 +54,7 @@ void ReadyAdventure::OnEnter(FlowGraph&) {
     Log::info("Ready fot frist time Adventure");
     // The home screen's task line is done with: the player is on the adventure screen.
     tutorial().DismissTeacherSpeech();
-    tutorial().Say("來按下探索，出發去尋找伊拉!!");
+    tutorial().Say(Key("Tutorial.PressExplore"));
     attach(Events::QuestEvent);
     tutorial().SetButtonInteractable("StartAdventureButton", false);
     hideMask();
@@ -101,12 +102,12 @@ void FindCatVer2::OnEvent(const std::string& eventName, EventArgs& args) {
 Routine FindCatVer2::lesson() {
     co_await waitFlag(isRewardConfirmed);
     tutorial().SetButtonInteractable("StartAdventureButton", false);
-    tutorial().Say("謝謝喵喵們的幫助！終於找到伊拉了！現在，我帶你去認識他");
+    tutorial().Say(Key("Tutorial.FoundIra"));
     co_await waitSeconds(3);
     co_await waitTouch();
     tutorial().DismissTeacher();
     tutorial().SetButtonInteractable("BackToMain", true);
-    tutorial().ShowTeacherSpeech("點擊左下角回去草原");
+    tutorial().ShowTeacherSpeech(Key("Tutorial.BackLeft"));
     co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     detach(Events::QuestEvent);
     detach(Events::RewardConfirmed);
@@ -136,7 +137,7 @@ Routine FindCat::questRoutine() {
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     tutorial().SetButtonInteractable("StartAdventureButton", false);
-    tutorial().Say("謝謝喵喵們的幫助！終於找到伊拉了！現在，我帶你去認識他");
+    tutorial().Say(Key("Tutorial.FoundIra"));
     co_await waitSeconds(3);
     co_await waitTouch();
     tutorial().DismissTeacher();

@@ -1,5 +1,6 @@
 // The tutorial's last phase: the found cat summoned from the collection book, and the end.
 #include "Cats/CatDataManager.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
@@ -56,7 +57,7 @@ Routine gotoCollection::lesson() {
     tutorial().RegainAccessToButton("CollectionButton");
     listenClick("CollectionButton", isButtonClicked);
     hideMask();
-    tutorial().ShowTeacherSpeech("前往喵喵收藏冊，召喚伊拉");
+    tutorial().ShowTeacherSpeech(Key("Tutorial.GoSummonIra"));
     tutorial().DismissTeacher();
     co_await waitFlag(isButtonClicked);
     co_await waitSeconds(0.21);
@@ -69,7 +70,7 @@ void SelectCollectedCat::OnEnter(FlowGraph&) {
     Log::info("Select the cat to open CatDataPanel");
     // The home screen's task line is done with: the player is in the collection book.
     tutorial().DismissTeacherSpeech();
-    tutorial().Say("在收藏冊這邊點選伊拉，來召喚出伊拉吧");
+    tutorial().Say(Key("Tutorial.PickIra"));
     setBackToMainOpen(false);
     hideMask();
     start(lesson());
@@ -89,7 +90,7 @@ Routine SelectCollectedCat::lesson() {
 
 void SummonCat::OnEnter(FlowGraph&) {
     Log::info("In CatInfoPanel press SummonsBut");
-    tutorial().Say("在這邊可以看到喵喵們的故事，現在先把伊拉召喚出來吧！");
+    tutorial().Say(Key("Tutorial.StoriesHere"));
     tutorial().SetButtonInteractable("BackToCollection", false);
     setBackToMainOpen(false);
     hideMask();
@@ -169,9 +170,7 @@ void TutorialEnd::OnEvent(const std::string& eventName, EventArgs&) {
 
 Routine TutorialEnd::lesson() {
     tutorial().DismissTeacherSpeech();
-    tutorial().Say(
-        "再來就要藉由大家的力量來尋找各地的喵喵們了！\n如果不知道第一步該做什麼，不妨先看看任務系統的主線任務吧！\n"
-        "喵女神會默默的祝福你們～");
+    tutorial().Say(Key("Tutorial.Farewell"));
     co_await waitSeconds(3);
     co_await waitTouch();
     tutorial().DismissTeacher();

@@ -1,4 +1,5 @@
 // The tutorial's second phase: to the market, five gifts into the box, the box to the cat.
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
@@ -34,7 +35,7 @@ void hideMask() {
 
 void gotoMarket::OnEnter(FlowGraph&) {
     Log::info("Tutorial: Goto CatMarket");
-    tutorial().Say("喵市集有賣很多特別的東西～我們去買個喵布丁送給小滴吧！");
+    tutorial().Say(Key("Tutorial.MarketIntro"));
     start(lesson());
 }
 
@@ -75,7 +76,7 @@ Routine PurchaseGiftVer2::lesson() {
     tutorial().SetButtonInteractable("Cost Multiplier Button", false);
     tutorial().SetButtonInteractable("PurchaseButton", false);
     tutorial().SetButtonInteractable("BackToMain", false);
-    tutorial().Say("來買五個禮物再將禮物盒送給小滴吧!!");
+    tutorial().Say(Key("Tutorial.BuyFiveGifts"));
     co_await waitSeconds(1);
     co_await waitTouch();
     tutorial().DismissTeacher();
@@ -85,7 +86,7 @@ Routine PurchaseGiftVer2::lesson() {
 BuyTheGift::BuyTheGift() { complementReward.push_back(oneAdventureTicket()); }
 
 void BuyTheGift::showCount() {
-    tutorial().ShowTeacherSpeech(countedSpeech("禮物箱內的禮物：({0}/{1})", _giftCounter, GiftAmount));
+    tutorial().ShowTeacherSpeech(countedSpeech("Tutorial.GiftsInBox", _giftCounter, GiftAmount));
 }
 
 void BuyTheGift::OnEnter(FlowGraph&) {
@@ -147,12 +148,12 @@ Routine BuyTheGift::lesson() {
     detach(Events::RewardConfirmed);
     tutorial().SetButtonInteractable("PurchaseButton", false);
     tutorial().SetButtonInteractable("Cost Multiplier Button", true);
-    tutorial().Say("剛剛收到喵國王的消息，＂伊拉＂不見了！想請喵喵們一起幫忙找找伊拉在哪裡呢？");
+    tutorial().Say(Key("Tutorial.IraMissing"));
     co_await waitSeconds(2);
     co_await waitTouch();
     tutorial().DismissTeacher();
     tutorial().RegainAccessToButton("BackToMain");
-    tutorial().ShowTeacherSpeech("點擊左下角回去草原");
+    tutorial().ShowTeacherSpeech(Key("Tutorial.BackLeft"));
     tutorial().PointAt("BackToMain");
     co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     tutorial().StopPointing();
@@ -181,7 +182,7 @@ Routine PurchaseGift::startRoutine() {
     tutorial().DisableAllButton("CatMarket");
     tutorial().RegainAccessToButton("PurchaseButton");
     co_await NextFrame{};
-    tutorial().ShowTeacherSpeech("買五個禮物再將禮物盒送給小滴!!");
+    tutorial().ShowTeacherSpeech(Key("Tutorial.BuyFiveAndGive"));
     tutorial().HowPlay("giving", 5);
     co_await questRoutine();
 }
@@ -194,11 +195,11 @@ Routine PurchaseGift::questRoutine() {
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     tutorial().SetButtonInteractable("PurchaseButton", false);
-    tutorial().Say("剛剛收到喵國王的消息，＂伊拉＂不見了！想請喵喵們一起幫忙找找伊拉在哪裡呢？");
+    tutorial().Say(Key("Tutorial.IraMissing"));
     co_await waitSeconds(3);
     co_await waitTouch();
     tutorial().DismissTeacher();
-    tutorial().ShowTeacherSpeech("點擊右下角回去草原");
+    tutorial().ShowTeacherSpeech(Key("Tutorial.BackRight"));
     tutorial().RegainAccessToButton("BackToMain");
     co_await pressedThenLoaded("BackToMain", isBackToMainPage);
     finish();

@@ -2,6 +2,7 @@
 #include "Account/AuthManager.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatDisplay.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/FlowGraph/BehaviourFields.hpp"
@@ -40,7 +41,7 @@ void TutorialInit::OnEnter(FlowGraph& graph) {
 void TutorialBegin::OnEnter(FlowGraph&) {
     Log::info("TutorialBegin");
     auto lesson = []() -> Routine {
-        tutorial().Say("新來的喵喵你好，我是喵國王的秘書呆魚，讓我來帶你認識整個亞甸大陸吧！");
+        tutorial().Say(Key("Tutorial.Welcome"));
         co_await waitSeconds(2);
         co_await waitTouch();
         finish();
@@ -63,7 +64,7 @@ void SummonAndGiveNewCat::OnEnter(FlowGraph&) {
         Log::error("Tutorial: the cat \"小滴\" is not in the catalogue");
     }
     Log::info("Summon and give new cat");
-    tutorial().Say("這是我們的書記官小滴，有什麼有趣的事情都可以跟小滴說，小滴會記錄亞甸大陸的所有事！！");
+    tutorial().Say(Key("Tutorial.MeetDroplet"));
 
     if (stone && skeletonGraphics && skeletonGraphics->valid()) {
         stone->SetActive(true);
@@ -106,7 +107,7 @@ void TickleCat::Configure(const BehaviourFields& fields) {
     if (TicklingAmount < 1) TicklingAmount = 1;
 }
 
-void TickleCat::showCount() { tutorial().ShowTeacherSpeech(countedSpeech("戳戳小滴({0}/{1})", _tickleCounter, TicklingAmount)); }
+void TickleCat::showCount() { tutorial().ShowTeacherSpeech(countedSpeech("Tutorial.TickleProgress", _tickleCounter, TicklingAmount)); }
 
 void TickleCat::OnEnter(FlowGraph&) {
     Log::info("Tickle Cat for " + std::to_string(TicklingAmount) + " times.");
@@ -156,7 +157,7 @@ void FetchCatThings::OnEnter(FlowGraph&) {
 }
 
 Routine FetchCatThings::firstLesson() {
-    tutorial().Say("喵？這不是小滴的羽毛筆嗎？！請幫小滴撿起來～");
+    tutorial().Say(Key("Tutorial.Quill"));
     co_await waitSeconds(2);
     co_await waitTouch();
     tutorial().HowPlay("gather", 2);
@@ -183,7 +184,7 @@ void FetchCatThings::OnEvent(const std::string& eventName, EventArgs& args) {
     }
     if (eventName != Events::QuestEvent || questText(args) != QuestKeys::PickedLoot) return;
     fetchCounter += 1;
-    tutorial().ShowTeacherSpeech(countedSpeech("左右滑動把地上的東西撿起來({0}/{1})", fetchCounter, FetchAmount));
+    tutorial().ShowTeacherSpeech(countedSpeech("Tutorial.PickUpProgress", fetchCounter, FetchAmount));
     if (fetchCounter >= FetchAmount) questCompleted = true;
 }
 
