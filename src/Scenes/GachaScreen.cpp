@@ -1,5 +1,6 @@
 #include "Scenes/GachaScreen.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
@@ -239,6 +240,16 @@ void buildGachaScreen(Engine& engine) {
     picture(engine, "SummonStone", screen, {0, -218}, {150, 150}, "Assets/Resources_moved/召喚/召喚石.png");
     Button& odds = button(engine, kOddsButton, screen, {-190, -218}, "badge_odds.png", "", kCaption, {104, 104});
     Button& turnTable = button(engine, kTurnTableButton, screen, {190, -218}, "badge_turn_table.png", "", kCaption, {104, 104});
+    // The badges' words are text over the plain art, so they follow the language.
+    for (auto [badge, key] : {std::pair{&odds, "Summon.OddsBadge"}, std::pair{&turnTable, "TurnTable.Badge"}}) {
+        SceneObject& captionObject = element(engine, "Label", badge->sceneObject(), {0, -24}, {92, 34});
+        auto& caption = captionObject.addComponent<Text>();
+        SetText(caption, key);
+        caption.fontSize = 24;
+        caption.color = kCaption;
+        caption.wrap = false;
+        caption.fit = TextFit::Shrink;
+    }
 
     // The two summon buttons with their prices.
     SceneObject& buttons = element(engine, "SummonButtons", screen, {0, -360}, {520, 120});

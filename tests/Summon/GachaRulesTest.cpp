@@ -2,6 +2,7 @@
 #include "Summon/GachaTable.hpp"
 #include "Summon/SummonCalendar.hpp"
 #include "Summon/TurnTablePlay.hpp"
+#include "Support/GlobalStateReset.hpp"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,7 @@ TEST(GachaRules, ThePeriodEndsAtMidnightStartingNextMonthAndTheCountdownStopsAtZ
 }
 
 TEST(GachaRules, TheTurnTableCountsDownToItsGuarantee) {
+    Testing::resetGlobalState();  // the game's localization table, which words the line
     EXPECT_EQ(TurnTablePlay::guaranteeText(0).resolve(), "再抽100次必中大獎");
     EXPECT_EQ(TurnTablePlay::guaranteeText(37).resolve(), "再抽63次必中大獎");
 }

@@ -82,12 +82,24 @@ def turn_table_wheel():
     return document((0, 0, 512, 512), 512, 512, "".join(out))
 
 
-def badge(label, fill):
-    """A round badge with a short label (the odds and turn-table shortcuts)."""
+def badge(label, fill, mark=""):
+    """A round badge (the odds, turn-table and help shortcuts). Words are the screen's text
+    labels over it, in the player's language; the art holds at most a symbol (`label`, such as
+    "?") or a drawn `mark`."""
+    inner = text(80, 80, label, 44) if label else ""
     return document((0, 0, 160, 160), 160, 160,
                     f'<circle cx="80" cy="86" r="68" fill="{darken(fill, 0.3)}"/>'
                     f'<circle cx="80" cy="78" r="68" {style(fill, width=6)}/>'
-                    f'<ellipse cx="62" cy="42" rx="26" ry="10" fill="#ffffff" opacity="0.5"/>' + text(80, 80, label, 44))
+                    f'<ellipse cx="62" cy="42" rx="26" ry="10" fill="#ffffff" opacity="0.5"/>' + mark + inner)
+
+
+# The odds badge's mark: a small pie chart, one slice lifted out.
+ODDS_MARK = ('<circle cx="80" cy="58" r="24" fill="#ffffff" opacity="0.9"/>'
+             '<path d="M80,58 L80,34 A24,24 0 0,1 101,47 Z" fill="#4a8fc4"/>')
+# The turn table's mark: a small wheel with its spokes.
+WHEEL_MARK = ('<circle cx="80" cy="58" r="24" fill="#ffffff" opacity="0.9"/>'
+              '<path d="M80,34 L80,82 M56,58 L104,58 M63,41 L97,75 M97,41 L63,75" stroke="#d9783f" stroke-width="4"/>'
+              '<circle cx="80" cy="58" r="5" fill="#d9783f"/>')
 
 
 def heart_badge():
@@ -108,6 +120,6 @@ def add_pictures(pictures):
     pictures[f"{UI}/featured_row.png"] = reward_row()
     pictures[f"{UI}/turn_table_wheel.png"] = turn_table_wheel()
     pictures[f"{UI}/heart_badge.png"] = heart_badge()
-    pictures[f"{UI}/badge_odds.png"] = badge("機率", "#8fd3ff")
-    pictures[f"{UI}/badge_turn_table.png"] = badge("轉盤", "#ffb38a")
+    pictures[f"{UI}/badge_odds.png"] = badge("", "#8fd3ff", ODDS_MARK)
+    pictures[f"{UI}/badge_turn_table.png"] = badge("", "#ffb38a", WHEEL_MARK)
     pictures[f"{UI}/badge_help.png"] = badge("?", "#ffd34e")
