@@ -4,6 +4,7 @@
 #include "Account/SaveTransferController.hpp"
 #include "Account/SettingsManager.hpp"
 #include "Framework/Localization.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/Authentication.hpp"
@@ -55,8 +56,8 @@ void SettingViewController::SetSFXActive() {
 
 namespace {
 
-constexpr const char* kSignOutWithCode = "登出後，只有轉移碼能再次取得這份存檔。請先取得轉移碼並妥善保存。";
-constexpr const char* kSignOutWithFile = "登出後，只有存檔檔案能再次取得這份存檔。請先匯出存檔並妥善保存。";
+constexpr const char* kSignOutWithCode = "Settings.SignOutWithCode";
+constexpr const char* kSignOutWithFile = "Settings.SignOutWithFile";
 
 bool transferCodesOffered(Engine& engine) {
     auto* hub = engine.facility<ServiceHub>();
@@ -72,8 +73,8 @@ void SettingViewController::OnClickSignOut() {
         return;
     }
     const bool codes = transferCodesOffered(engine());
-    if (signOutConfirmText) signOutConfirmText->text = LocalizeUtility::Translate(codes ? kSignOutWithCode : kSignOutWithFile);
-    if (signOutOfferCaption) signOutOfferCaption->text = LocalizeUtility::Translate(codes ? "取得轉移碼" : "匯出存檔");
+    if (signOutConfirmText) SetText(*signOutConfirmText, codes ? kSignOutWithCode : kSignOutWithFile);
+    if (signOutOfferCaption) SetText(*signOutOfferCaption, codes ? "Transfer.GetCode" : "Save.Export");
     Log::info("Sign-out of an anonymous player: asking first");
     signOutConfirmPanel->SetActive(true);
 }

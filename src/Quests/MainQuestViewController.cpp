@@ -1,5 +1,6 @@
 #include "Quests/MainQuestViewController.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/UI/Button.hpp"
@@ -82,7 +83,7 @@ void MainQuestViewController::MainQuestLsitBuilder() {
             if (auto* icon = rowPart<Image>(row, {0})) icon->color = grayscale;
         } else if (quest.isCompleted) {
             claim->setName("StoryQuestClaim" + std::to_string(id));
-            if (caption) caption->text = "領取";
+            if (caption) SetText(*caption, "Common.Claim");
             if (image) image->spritePath = kClaimArt;
             if (button) {
                 // A claim on its way takes no second tap.
@@ -93,7 +94,7 @@ void MainQuestViewController::MainQuestLsitBuilder() {
             }
         } else {
             claim->setName("StoryQuestGo" + std::to_string(id));
-            if (caption) caption->text = "前往";
+            if (caption) SetText(*caption, "Common.Go");
             if (image) image->spritePath = kGuideArt;
             if (button) {
                 const std::string key = quest.TrackingData;

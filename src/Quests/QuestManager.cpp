@@ -224,6 +224,7 @@ bool QuestManager::parseStoryQuests(const std::string& text) {
         storyReward.rewardType = RewardType::special_story;
         storyReward.name = *cat;
         storyReward.optionalData = *story;
+        if (auto english = textOf(entry, "storyContentEN")) storyTextsEN[*story] = *english;
         RewardModel gemReward;
         gemReward.rewardType = RewardType::balance;
         gemReward.name = "水晶";

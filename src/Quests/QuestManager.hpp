@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     static constexpr double kSaveDelaySeconds = 1.0;
 
     std::vector<QuestModel> storyQuests;
+    // Each story text's English, by the story text (a story reward carries the Chinese).
+    std::map<std::string, std::string> storyTextsEN;
 
     // Fills `storyQuests` from the file's text; an entry that cannot be read ends the
     // parse (with an error line), keeping the quests before it. False on any error.

@@ -2,6 +2,7 @@
 
 #include "Cats/CatDataManager.hpp"
 #include "Framework/Global.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Engine.hpp"
@@ -9,6 +10,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Quests/QuestManager.hpp"
 #include "Summon/RewardItemController.hpp"
 #include "Summon/SpriteSlot.hpp"
 #include "Summon/UnlockCatViewController.hpp"
@@ -123,7 +125,14 @@ void RewardController::showSpecial(const RewardModel& reward) {
             show(specialRewardPanel);
             show(specialRewardStoryControl);
             if (cat) Summon::loadSpriteInto(imageUnder(specialRewardStoryControl), "Cat/x" + cat->name + ".png");
-            if (specialRewardStoryText) specialRewardStoryText->text = reward.optionalData;
+            if (specialRewardStoryText) {
+                std::string english;
+                if (QuestManager::IsInitialized()) {
+                    const auto& stories = QuestManager::Instance().storyTextsEN;
+                    if (auto found = stories.find(reward.optionalData); found != stories.end()) english = found->second;
+                }
+                Vellum::SetText(*specialRewardStoryText, Vellum::LocalText::both(reward.optionalData, english));
+            }
             break;
         case RewardType::special_friendship: {
             show(specialRewardPanel);
