@@ -69,11 +69,11 @@ std::vector<std::string> dataWords() {
 const std::set<std::string> kKnownInEnglish = {};
 const std::set<std::string> kKnownNotFitting = {};
 
-// The tour of every screen and panel (tests/Scenes/scripts/tour.txt), played in Chinese and in
+// The tour of every screen and panel (tests/Scenes/scripts/language-tour.txt), played in Chinese and in
 // English from a fresh start with the system's locale set: every visible text fits its box, and
 // in English no text holds a Han character but the player's own words and the mail.
 TEST(RunnerTour, EveryScreenFitsInBothLanguagesAndEnglishShowsNoChineseButData) {
-    const std::string tour = sceneScriptText("tour.txt");
+    const std::string tour = sceneScriptText("language-tour.txt");
     ASSERT_FALSE(tour.empty());
     // The test reads the dumps; the screenshots are for a person looking (the note's pictures).
     std::string script;
