@@ -3,6 +3,7 @@
 #include "Account/PlayerTextFilter.hpp"
 #include "Account/TransferCodeInput.hpp"
 #include "Framework/LocalizedText.hpp"
+#include "Framework/NotificationCenter.hpp"
 
 #include "GameFlowSystem/MainFlowStates.hpp"
 
@@ -678,6 +679,8 @@ void AuthManager::changeDisplayName(const std::string& given) {
     prefs.SetString(kDisplayNameKey, value);
     prefs.Save();
     saveToCloud(kDisplayNameKey, value);
+    // The currency bar shows the name too: it follows at once, not at the next start.
+    NotificationCenter::NotifyEvent(Events::DisplayNameChanged);
 }
 
 void AuthManager::changePlayerNote(const std::string& given) {

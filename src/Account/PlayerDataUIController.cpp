@@ -1,5 +1,6 @@
 #include "Account/PlayerDataUIController.hpp"
 
+#include "Account/AuthManager.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Account/ProfilePicture.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -31,6 +32,7 @@ void attachAll(PlayerDataUIController* self, bool attach) {
         {Events::CollectedLoot, bound<&PlayerDataUIController::incrementCookies>(self)},
         {Events::CurrencyUpdate, bound<&PlayerDataUIController::updateCurrencyHandle>(self)},
         {Events::ChangeProfilePic, bound<&PlayerDataUIController::changePFPNotifyHandler>(self)},
+        {Events::DisplayNameChanged, bound<&PlayerDataUIController::displayNameChangedHandler>(self)},
     };
     for (const auto& [name, callback] : listeners) {
         if (attach) {
@@ -47,6 +49,7 @@ void PlayerDataUIController::Start() {
     attachAll(this, true);
     listening_ = true;
     updateCurrency();
+    updateDisplayName();
     if (PlayerDataManager::IsInitialized()) changePFP(PlayerDataManager::Instance().PFPID());
 }
 
@@ -80,6 +83,14 @@ void PlayerDataUIController::updateCurrency() {
 }
 
 void PlayerDataUIController::updateCurrencyHandle(EventArgs&) { updateCurrency(); }
+
+void PlayerDataUIController::updateDisplayName() {
+    if (auto* text = playerDisplayName.get(); text && AuthManager::IsInitialized()) {
+        text->text = AuthManager::Instance().DisplayName;
+    }
+}
+
+void PlayerDataUIController::displayNameChangedHandler(EventArgs&) { updateDisplayName(); }
 
 void PlayerDataUIController::incrementCookies(EventArgs&) {
     ++stuffedCookies;

@@ -13,7 +13,8 @@ class Text;
 class Image;
 }  // namespace Vellum::Platform
 
-// The home screen's currency bar: the cookie and gem counters and the profile picture.
+// The home screen's currency bar: the player's name, the cookie and gem counters and the
+// profile picture.
 // Collected loot is credited from here, in one economy call 0.12 s after the last piece,
 // at the cookie multiplier of the selected cat's tier and level.
 class PlayerDataUIController : public Vellum::Platform::Component {
@@ -25,13 +26,17 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Text> cookieCounter;
     Vellum::Platform::Ref<Vellum::Platform::Text> gemCounter;
     Vellum::Platform::Ref<Vellum::Platform::Image> playerDataUIPFPImage;
+    Vellum::Platform::Ref<Vellum::Platform::Text> playerDisplayName;
 
     void updateCurrency();
     void changePFP(std::int32_t value);
+    // Shows AuthManager.DisplayName (on its first frame and after every rename).
+    void updateDisplayName();
 
     void updateCurrencyHandle(Vellum::EventArgs& args);
     void incrementCookies(Vellum::EventArgs& args);
     void changePFPNotifyHandler(Vellum::EventArgs& args);
+    void displayNameChangedHandler(Vellum::EventArgs& args);
 
     // Loot collected and not yet credited.
     std::int32_t pendingPieces() const { return stuffedCookies; }

@@ -95,6 +95,8 @@ inline constexpr const char* QuestEvent = "Quest Event";
 inline constexpr const char* CurrencyUpdate = "Currency Update";
 inline constexpr const char* CollectedLoot = "Collected Loot";
 inline constexpr const char* ChangeProfilePic = "Change Profile Pic";
+// Posted once a new display name is stored; no payload (listeners read AuthManager.DisplayName).
+inline constexpr const char* DisplayNameChanged = "Display Name Changed";
 inline constexpr const char* DailyQuestUpdate = "DailyQuest Update";
 inline constexpr const char* FriendshipUpdate = "Friendship Update";
 inline constexpr const char* PackGift = "Pack Gift";

@@ -143,6 +143,7 @@ Button& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
     name.alignment = TextAnchor::MiddleLeft;
     name.minFontSize = 18;  // a long name shrinks, then is cut with "…"
     preferSize(name.sceneObject(), {0, 40});
+    controller.playerDisplayName = &name;
 
     SceneObject& counters = row(right, "Counters", 8, {}, TextAnchor::MiddleLeft);
     preferSize(counters, {0, 58});

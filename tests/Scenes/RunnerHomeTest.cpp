@@ -15,12 +15,12 @@ TEST(RunnerHome, ANewPlayersHomeScreenFromTickleToEveryScreen) {
     Platform::Log::setStderrEnabled(false);
     TempDirectory dir;
     const std::vector<std::string> files = {
-        "home-empty.json",       "home-drops.json",         "home-swept.json",      "home-sleep.json",
-        "home-profile.json",     "home-collections.json",   "home-adventure.json",  "home-catmarket.json",
-        "home-gemstore.json",    "home-gacha.json",         "home-back.json",       "home-empty.png",
-        "home-cat.png",          "home-tickled.png",        "home-drops.png",       "home-swept.png",
-        "home-sleep.png",        "home-profile.png",        "home-profile-name.png", "home-profile-region.png",
-        "home-collections.png",  "home-back.png"};
+        "home-empty.json",       "home-drops.json",       "home-swept.json",       "home-sleep.json",
+        "home-profile.json",     "home-renamed.json",     "home-collections.json", "home-adventure.json",
+        "home-catmarket.json",   "home-gemstore.json",    "home-gacha.json",       "home-back.json",
+        "home-empty.png",        "home-cat.png",          "home-tickled.png",      "home-drops.png",
+        "home-swept.png",        "home-sleep.png",        "home-profile.png",      "home-profile-name.png",
+        "home-profile-region.png", "home-collections.png", "home-back.png"};
     std::string failure;
     Platform::LogCapture log;
     ASSERT_EQ(playSceneScript(dir.path() / "data", "home.txt", dir.path(), files, failure), 0) << failure;
@@ -48,6 +48,13 @@ TEST(RunnerHome, ANewPlayersHomeScreenFromTickleToEveryScreen) {
     EXPECT_EQ(profile["displayName"], "貓奴阿明");
     EXPECT_FALSE(profile["playerId"].is_null());
     EXPECT_EQ(profile["clipboard"], profile["playerId"]);
+    // The currency bar's name follows the rename at once, with no restart.
+    std::string barName = "(not shown)";
+    const auto renamed = read("home-renamed.json");
+    for (const auto& text : renamed["texts"]) {
+        if (text["name"] == "PlayerDisplayName") barName = text["text"].get<std::string>();
+    }
+    EXPECT_EQ(barName, "貓奴阿明");
 
     const std::pair<const char*, const char*> screens[] = {{"home-collections.json", "Collections"},
                                                            {"home-adventure.json", "Adventure"},
