@@ -1,4 +1,9 @@
 # Every library comes from a Debian package; see scripts/deps.sh for the package names.
+# The browser build (Emscripten) links the same libraries built from Debian's sources.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(spdlog REQUIRED)

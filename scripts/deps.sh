@@ -12,9 +12,18 @@ packages=(
   libcpp-httplib-dev libpq-dev libssl-dev postgresql
 )
 # `deps.sh --fuzz`: also the clang toolchain and libFuzzer that scripts/fuzz builds with.
-if [[ ${1:-} == --fuzz ]]; then
-  packages+=(clang-16 libclang-rt-16-dev)
-fi
+# `deps.sh --web`: also Emscripten and the host tools the web libraries' build uses (scripts/web);
+# `deps.sh --browser`: also Chromium, which the browser tests drive, and Node.js with npm.
+for option in "$@"; do
+  case $option in
+    --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
+    --web) packages+=(emscripten tcl) ;;
+    --browser)
+      packages+=(chromium)
+      command -v npm > /dev/null || packages+=(npm)
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "App/Application.hpp"
 
 #include "App/AppOptions.hpp"
+#include "App/BrowserRunner.hpp"
 #include "Platform/Locale.hpp"
 #include "App/GameSession.hpp"
 #include "App/HeadlessRunner.hpp"
@@ -12,6 +13,7 @@
 #include "Platform/Log.hpp"
 #include "Platform/QuitSignals.hpp"
 #include "Platform/Services/Embedded/ImportJournal.hpp"
+#include "Platform/Web/BrowserHost.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -67,6 +69,9 @@ int runApplication(int argc, char** argv) {
         std::printf("vellum %s\n", VELLUM_VERSION);
         return 0;
     }
+
+    // In a browser page the page's frames run the game, once its storage is read back.
+    if (Platform::Web::inBrowser()) return runInBrowser(options);
 
     // One game per data directory, for the whole run: taken before any file is read or written.
     const std::filesystem::path dataDirectory = options.dataDirectory.empty()

@@ -233,6 +233,15 @@ bool scrollIntoView(const SceneObject& object) {
 
 }  // namespace
 
+std::optional<std::pair<float, float>> screenPointOf(Engine& engine, const std::string& name) {
+    SceneObject* object = name.size() > 1 && name.back() == '*' ? firstPressable(engine, name.substr(0, name.size() - 1))
+                                                                : engine.find(name);
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    const auto p = screenPositionOf(*object);
+    if (!p) return std::nullopt;
+    return std::make_pair(p->x, p->y);
+}
+
 std::string textFromJsonFile(const std::string& file, const std::string& pointer, std::string& error) {
     // Never waiting on a pipe at the name, nor reading more than a dump could hold.
     const FileRead read = readFileUpTo(file, 64u << 20);

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vellum::Platform {
@@ -32,6 +34,11 @@ ParsedScript parseScript(const std::string& text);
 // another), as the verb `type-from` types it; empty with `error` set when the file, the place
 // or a text there is missing.
 std::string textFromJsonFile(const std::string& file, const std::string& pointer, std::string& error);
+
+// Where `tap NAME` touches: the logical screen point (origin bottom left, y up) of the active
+// object NAME (`NAME*`: the first pressable one whose name starts so); empty when there is
+// none or it has no place on the screen. The browser test taps there with a real touch.
+std::optional<std::pair<float, float>> screenPointOf(Platform::Engine& engine, const std::string& name);
 
 // Plays a script on a running engine at a fixed 60 frames per second of game time.
 // Verbs: wait, frames, wait-for, wait-ready, wait-log, click, type, type-from, touch, tap,

@@ -1,5 +1,7 @@
 #include "Platform/AtomicFile.hpp"
 
+#include "Platform/Web/BrowserStorage.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -61,6 +63,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view con
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    Web::noteStorageWrites();  // the browser build copies it into the browser's storage
     return true;
 }
 
@@ -118,9 +121,14 @@ std::optional<std::filesystem::path> keepAside(const std::filesystem::path& path
         std::filesystem::path aside = path;
         aside += ".damaged-" + std::to_string(stamp);
         if (attempt > 1) aside += "-" + std::to_string(attempt);
+#ifdef RENAME_NOREPLACE
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
         if (errno == EEXIST) continue;
-        if (errno == EINVAL || errno == ENOSYS) {
+        const bool noReplaceMissing = errno == EINVAL || errno == ENOSYS;
+#else
+        const bool noReplaceMissing = true;  // no renameat2 at all (the browser build)
+#endif
+        if (noReplaceMissing) {
             // A file system without RENAME_NOREPLACE: check first, then rename.
             struct stat existing {};
             if (::lstat(aside.c_str(), &existing) == 0) continue;

@@ -405,7 +405,8 @@ void Engine::forEachRunnable(Hook hook, const char* hookName) {
     runnable_.clear();
     for (auto& [component, life] : snapshot) {
         if (life.expired() || !component->isActiveAndEnabled()) continue;
-        guarded(*component, hookName, [&] { hook(*component); });
+        auto& target = *component;  // a plain reference: lambdas capture it on every compiler
+        guarded(target, hookName, [&] { hook(target); });
     }
     runnable_ = std::move(snapshot);
 }

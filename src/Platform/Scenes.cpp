@@ -140,7 +140,8 @@ void SceneManager::activate(AsyncOperation& operation) {
     if (!failed) Log::info("Scene \"" + operation.sceneName_ + "\" loaded.");
     operation.finish(failed);
     auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) {
+    for (auto& [id, bound] : listeners) {
+        auto& listener = bound;  // a plain reference: lambdas capture it on every compiler
         notify(info.name, "a scene-loaded listener", [&] { listener(info, operation.mode_); });
     }
 }

@@ -568,7 +568,8 @@ void deliver(Component& receiver, const char* hook, F&& call) {
 void PhysicsWorld::Impl::dispatch(const Event& e) {
     auto side = [&](Collider2D& self, Collider2D& other, Vec2 relativeVelocity) {
         auto receivers = receiversOf(self);
-        for (auto& [ref, receiver] : receivers) {
+        for (auto& [ref, bound] : receivers) {
+            auto& receiver = bound;  // a plain reference: lambdas capture it on every compiler
             Component* component = ref.get();
             if (!component || !component->isActiveAndEnabled()) continue;
             if (e.trigger) {

@@ -1,6 +1,7 @@
 #include "Platform/Services/Embedded/Backend.hpp"
 
 #include "Platform/Services/Embedded/Sqlite.hpp"
+#include "Platform/Web/BrowserStorage.hpp"
 
 namespace Vellum::Platform::Embedded {
 
@@ -47,6 +48,7 @@ void Backend::noteWrites() {
     const std::int64_t writes = connection_->totalChanges();
     if (writes == writesSeen_) return;
     writesSeen_ = writes;
+    Web::noteStorageWrites();  // the browser build copies the commit into the browser's storage
     std::unique_ptr<SqliteConnection>* connection = &connection_;
     executor_.whenQuiet(quietCheckpoint_, [connection] { checkpoint(*connection); });
 }
@@ -55,6 +57,7 @@ void Backend::checkpoint(std::unique_ptr<SqliteConnection>& connection) {
     if (!connection) return;
     try {
         connection->checkpoint();
+        Web::noteStorageWrites();
     } catch (const std::exception& e) {
         // Nothing is lost: the commits stay in the log, and the next checkpoint takes them.
         Log::error(std::string("Services: cannot copy the write-ahead log into the database: ") + e.what());

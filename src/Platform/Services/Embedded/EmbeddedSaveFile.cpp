@@ -73,7 +73,10 @@ std::map<std::string, PreferenceValue> readPreferences(const std::filesystem::pa
 // The preference file as the preference store writes it.
 std::string preferencesText(const std::map<std::string, PreferenceValue>& preferences) {
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : preferences) std::visit([&](const auto& v) { json[key] = v; }, value);
+    for (const auto& [name, value] : preferences) {
+        const auto& key = name;  // a plain reference: lambdas capture it on every compiler
+        std::visit([&](const auto& v) { json[key] = v; }, value);
+    }
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/DataDirectory.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -147,7 +148,13 @@ std::string randomHex(std::size_t bytes) {
     std::vector<unsigned char> raw(bytes);
     std::size_t filled = 0;
     while (filled < bytes) {
+#ifdef __EMSCRIPTEN__
+        // The browser's crypto.getRandomValues, at most 256 bytes a call.
+        const std::size_t want = std::min<std::size_t>(bytes - filled, 256);
+        const ssize_t got = ::getentropy(raw.data() + filled, want) == 0 ? static_cast<ssize_t>(want) : -1;
+#else
         const ssize_t got = ::getrandom(raw.data() + filled, bytes - filled, 0);
+#endif
         if (got < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error(std::string("no random bytes from the system: ") + std::strerror(errno));

@@ -63,7 +63,8 @@ const Json& member(const Json& object, const char* key, Json::value_t type, cons
 }
 
 void onlyMembers(const Json& object, std::initializer_list<const char*> allowed, const char* where) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& entry : object.items()) {
+        const auto& key = entry.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; })) {
             refuse(std::string("holds an unknown entry \"") + key + "\" in " + where);
         }
@@ -228,7 +229,8 @@ std::string encodeSave(const SaveContents& save) {
         payload["cloud"][key] = {{"map", textMap(*map)}};
     }
     payload["preferences"] = Json::object();
-    for (const auto& [key, value] : save.preferences) {
+    for (const auto& [name, value] : save.preferences) {
+        const auto& key = name;  // a plain reference: lambdas capture it on every compiler
         std::visit([&](const auto& v) { payload["preferences"][key] = v; }, value);
     }
     payload["files"] = Json::object();

@@ -11,6 +11,9 @@ namespace Vellum::Platform::Embedded {
 
 // One background thread running jobs one after another, in submission order.
 // Destruction runs every job already submitted, then joins the thread.
+// The browser build has no threads: there a job runs on the calling (main) thread as it is
+// posted, still one after another in submission order, and the quiet job on a browser timer
+// (Platform/Web/Browser/SerialExecutorBrowser.cpp).
 class SerialExecutor {
 public:
     SerialExecutor();
@@ -40,6 +43,10 @@ private:
     std::chrono::milliseconds quiet_{0};
     bool busy_ = false;
     bool stopping_ = false;
+#ifdef __EMSCRIPTEN__
+    int quietTimer_ = 0;  // the browser timer of the quiet job, 0 when none
+    static void quietTimerFired(void* self);
+#endif
     std::thread thread_;  // last: starts once the members above exist
 };
 

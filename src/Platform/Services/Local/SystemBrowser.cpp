@@ -2,14 +2,20 @@
 
 #include "Platform/Log.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace Vellum::Platform::Local {
 
@@ -36,6 +42,11 @@ bool SystemBrowser::openUrl(const std::string& url) {
     opened_.push_back(url);
     if (recordOnly_) return true;
 
+#ifdef __EMSCRIPTEN__
+    // In the browser build the page opens it in a new tab.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     // The address is one argument of the opener: no shell ever sees it.
     std::string program = "xdg-open";
     std::string argument = url;
@@ -48,14 +59,17 @@ bool SystemBrowser::openUrl(const std::string& url) {
     }
     children_.push_back(child);
     return true;
+#endif
 }
 
 void SystemBrowser::reapFinished() {
+#ifndef __EMSCRIPTEN__
     std::erase_if(children_, [](pid_t child) {
         int status = 0;
         const pid_t done = ::waitpid(child, &status, WNOHANG);
         return done == child || (done < 0 && errno == ECHILD);
     });
+#endif
 }
 
 }  // namespace Vellum::Platform::Local

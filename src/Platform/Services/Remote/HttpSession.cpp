@@ -87,8 +87,11 @@ HttpSession::HttpSession(ServicesUrl url, HttpPatience patience, const std::stri
     : connection_(std::make_unique<Connection>(url.origin())), url_(std::move(url)), patience_(patience) {
     auto& client = connection_->client;
     // An https server must show a certificate for its name that chains to a trusted one.
+    // (The browser build has no TLS of its own: it reaches no server yet.)
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
     client.enable_server_certificate_verification(true);
     if (!caFile.empty()) client.set_ca_cert_path(caFile.c_str());
+#endif
     const auto split = [](std::chrono::milliseconds ms) {
         return std::pair<time_t, time_t>(static_cast<time_t>(ms.count() / 1000),
                                          static_cast<time_t>((ms.count() % 1000) * 1000));
