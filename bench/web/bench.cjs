@@ -10,7 +10,7 @@ const puppeteer = require("puppeteer-core");
 
 const url = process.argv[2];
 const runs = Number(process.env.VELLUM_WEB_BENCH_RUNS || 3);
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PHONE = { width: 390, height: 844, deviceScaleFactor: Number(process.env.VELLUM_WEB_BENCH_DPR || 3), isMobile: true, hasTouch: true };
 const UNCOVERED = 'Loading overlay "DefaultLoadingUI" closed';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -57,7 +57,7 @@ async function main() {
   const setup = await page.evaluate(() => Module.vellumRun([
     "wait-for AnonymousSignInButton 30", "click AnonymousSignInButton", "wait-for TOSPanel 30", "click AcceptToSButton",
     "wait-for ChooseNamePanel 10", 'type NameInputField "小貓咪"', "click ConfirmNameButton",
-    "wait-for PlayerDisplayName 30", "finish-tutorial", "wait 2"].join("\n")));
+    "wait-for PlayerDisplayName 30", "finish-tutorial", "own-cat 30", "wait 2"].join("\n")));
   if (setup.status !== 0) throw new Error("setting the player up failed: " + setup.failure);
   await page.evaluate(() => navigator.serviceWorker.ready);
   for (let i = 0; i < 100; ++i) {
@@ -89,14 +89,25 @@ async function main() {
     for (let i = 0; i < 80; ++i) lines.push('tap "Cat Renderer"', "wait 0.25");
     return Module.vellumRun(lines.join("\n") + "\nwait 5");
   });
+  if (tickle.status !== 0) throw new Error("tickling the cat failed: " + tickle.failure);
   const drops = tickle.dump && tickle.dump.loot ? tickle.dump.loot.length : 0;
-  // The browser's own frames for 5 s, then 600 frames stepped as fast as the page runs them.
-  const frames = await page.evaluate(() => new Promise((resolve) => {
-    let n = 0;
-    const t0 = performance.now();
-    const count = () => { ++n; if (performance.now() - t0 < 5000) requestAnimationFrame(count); else resolve(n / ((performance.now() - t0) / 1000)); };
-    requestAnimationFrame(count);
-  }));
+  // The game's frames on the page's animation frames for 10 s, then 600 frames stepped as fast
+  // as the page runs them.
+  const framesAt = () => page.evaluate(() => ({ frames: Module.vellumRequest({}).dump.webFrames, t: performance.now() }));
+  // The first frames after the script catch up with the real time it took: let them settle.
+  let last = 0;
+  for (let i = 0; i < 20; ++i) {
+    const x = await framesAt();
+    await sleep(2000);
+    const y = await framesAt();
+    const rate = (y.frames - x.frames) / ((y.t - x.t) / 1000);
+    if (rate > 1 && Math.abs(rate - last) < 0.2 * rate) break;
+    last = rate;
+  }
+  const a = await framesAt();
+  await sleep(10000);
+  const b = await framesAt();
+  const frames = (b.frames - a.frames) / ((b.t - a.t) / 1000);
   const stepped = await page.evaluate(() => {
     const t0 = performance.now();
     Module.vellumRequest({ lines: "frames 600", paced: false });

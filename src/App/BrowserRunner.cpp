@@ -79,6 +79,8 @@ private:
                                   {"failures", s.failures}, {"lastError", s.lastError}}
                 .dump();
         });
+        // The frames the page has stepped (its frame rate, measured from outside).
+        stateDump(engine).add("webFrames", [&engine] { return std::to_string(engine.time().frameCount()); });
         // A hidden page is a paused game: its pause hooks store the preferences and the
         // database, and the page copies them into the browser's storage.
         Web::onPageHidden([&engine](bool hidden) { engine.setApplicationPaused(hidden); });
