@@ -82,36 +82,35 @@ async function main() {
     returning.push(await timeLoad(page, () => page.reload({ waitUntil: "load" })));
   }
 
-  // 50 drops on the home screen: the cat tickled until they lie there.
+  // 50 drops on the home screen: the cat tickled by touch until they lie there. (Not through
+  // the runner: a script's frames are drawn in one call, and a software GPU then takes a long
+  // time to show them all, which would stall the page's frames measured here.)
+  await page.reload({ waitUntil: "load" });
   await started(page);
-  const tickle = await page.evaluate(() => {
-    let lines = ["wait 3"];
-    for (let i = 0; i < 80; ++i) lines.push('tap "Cat Renderer"', "wait 0.25");
-    return Module.vellumRun(lines.join("\n") + "\nwait 5");
-  });
-  if (tickle.status !== 0) throw new Error("tickling the cat failed: " + tickle.failure);
-  const drops = tickle.dump && tickle.dump.loot ? tickle.dump.loot.length : 0;
-  // The game's frames on the page's animation frames for 10 s, then 600 frames stepped as fast
-  // as the page runs them.
-  const framesAt = () => page.evaluate(() => ({ frames: Module.vellumRequest({}).dump.webFrames, t: performance.now() }));
-  // The first frames after the script catch up with the real time it took: let them settle.
-  let last = 0;
-  for (let i = 0; i < 20; ++i) {
-    const x = await framesAt();
-    await sleep(2000);
-    const y = await framesAt();
-    const rate = (y.frames - x.frames) / ((y.t - x.t) / 1000);
-    if (rate > 1 && Math.abs(rate - last) < 0.2 * rate) break;
-    last = rate;
+  for (let i = 0; i < 300; ++i) {
+    const d = await page.evaluate(() => Module.vellumRequest({}).dump);
+    if (d.screen === "GamePlay") break;
+    await sleep(100);
   }
+  await sleep(3000);
+  let drops = 0;
+  for (let i = 0; i < 200 && drops < 50; ++i) {
+    const p = await page.evaluate(() => Module.vellumLocate(["Cat Renderer"]).points["Cat Renderer"]);
+    if (p) await page.touchscreen.tap(p.x, p.y);
+    await sleep(250);
+    drops = (await page.evaluate(() => Module.vellumRequest({}).dump.loot)).length;
+  }
+  await sleep(5000);
+  const framesAt = () => page.evaluate(() => ({ frames: Module.vellumRequest({}).dump.webFrames, t: performance.now() }));
   const a = await framesAt();
   await sleep(10000);
   const b = await framesAt();
   const frames = (b.frames - a.frames) / ((b.t - a.t) / 1000);
+  drops = (await page.evaluate(() => Module.vellumRequest({}).dump.loot)).length;
   const stepped = await page.evaluate(() => {
     const t0 = performance.now();
-    Module.vellumRequest({ lines: "frames 600", paced: false });
-    return (performance.now() - t0) / 600;
+    Module.vellumRequest({ lines: "frames 300", paced: false });
+    return (performance.now() - t0) / 300;
   });
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
