@@ -48,8 +48,10 @@ struct Entry {
 // Entries stay where they are while a listener attaches under a new name during a dispatch.
 using ListenerTable = std::vector<std::unique_ptr<Entry>>;
 
-// The bus's one table, kept for the process (constant-initialised: no guard on the hot path).
-constinit ListenerTable g_table;
+// The bus's one table, kept for the process. A namespace-scope object, so no guard on the hot
+// path; not `constinit`, which the browser build's standard library (a vector without a
+// constexpr constructor) cannot meet.
+ListenerTable g_table;
 
 ListenerTable& table() { return g_table; }
 
