@@ -42,6 +42,7 @@ struct Options {
     std::string economy;
     int threads = 64;
     int dbConnections = 16;
+    std::int64_t purgeInactiveDays = 0;  // > 0: purge, then exit instead of serving
 };
 
 void addOptions(CLI::App& cli, Options& options) {
@@ -63,6 +64,10 @@ void addOptions(CLI::App& cli, Options& options) {
     cli.add_option("--threads", options.threads, "request threads (one per open connection)")->check(CLI::Range(1, 1024));
     cli.add_option("--db-connections", options.dbConnections, "PostgreSQL connections the request threads share")
         ->check(CLI::Range(1, 256));
+    cli.add_option("--purge-inactive", options.purgeInactiveDays,
+                   "remove the players who signed in only anonymously and not for DAYS days, then exit")
+        ->type_name("DAYS")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{36500}));
 }
 
 // Waits for SIGTERM or SIGINT on a thread of its own (the signals are blocked everywhere
@@ -162,6 +167,14 @@ int runServer(int argc, char** argv) {
         StoreSettings storeSettings;
         storeSettings.accessTokenSeconds = options.tokenSeconds;
         Store store(*pool, economy, storeSettings);
+        if (options.purgeInactiveDays > 0) {
+            const std::int64_t removed = store.purgeInactive(options.purgeInactiveDays);
+            store.purgeExpired();
+            Log::info("vellum-server: removed " + std::to_string(removed) + " anonymous players not seen for " +
+                      std::to_string(options.purgeInactiveDays) + " days");
+            std::cout << "vellum-server: removed " << removed << " inactive anonymous players" << std::endl;
+            return 0;
+        }
         ApiSettings apiSettings;
         apiSettings.ratePerSecond = options.rateLimit;
         apiSettings.burst = options.burst;

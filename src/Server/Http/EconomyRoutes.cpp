@@ -61,7 +61,9 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
         const auto data = body.find("instanceData");
         const TextMap instanceData = data == body.end() ? TextMap{} : Requests::textMap(*data, "the instance data");
         answerOnce(store, request, response, playerId, [&](SqlConnection& db) {
-            return StoredAnswer{201, dump(itemJson(store.addItem(db, playerId, definitionId, playerItemId, instanceData)))};
+            const Item item = store.addItem(db, playerId, definitionId, playerItemId, instanceData);
+            store.requireInventoryQuota(db, playerId);
+            return StoredAnswer{201, dump(itemJson(item))};
         });
     }));
     server.Put(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {

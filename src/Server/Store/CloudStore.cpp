@@ -98,10 +98,19 @@ std::int64_t Store::writeCloudRow(SqlConnection& db, const std::string& playerId
     return result[0].integer(0);
 }
 
-void Store::requireCloudKeyCount(SqlConnection& db, const std::string& playerId) {
-    const auto count = db.exec("SELECT count(*) FROM cloud_data WHERE player_id = $1", {playerId});
-    if (!count.empty() && static_cast<std::size_t>(count[0].integer(0)) > Limits::maxKeysPerPlayer) {
-        throw Refusal(ServiceErrorCode::LimitExceeded, "a player keeps at most 1000 keys");
+void Store::requireCloudQuota(SqlConnection& db, const std::string& playerId) {
+    const auto& quotas = settings_.quotas;
+    const auto kept =
+        db.exec("SELECT count(*), coalesce(sum(length(cloud_key) + length(value)), 0) FROM cloud_data WHERE player_id = $1",
+                {playerId});
+    if (kept.empty()) return;
+    if (static_cast<std::size_t>(kept[0].integer(0)) > quotas.cloudKeys) {
+        throw Refusal(ServiceErrorCode::LimitExceeded, "a player keeps at most " + std::to_string(quotas.cloudKeys) + " keys",
+                      "quota");
+    }
+    if (static_cast<std::size_t>(kept[0].integer(1)) > quotas.cloudBytes) {
+        throw Refusal(ServiceErrorCode::LimitExceeded,
+                      "a player keeps at most " + std::to_string(quotas.cloudBytes / 1024) + " KiB in the cloud store", "quota");
     }
 }
 
@@ -117,15 +126,15 @@ std::map<std::string, std::int64_t> Store::cloudSave(const std::string& playerId
         if (version < 0) throw Refusal(ServiceErrorCode::InvalidArgument, "a version is 0 or more");
     }
     return pool_.transaction([&](SqlConnection& db) {
-        // The player's saves take turns, so the key count below is the one this save leaves.
-        db.exec("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
+        // The player's saves take turns, so the quota below is judged on what this save leaves.
+        lockPlayer(db, playerId);
         std::map<std::string, std::int64_t> saved;
         for (const auto& [key, row] : rows) {
             const auto expected = versions.find(*key);
             const auto version = expected == versions.end() ? std::nullopt : std::optional<std::int64_t>(expected->second);
             saved.emplace(*key, writeCloudRow(db, playerId, *key, row, version));
         }
-        requireCloudKeyCount(db, playerId);
+        requireCloudQuota(db, playerId);
         return saved;
     });
 }

@@ -117,8 +117,11 @@ Item Store::updateItem(const std::string& playerId, const std::string& playerIte
                        std::optional<std::int64_t> version) {
     requireItemId(playerItemId);
     instanceJson(instanceData, playerItemId);  // refused before a transaction is begun
-    return pool_.transaction(
-        [&](SqlConnection& db) { return updateItemIn(db, playerId, playerItemId, instanceData, version); });
+    return pool_.transaction([&](SqlConnection& db) {
+        Item item = updateItemIn(db, playerId, playerItemId, instanceData, version);
+        requireInventoryQuota(db, playerId);
+        return item;
+    });
 }
 
 Item Store::updateItemIn(SqlConnection& db, const std::string& playerId, const std::string& playerItemId,
@@ -147,6 +150,24 @@ void Store::deleteItemIn(SqlConnection& db, const std::string& playerId, const s
         " AND (CAST($3 AS BIGINT) IS NULL OR version = CAST($3 AS BIGINT)) RETURNING version",
         {playerId, playerItemId, optionalVersion(version)});
     if (gone.empty()) refuseMissingOrStale(db, playerId, playerItemId);
+}
+
+void Store::requireInventoryQuota(SqlConnection& db, const std::string& playerId) {
+    // Two writes of one player at once: the second counts after the first has committed.
+    lockPlayer(db, playerId);
+    const auto& quotas = settings_.quotas;
+    const auto kept = db.exec(
+        "SELECT count(*), coalesce(sum(length(player_item_id) + length(instance_data)), 0) FROM inventory WHERE player_id = $1",
+        {playerId});
+    if (kept.empty()) return;
+    if (static_cast<std::size_t>(kept[0].integer(0)) > quotas.items) {
+        throw Refusal(ServiceErrorCode::LimitExceeded, "a player keeps at most " + std::to_string(quotas.items) + " items",
+                      "quota");
+    }
+    if (static_cast<std::size_t>(kept[0].integer(1)) > quotas.itemBytes) {
+        throw Refusal(ServiceErrorCode::LimitExceeded,
+                      "a player keeps at most " + std::to_string(quotas.itemBytes / 1024) + " KiB of item data", "quota");
+    }
 }
 
 }  // namespace Vellum::Server

@@ -13,7 +13,7 @@ namespace {
 // Each entry takes the schema from version (index) to version (index + 1). Entries are
 // never edited once released: a change to the schema is a new entry. "{{ROW_ID}}" is the
 // one thing the two stores spell differently: an auto-numbered primary key.
-constexpr std::array<std::string_view, 3> kMigrations = {
+constexpr std::array<std::string_view, 4> kMigrations = {
     // 1: players and their sessions, the economy, the cloud store, idempotent answers,
     // transfer codes and the shared documents.
     R"sql(
@@ -101,6 +101,15 @@ CREATE TABLE retired_refresh_tokens (
     retired_at   BIGINT NOT NULL
 );
 CREATE INDEX retired_refresh_by_session ON retired_refresh_tokens(session_id);
+)sql",
+    // 4: when a player last signed in or refreshed a session (inactive anonymous players can
+    // be purged). A player with sessions from before counts as seen when the newest of them
+    // expires: never purged sooner than they could have been using it.
+    R"sql(
+ALTER TABLE players ADD COLUMN last_seen_at BIGINT;
+UPDATE players SET last_seen_at = coalesce(
+    (SELECT max(s.refresh_expires_at) FROM sessions s WHERE s.player_id = players.player_id), created_at);
+CREATE INDEX players_by_last_seen ON players(last_seen_at);
 )sql",
 };
 

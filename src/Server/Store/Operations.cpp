@@ -26,7 +26,7 @@ OperationOutcome Store::applyOperation(SqlConnection& db, const std::string& pla
     }
     // One player's operations take turns (as their cloud saves do): the checks below see what
     // the one before left, and two operations never wait on each other's rows in a cycle.
-    db.exec("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
+    lockPlayer(db, playerId);
     OperationOutcome outcome;
     std::map<std::string, std::int64_t> balances;
     auto row = cloudRows.begin();
@@ -52,7 +52,8 @@ OperationOutcome Store::applyOperation(SqlConnection& db, const std::string& pla
                 break;
         }
     }
-    if (!cloudRows.empty()) requireCloudKeyCount(db, playerId);
+    if (!cloudRows.empty()) requireCloudQuota(db, playerId);
+    if (!outcome.items.empty()) requireInventoryQuota(db, playerId);
     for (const auto& [currencyId, balance] : balances) outcome.balances.push_back({currencyId, balance});
     return outcome;
 }

@@ -76,7 +76,9 @@ std::string normalizedCode(const std::string& typed) {
 
 std::string Store::createPlayer(SqlConnection& db, const std::string& environment) {
     const std::string playerId = randomHex(kPlayerIdBytes);
-    db.exec("INSERT INTO players (player_id, environment, created_at) VALUES ($1, $2, $3)", {playerId, environment, now()});
+    const std::int64_t at = now();
+    db.exec("INSERT INTO players (player_id, environment, created_at, last_seen_at) VALUES ($1, $2, $3, $3)",
+            {playerId, environment, at});
     return playerId;
 }
 
@@ -88,6 +90,7 @@ Session Store::startSession(SqlConnection& db, const std::string& playerId) {
         " VALUES ($1, $2, $3, $4, $5, $6)",
         {randomHex(kPlayerIdBytes), playerId, sha256Hex(session.accessToken), at + settings_.accessTokenSeconds,
          sha256Hex(session.refreshToken), at + settings_.refreshTokenSeconds});
+    db.exec("UPDATE players SET last_seen_at = $2 WHERE player_id = $1", {playerId, at});
     return session;
 }
 
@@ -145,6 +148,7 @@ Session Store::refresh(const std::string& environment, const std::string& refres
             " previous_refresh_hash = $5 WHERE session_id = $6",
             {sha256Hex(next.accessToken), at + settings_.accessTokenSeconds, sha256Hex(next.refreshToken),
              at + settings_.refreshTokenSeconds, presented, sessionId});
+        db.exec("UPDATE players SET last_seen_at = $2 WHERE player_id = $1", {next.playerId, at});
         return next;
     });
     if (!endedPlayer.empty()) {

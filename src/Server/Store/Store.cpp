@@ -59,4 +59,22 @@ void Store::purgeExpired() {
     });
 }
 
+std::int64_t Store::purgeInactive(std::int64_t days) {
+    if (days < 1) throw Refusal(ServiceErrorCode::InvalidArgument, "inactive players are purged after 1 day at the least");
+    const std::int64_t before = now() - days * 24 * 3600;
+    // Their sessions, retired tokens, transfer codes, balances, items, cloud values and kept
+    // answers go with them (the foreign keys cascade).
+    return pool_.transaction([&](SqlConnection& db) {
+        const auto gone = db.exec(
+            "DELETE FROM players WHERE last_seen_at < $1"
+            " AND NOT EXISTS (SELECT 1 FROM social_links l WHERE l.player_id = players.player_id) RETURNING player_id",
+            {before});
+        return static_cast<std::int64_t>(gone.size());
+    });
+}
+
+void Store::lockPlayer(SqlConnection& db, const std::string& playerId) {
+    db.exec("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
+}
+
 }  // namespace Vellum::Server

@@ -20,12 +20,21 @@ namespace Vellum::Server {
 
 using TextMap = std::map<std::string, std::string>;
 
+// What one player may keep: past these a write is refused (409 LimitExceeded, subject "quota").
+struct PlayerQuotas {
+    std::size_t cloudKeys = 1000;
+    std::size_t cloudBytes = 2 * 1024 * 1024;  // the values, as stored
+    std::size_t items = 2000;
+    std::size_t itemBytes = 4 * 1024 * 1024;  // the instance data, as stored
+};
+
 struct StoreSettings {
     std::int64_t accessTokenSeconds = 3600;
     std::int64_t refreshTokenSeconds = 30 * 24 * 3600;
     std::int64_t transferCodeSeconds = 24 * 3600;
     std::int64_t idempotencySeconds = 24 * 3600;
     std::int64_t maxBalance = std::numeric_limits<std::int64_t>::max();
+    PlayerQuotas quotas;
     // Unix seconds; tests move it by hand.
     std::function<std::int64_t()> clock;
 };
@@ -142,6 +151,10 @@ public:
     OperationOutcome applyOperation(SqlConnection& db, const std::string& playerId,
                                     const std::vector<Platform::OperationChange>& changes);
 
+    // Refuses the caller's transaction when the player keeps more items or instance data than
+    // the quota allows (run after the writes, with the player's row locked).
+    void requireInventoryQuota(SqlConnection& db, const std::string& playerId);
+
     // Documents.
     Document document(const std::string& collection, const std::string& documentId);
 
@@ -153,6 +166,9 @@ public:
 
     // Forgets expired sessions, codes and kept answers.
     void purgeExpired();
+    // Removes the players who signed in only anonymously and have not signed in (nor refreshed
+    // a session) for `days` days, with everything they kept; answers how many.
+    std::int64_t purgeInactive(std::int64_t days);
 
 private:
     Item updateItemIn(SqlConnection& db, const std::string& playerId, const std::string& playerItemId,
@@ -166,7 +182,8 @@ private:
     static CloudRow cloudRow(const std::string& key, const CloudValue& value);
     static std::int64_t writeCloudRow(SqlConnection& db, const std::string& playerId, const std::string& key,
                                       const CloudRow& row, std::optional<std::int64_t> version);
-    static void requireCloudKeyCount(SqlConnection& db, const std::string& playerId);
+    void requireCloudQuota(SqlConnection& db, const std::string& playerId);
+    static void lockPlayer(SqlConnection& db, const std::string& playerId);
 
     Session startSession(SqlConnection& db, const std::string& playerId);
     std::string createPlayer(SqlConnection& db, const std::string& environment);
