@@ -14,10 +14,13 @@ packages=(
 # `deps.sh --fuzz`: also the clang toolchain and libFuzzer that scripts/fuzz builds with.
 # `deps.sh --web`: also Emscripten and the host tools the web libraries' build uses (scripts/web);
 # `deps.sh --browser`: also Chromium, which the browser tests drive, and Node.js with npm.
+# `deps.sh --package`: also what scripts/package and its install test use (the shared-library
+# dependencies of a .deb, and the desktop entry's and AppStream metadata's validators).
 for option in "$@"; do
   case $option in
     --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
     --web) packages+=(emscripten tcl) ;;
+    --package) packages+=(dpkg-dev desktop-file-utils appstream systemd curl) ;;
     --browser)
       packages+=(chromium)
       command -v npm > /dev/null || packages+=(npm)
