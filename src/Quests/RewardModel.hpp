@@ -23,4 +23,8 @@ public:
     std::string optionalData;
     std::int32_t count = 0;
     RewardType rewardType = RewardType::item;
+    // How the card shows it, set by the summon: a cat already held pays this many star
+    // fragments instead ("碎片 ×15"), and the guarantee's prize is marked.
+    std::int32_t starFragments = 0;
+    bool guaranteePrize = false;
 };

@@ -11,6 +11,7 @@
 #include "Platform/UI/Text.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
+#include "Scenes/SummonRevealPanel.hpp"
 #include "Scenes/SummonWidgets.hpp"
 #include "Scenes/Widgets.hpp"
 #include "Summon/GachaDisplay.hpp"
@@ -18,6 +19,7 @@
 #include "Summon/GachaOddsView.hpp"
 #include "Summon/PickUpManager.hpp"
 #include "Summon/RewardController.hpp"
+#include "Summon/SummonReveal.hpp"
 #include "Summon/TurnTablePlay.hpp"
 
 namespace Vellum::Scenes {
@@ -271,11 +273,13 @@ void buildGachaScreen(Engine& engine) {
     GachaOddsView& oddsView = buildOddsPanel(engine, root);
     TurnTablePlay& table = buildTurnTable(engine, root);
     RewardController& rewards = buildRewardPanel(engine);
+    SummonReveal& reveal = buildSummonReveal(engine, rewards);
 
     auto& manager = screen.addComponent<GachaManager>();
     manager.buttonUI = &display;
     manager.bulletinBoard = &board;
     manager.rewardController = &rewards;
+    manager.reveal = &reveal;
     manager.summonTicketsText = &tickets;
     manager.gemsText = &gems;
     manager.summonButtons = {Ref<Button>(&once), Ref<Button>(&ten)};

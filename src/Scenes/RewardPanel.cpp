@@ -1,5 +1,6 @@
 #include "Scenes/RewardPanel.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
@@ -47,10 +48,19 @@ SceneObject& buildCardTemplate(Engine& engine, SceneObject& content, Vec2 size) 
     auto& icon = picture(engine, "Icon", card, {0, 22}, {84, 84}, uiArt("reward_placeholder.png"));
     auto& name = label(engine, "NameText", card, {0, -size.y / 2 + 44}, {size.x - 8, 24}, "", 16);
     name.wrap = false;
+    // The guarantee's prize wears a gold badge on its top edge.
+    SceneObject& mark = element(engine, "GuaranteeMark", card, {0, size.y / 2 - 4}, {92, 26});
+    mark.addComponent<Image>().color = {1.0f, 0.83f, 0.31f, 1};
+    auto& markText = label(engine, "Text", mark, {0, 0}, {86, 24}, "", 16);
+    markText.wrap = false;
+    markText.fit = TextFit::Shrink;
+    Vellum::SetText(markText, "Summon.GuaranteeBadge");
+    mark.SetActive(false);
     auto& item = card.addComponent<RewardItemController>();
     item.rewardIcon = &icon;
     item.rewardCountText = &count;
     item.rewardNameText = &name;
+    item.guaranteeMark = &mark;
     card.SetActive(false);
     return card;
 }

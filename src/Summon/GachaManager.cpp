@@ -21,6 +21,7 @@
 #include "Summon/PickUpManager.hpp"
 #include "Summon/RewardController.hpp"
 #include "Summon/SummonCalendar.hpp"
+#include "Summon/SummonReveal.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -220,11 +221,14 @@ void GachaManager::startGacha(int times, std::int32_t cost) {
     counterBeforeSummon_ = gachaCount;
     lastBeforeSummon_ = lastSummon_;
     std::vector<GachaModel> won;
+    std::vector<bool> guarantee;
     for (int pass = 0; pass < times; ++pass) {
         if (!gaveGrandPrice) {
             ++gachaCount;
             if (gachaCount == kGuaranteeDraws) {
                 won.push_back(_currentAvailableGacha[0]);
+                guarantee.resize(won.size(), false);
+                guarantee.back() = true;
                 gachaCount = 0;
                 gaveGrandPrice = true;
             }
@@ -237,6 +241,8 @@ void GachaManager::startGacha(int times, std::int32_t cost) {
     // the screen opened with.
     if (bulletinBoard) bulletinBoard->showGuaranteeProgress(gachaCount);
     drawsOfSummon_ = times;
+    guarantee.resize(won.size(), false);
+    guaranteeDraws_ = std::move(guarantee);
     giveReward(won, cost);
 }
 
@@ -246,10 +252,13 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
     // never keeps the rewards after it from the player.
     SummonGrant grant;
     auto* cats = CatDataManager::IsInitialized() ? &CatDataManager::Instance() : nullptr;
-    for (const GachaModel& reward : won) {
+    const std::vector<bool> guarantee = std::exchange(guaranteeDraws_, {});
+    for (std::size_t index = 0; index < won.size(); ++index) {
+        const GachaModel& reward = won[index];
         RewardModel card;
         card.rewardType = reward.type;
         card.count = reward.counts;
+        card.guaranteePrize = index < guarantee.size() && guarantee[index];
         if (reward.isEmpty()) {
             Log::error("Summon: a draw fell past every weight and gave nothing");
             continue;
@@ -285,6 +294,7 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
                     }
                     addKeepingInRange(staged->second.first.starFragments, fragments->second,
                                       "The star fragments of cat " + std::to_string(cat->id));
+                    card.starFragments = fragments->second;
                 } else {
                     grant.cats.emplace(cat->id, std::make_pair(*cat, true));
                 }
@@ -347,7 +357,8 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
             return;
         }
         if (done.succeeded()) {
-            if (screen->rewardController) screen->rewardController->ShowRewards(grant.cards, nullptr);
+            if (screen->reveal) screen->reveal->Play(grant.cards);
+            else if (screen->rewardController) screen->rewardController->ShowRewards(grant.cards, nullptr);
         } else {
             // The draws were not made.
             screen->gachaCount = screen->counterBeforeSummon_;

@@ -23,6 +23,7 @@ struct TextAssetResult;
 class GachaDisplay;
 class PickUpManager;
 class RewardController;
+class SummonReveal;
 
 // The summon: the current month's entry of the summon table, the price check and charge,
 // weighted draws with a guarantee counter, and the grant of what was won (gifts, cats or
@@ -48,6 +49,8 @@ public:
     Vellum::Platform::Ref<GachaDisplay> buttonUI;
     Vellum::Platform::Ref<PickUpManager> bulletinBoard;
     Vellum::Platform::Ref<RewardController> rewardController;
+    // Plays a granted summon before its reward panel (optional: without it the panel opens at once).
+    Vellum::Platform::Ref<SummonReveal> reveal;
     Vellum::Platform::Ref<Vellum::Platform::Text> summonTicketsText;
     Vellum::Platform::Ref<Vellum::Platform::Text> gemsText;
     // The buttons that start a summon: closed while the table cannot be used or a charge is under way.
@@ -96,6 +99,7 @@ private:
     // What a refused summon puts back.
     std::int32_t counterBeforeSummon_ = 0;
     std::vector<GachaModel> lastBeforeSummon_;
+    std::vector<bool> guaranteeDraws_;  // which entries of the summon being granted are the guarantee's prize
     int drawsOfSummon_ = 0;  // the draws of the summon being granted (one quest event each)
     bool charging_ = false;
     bool listening_ = false;

@@ -29,7 +29,10 @@ void registerRewardDump(Platform::Engine& engine) {
         for (auto* panel : engine->findObjectsOfType<RewardController>(true)) {
             if (!panel->isOpen()) continue;
             for (const auto& reward : panel->shownCards()) {
-                cards.push_back({{"name", reward.name}, {"type", rewardTypeName(reward.rewardType)}, {"count", reward.count}});
+                nlohmann::json card{{"name", reward.name}, {"type", rewardTypeName(reward.rewardType)}, {"count", reward.count}};
+                if (reward.starFragments > 0) card["fragments"] = reward.starFragments;
+                if (reward.guaranteePrize) card["guarantee"] = true;
+                cards.push_back(std::move(card));
             }
         }
         return cards.dump();

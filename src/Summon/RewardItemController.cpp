@@ -16,9 +16,17 @@ std::string RewardItemController::iconPath(const RewardModel& reward) {
     }
 }
 
+Vellum::LocalText RewardItemController::countText(const RewardModel& reward) {
+    if (reward.rewardType == RewardType::cat && reward.starFragments > 0) {
+        return Vellum::Key("Summon.Fragments", reward.starFragments);
+    }
+    return Vellum::LocalText("X" + std::to_string(reward.count));
+}
+
 void RewardItemController::assignRewardData(const RewardModel& _reward) {
     Vellum::Summon::loadSpriteInto(rewardIcon.get(), iconPath(_reward));
-    if (rewardCountText) rewardCountText->text = "X" + std::to_string(_reward.count);
+    if (rewardCountText) Vellum::SetText(*rewardCountText, countText(_reward));
+    if (guaranteeMark) guaranteeMark->SetActive(_reward.guaranteePrize);
     if (rewardNameText) Vellum::SetText(*rewardNameText, Vellum::RewardNameText(_reward));
 }
 
@@ -26,4 +34,5 @@ void RewardItemController::OnCloned(const CloneMap& map) {
     if (auto* icon = rewardIcon.get()) rewardIcon = map.mapAs(icon);
     if (auto* count = rewardCountText.get()) rewardCountText = map.mapAs(count);
     if (auto* name = rewardNameText.get()) rewardNameText = map.mapAs(name);
+    if (auto* mark = guaranteeMark.get()) guaranteeMark = map.mapAs(mark);
 }

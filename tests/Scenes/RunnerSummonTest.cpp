@@ -37,8 +37,10 @@ TEST(RunnerSummon, ATenDrawChargesExactlyItsPriceGrantsWhatItShowsAndOneShortCha
     TempDirectory dir;
     std::string failure;
     ASSERT_EQ(playSceneScript(dir.path() / "data", "summon.txt", dir.path(),
-                              {"summon-before.json", "summon-after.json", "summon-short.json", "summon-screen.png",
-                               "summon-odds.png", "summon-rewards.png", "summon-short.png"},
+                              {"summon-before.json", "summon-revealing.json", "summon-revealed.json",
+                               "summon-after.json", "summon-short.json", "summon-screen.png", "summon-odds.png",
+                               "summon-reveal-stone.png", "summon-reveal-turning.png", "summon-reveal-all.png", "summon-rewards.png",
+                               "summon-short.png"},
                               failure),
               0)
         << failure;
@@ -64,6 +66,18 @@ TEST(RunnerSummon, ATenDrawChargesExactlyItsPriceGrantsWhatItShowsAndOneShortCha
 
     const auto& rewards = after["rewards"];
     EXPECT_TRUE(rewards.size() == 10 || rewards.size() == 11) << rewards.dump();
+
+    // The reveal comes first, over the screen, with the panel still closed; the tap turns
+    // every card at once, and the panel then shows the same rewards.
+    const auto revealing = readJsonFile(dir.path() / "summon-revealing.json");
+    const auto revealed = readJsonFile(dir.path() / "summon-revealed.json");
+    EXPECT_TRUE(listed(revealing["objects"], "SummonReveal"));
+    EXPECT_FALSE(listed(revealing["objects"], "RewardPanel"));
+    EXPECT_NE(revealing["summonReveal"]["phase"], "idle");
+    EXPECT_EQ(revealing["summonReveal"]["cards"].get<std::size_t>(), rewards.size());
+    EXPECT_EQ(revealed["summonReveal"]["phase"], "shown");
+    EXPECT_EQ(revealed["summonReveal"]["turned"].get<std::size_t>(), rewards.size());
+    EXPECT_FALSE(listed(revealed["objects"], "RewardPanel"));
     EXPECT_EQ(after["serviceBalances"][currency], 0);
     EXPECT_EQ(after["gachaCount"], 10);
 

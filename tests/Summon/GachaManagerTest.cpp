@@ -8,6 +8,7 @@
 #include "Scenes/RewardPanel.hpp"
 #include "Summon/GachaManager.hpp"
 #include "Summon/RewardController.hpp"
+#include "Summon/RewardItemController.hpp"
 
 #include <map>
 #include <set>
@@ -165,6 +166,10 @@ TEST_F(GachaManagerTest, TheGuaranteeAt95GivesElevenRewardsInATenDrawAndResetsTh
     EXPECT_EQ(quests.count(), 10u);  // one "Gacha" per draw; the guarantee posts nothing
     EXPECT_TRUE(cats().isCatAvailable(30));
     EXPECT_EQ(gifts().getGiftDatabaseByID(100)->count, 10);
+    // Only the guarantee's prize is marked as such on its card.
+    const auto cards = rewards->shownCards();
+    ASSERT_EQ(cards.size(), 11u);
+    for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards[i].guaranteePrize, i == 4) << "card " << i;
 }
 
 TEST_F(GachaManagerTest, AGrandPrizeDrawnInTheFirstPassStopsTheCountAndRepeatsPayFragments) {
@@ -180,7 +185,14 @@ TEST_F(GachaManagerTest, AGrandPrizeDrawnInTheFirstPassStopsTheCountAndRepeatsPa
     ASSERT_TRUE(cats().isCatAvailable(cat.id));
     EXPECT_EQ(cats().AvailableCats().size(), 1u);
     EXPECT_EQ(cats().getAvailableCatByID(cat.id)->starFragments, startingFragments + 9 * 10);
-    EXPECT_EQ(rewards->shownCards().size(), 10u);
+    // The new cat's card reads as a cat; each repeat's reads the fragments it paid.
+    const auto cards = rewards->shownCards();
+    ASSERT_EQ(cards.size(), 10u);
+    EXPECT_EQ(cards[0].starFragments, 0);
+    EXPECT_EQ(RewardItemController::countText(cards[0]).resolve(Language::zhTW), "X1");
+    for (std::size_t i = 1; i < cards.size(); ++i) EXPECT_EQ(cards[i].starFragments, 10) << "card " << i;
+    EXPECT_EQ(RewardItemController::countText(cards[1]).resolve(Language::zhTW), "碎片 ×10");
+    EXPECT_EQ(RewardItemController::countText(cards[1]).resolve(Language::enUS), "Fragments ×10");
 }
 
 TEST_F(GachaManagerTest, RewardsThatCannotBeGrantedAreLeftOutOfThePanelAndNeverStopTheOthers) {

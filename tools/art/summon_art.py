@@ -109,6 +109,31 @@ def heart_badge():
                     f'{style("#ff9ec4", width=6)}/><ellipse cx="40" cy="36" rx="12" ry="7" fill="#ffffff" opacity="0.6"/>')
 
 
+def reveal_card_back():
+    """The back of a summon card before it turns: lilac, gold-edged, a paw in the middle."""
+    return document((0, 0, 200, 256), 200, 256,
+                    f'<rect x="8" y="12" width="184" height="238" rx="28" fill="{darken("#b79ce8", 0.35)}"/>'
+                    f'<rect x="8" y="6" width="184" height="236" rx="28" {style("#b79ce8", width=6)}/>'
+                    f'<rect x="24" y="22" width="152" height="204" rx="18" fill="none" stroke="#ffd34e" stroke-width="6"/>'
+                    + paw(100, 124, 1.3, "#f3eaff") + sparkle(150, 56, 12, "#fff3a6") + sparkle(52, 196, 9, "#fff3a6"))
+
+
+def red_dot():
+    """The mark on a button whose reward can be claimed now."""
+    return document((0, 0, 64, 64), 64, 64,
+                    '<circle cx="32" cy="33" r="26" fill="#8c1c1c" opacity="0.35"/>'
+                    '<circle cx="32" cy="30" r="25" fill="#ff4b4b" stroke="#ffffff" stroke-width="6"/>'
+                    '<ellipse cx="24" cy="21" rx="8" ry="5" fill="#ffffff" opacity="0.55"/>')
+
+
+def toast_pill():
+    """The backdrop of a short message over the screen: a dark rounded pill."""
+    return document((0, 0, 400, 96), 400, 96,
+                    '<rect x="4" y="8" width="392" height="84" rx="42" fill="#2e1f17" opacity="0.35"/>'
+                    '<rect x="4" y="4" width="392" height="84" rx="42" fill="#4a3328" opacity="0.92" '
+                    'stroke="#ffe9c7" stroke-width="4"/>')
+
+
 def add_pictures(pictures):
     """Adds this module's pictures to the generator's map of output path to SVG."""
     pictures[f"{UI}/reward_card_frame.png"] = reward_card_frame()
@@ -116,6 +141,9 @@ def add_pictures(pictures):
     pictures[f"{UI}/notice_frame.png"] = frame(460, 420)
     pictures[f"{UI}/reward_placeholder.png"] = reward_placeholder()
     pictures[f"{UI}/reward_glow.png"] = glow_rays()
+    pictures[f"{UI}/reveal_card_back.png"] = reveal_card_back()
+    pictures[f"{UI}/red_dot.png"] = red_dot()
+    pictures[f"{UI}/toast_pill.png"] = toast_pill()
     pictures[f"{UI}/featured_board.png"] = featured_board()
     pictures[f"{UI}/featured_row.png"] = reward_row()
     pictures[f"{UI}/turn_table_wheel.png"] = turn_table_wheel()

@@ -216,6 +216,43 @@ def gift_given():
     return b
 
 
+def card_flip():
+    # A card of the summon reveal turning over: a soft swish and a light tick.
+    b = Buffer(0.16)
+    b.add(0, noise(0.1, 0.1, attack=0.01, release=0.06, smooth=0.7, seed=11))
+    b.add(0.05, tone(note_hz(_n("E6")), 0.06, 0.18, attack=0.001, release=0.04))
+    return b
+
+
+def rare_reveal():
+    # A rare card: a rising shimmer that lands on a bright chord.
+    b = Buffer(1.1)
+    for k, name in enumerate(["G5", "B5", "D6", "G6"]):
+        b.add(k * 0.05, bell(note_hz(_n(name)), 0.5, 0.16))
+    b.add(0.22, bell(note_hz(_n("B6")), 0.8, 0.18))
+    b.add(0.22, bell(note_hz(_n("D6")), 0.8, 0.12))
+    b.add(0, noise(0.6, 0.03, attack=0.2, release=0.3, smooth=0.95, seed=5))
+    return b
+
+
+def toast():
+    # A purchase or a claim went through: two quick rising notes.
+    b = Buffer(0.32)
+    b.add(0, bell(note_hz(_n("C6")), 0.14, 0.24))
+    b.add(0.08, bell(note_hz(_n("G6")), 0.22, 0.24))
+    return b
+
+
+def level_up():
+    # The cat reached a new level: a short fanfare.
+    b = Buffer(0.9)
+    for k, name in enumerate(["C5", "E5", "G5", "C6"]):
+        b.add(k * 0.08, tone(note_hz(_n(name)), 0.14, 0.22, shape="triangle", release=0.05))
+    b.add(0.32, bell(note_hz(_n("E6")), 0.55, 0.18))
+    b.add(0.32, bell(note_hz(_n("G6")), 0.55, 0.14))
+    return b
+
+
 # ---------------------------------------------------------------- music
 
 def _song(bpm, chords, melody, bass_pattern, seconds_per_bar, voice_volume=0.12, pad="triangle"):
@@ -280,6 +317,10 @@ SOUNDS = {
     f"{SFX}/HouseDown.wav": house_down,
     f"{SFX}/StoneSummon.wav": stone,
     f"{SFX}/UnlockNewCat.wav": unlock_cat,
+    f"{SFX}/CardFlip.wav": card_flip,
+    f"{SFX}/RareReveal.wav": rare_reveal,
+    f"{SFX}/Toast.wav": toast,
+    f"{SFX}/LevelUp.wav": level_up,
     f"{MUSIC}/HomeBGM.wav": home_music,
     f"{MUSIC}/BackstoryBGM.wav": backstory_music,
 }
