@@ -1,5 +1,6 @@
 #include "Cats/FriendshipViewController.hpp"
 
+#include "Framework/Toast.hpp"
 #include "Account/BalanceType.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -238,4 +239,5 @@ void FriendshipViewController::giveFriendshipReward() {
         PlayerDataManager::Instance().IncrementBalance(*type, reward.count);
     }
     RewardPanelCalls::ShowRewards(rewardController.get(), rewards);
+    Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
 }

@@ -1,5 +1,6 @@
 #include "Quests/DailyQuestViewController.hpp"
 
+#include "Framework/Toast.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Framework/NotificationCenter.hpp"
@@ -204,6 +205,7 @@ void DailyQuestViewController::GiveRewardItem(int index) {
     Log::info("Reward：" + prize.name + " and count：" + std::to_string(prize.count));
     grant(prize);
     if (rewardController) rewardController->ShowRewards({prize}, nullptr);
+    Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
     if (view) {
         const auto& quest = DailyQuestManager::Instance().DailyQuestList()[static_cast<std::size_t>(index)];
         if (SceneObject* row = view->findChild("DailyQuest" + std::to_string(quest.id))) markRowClaimed(*row);
@@ -226,6 +228,7 @@ void DailyQuestViewController::AllDailyReward() {
     const auto rewards = AllDailyRewardList();
     for (const auto& prize : rewards) grant(prize);
     if (rewardController) rewardController->ShowRewards(rewards, nullptr);
+    Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
     if (AllDailyIcon) AllDailyIcon->color = grayscale;
     if (PackagePanel) PackagePanel->SetActive(false);
     NotificationCenter::NotifyEvent(Events::DailyQuestUpdate);

@@ -1,5 +1,6 @@
 #include "Quests/MainQuestViewController.hpp"
 
+#include "Framework/Toast.hpp"
 #include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -110,5 +111,6 @@ void MainQuestViewController::ClaimStoryQuest(std::int32_t id) {
     Ref<RewardController> panel = rewardController;
     QuestManager::Instance().ClaimStoryQuest(id, [panel](const QuestModel& quest) {
         if (panel) panel->ShowRewards(quest.RewardList, nullptr);
+        Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
     });
 }

@@ -13,6 +13,7 @@
 #include "Platform/FlowGraph/StateBehaviour.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/UI/Canvas.hpp"
+#include "Scenes/ToastPanel.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
@@ -118,6 +119,7 @@ void buildStartupScene(Engine& engine) {
     fading.canvasGroup = &fading.sceneObject().addComponent<CanvasGroup>();
     auto& title = buildOverlay<TitleLoadingUI>(engine, root, kTitleLoadingUI);
     global.loadingManager.ui = {Ref<UILoading>(&fading), Ref<UILoading>(&title)};
+    buildToast(root);
 
     // The sign-in manager waits for the flow's sign-in step, then signs the player in
     // and fires "Finish" once the account is settled.

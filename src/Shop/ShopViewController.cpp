@@ -3,6 +3,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/DisplayNames.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Framework/Toast.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/SaveSystem.hpp"
 #include "Platform/Engine.hpp"
@@ -308,6 +309,7 @@ void ShopViewController::BuyItem() {
                 GiftDataManager::Instance().GiftsRefused(giftId, amount);
             }
         }
+        if (task.succeeded()) Vellum::Toast::Show(Vellum::Key("Toast.Purchased"));
         if (!task.succeeded()) {
             Log::error("Shop: the charge of " + std::to_string(total) + " " + currencyId + " for gift " +
                        std::to_string(giftId) + " was refused (" + task.errorMessage() + "); nothing was bought");

@@ -33,6 +33,7 @@ TEST(RunnerShop, TwoQuickConfirmsBuyOnceTheDailyListIsDiscountedAndAnAdPaysGems)
     EXPECT_EQ(bought["shop"]["buyPanel"]["total"], 600);
     EXPECT_EQ(bought["shop"]["buyPanel"]["affordable"], false);
     EXPECT_EQ(log.count("Shop: buying gift 102 x3 for 600 COOKIES"), 1u);
+    EXPECT_EQ(bought["toast"], "購買成功") << "the purchase says it went through";
 
     auto daily = readJsonFile(dir.path() / "shop-daily.json");
     EXPECT_EQ(daily["shop"]["tab"], "daily");
