@@ -4,12 +4,16 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Platform/UI/Toggle.hpp"
+#include "Quests/ClaimDots.hpp"
 #include "Quests/DailyQuestViewController.hpp"
+#include "Scenes/CatCarePanels.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 
 namespace Vellum::Scenes {
 
@@ -32,6 +36,20 @@ QuestScreenRoots buildQuestScreenPanels(Engine& engine, SceneObject& canvasRoot,
     roots.mailboxPanel = &buildMailboxPanel(engine, canvasRoot);
     return roots;
 }
+
+namespace {
+// A red dot on the top right corner of `button`, named after it ("QuestButtonDot"), hidden
+// until its claim is possible; it takes no touch.
+SceneObject& addClaimDot(SceneObject& button, const std::string& buttonName) {
+    SceneObject& dot = Widgets::pinned(button, buttonName + "Dot", {1, 1}, {6, 6}, {28, 28});
+    dot.addComponent<LayoutElement>().ignoreLayout = true;
+    auto& image = dot.addComponent<Image>();
+    image.spritePath = Widgets::theme(button).art("red_dot.png");
+    image.raycastTarget = false;
+    dot.SetActive(false);
+    return dot;
+}
+}  // namespace
 
 void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardController& rewards) {
     SceneObject& screens = engine.createObject("QuestScreens");
@@ -67,9 +85,28 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
         if (settings) settings->SetActive(true);
     });
     Ref<SceneObject> mailbox(roots.mailboxPanel);
-    addHomeSideButton(engine, homeSideButtons, kMailboxButton, homeArt("home_mailbox.png"), "信箱").onClick.AddListener([mailbox] {
+    Button& mailboxButton = addHomeSideButton(engine, homeSideButtons, kMailboxButton, homeArt("home_mailbox.png"), "信箱");
+    mailboxButton.onClick.AddListener([mailbox] {
         if (mailbox) mailbox->SetActive(true);
+        ClaimDots::MarkMailSeen();
     });
+
+    // The red dots: on the quest, friendship and mailbox buttons and on the quest tabs.
+    auto& dots = screens.addComponent<ClaimDots>();
+    dots.questDot = &addClaimDot(questPicture, kQuestButton);
+    dots.mailboxDot = &addClaimDot(mailboxButton.sceneObject(), kMailboxButton);
+    if (SceneObject* friendship = homeSideButtons.findChild(kFriendshipButton)) {
+        dots.friendshipDot = &addClaimDot(*friendship, kFriendshipButton);
+    }
+    if (roots.questWindow) {
+        if (SceneObject* tab = roots.questWindow->findChild("Frame/" + std::string(kDailyQuestTab))) {
+            dots.dailyTabDot = &addClaimDot(*tab, kDailyQuestTab);
+        }
+        if (SceneObject* tab = roots.questWindow->findChild("Frame/" + std::string(kStoryQuestTab))) {
+            dots.storyTabDot = &addClaimDot(*tab, kStoryQuestTab);
+        }
+    }
+    dots.mailboxPanel = roots.mailboxPanel;
 }
 
 }  // namespace Vellum::Scenes

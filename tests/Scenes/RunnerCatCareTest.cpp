@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Vellum::Testing {
 namespace {
 
@@ -26,7 +28,7 @@ TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
     const std::vector<std::string> outputs{
         "care-packed.json",       "care-given.json",           "care-shortfall.json",       "care-cookie-shortfall.png",           "care-quests-done.json",       "care-friendship.json",
         "care-gift-list.png",     "care-box-packed.png",       "care-level-panel.png",        "care-friendship.png",
-        "care-friendship-full.png", "care-friendship-rewards.png"};
+        "care-friendship-full.png", "care-friendship-rewards.png", "care-dots-ready.json", "care-dots-ready.png"};
     ASSERT_EQ(playSceneScript(dir.path() / "data", "cat-care.txt", dir.path(), outputs, failure, {}, 3), 0) << failure;
 
     auto packed = readJsonFile(dir.path() / "care-packed.json");
@@ -65,6 +67,14 @@ TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
     EXPECT_EQ(raised["serviceBalances"]["COOKIES"], cookiesBefore + 600);
     for (const auto& quest : raised["friendshipQuests"]) EXPECT_EQ(quest["completed"], false);
     EXPECT_EQ(raised["rewards"].size(), 2u) << raised["rewards"].dump();
+
+    // The friendship button's red dot shows while a quest waits to be claimed and goes once
+    // the level is raised.
+    auto contains = [](const nlohmann::json& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(contains(readJsonFile(dir.path() / "care-dots-ready.json")["dots"], "FriendshipButtonDot"));
+    EXPECT_FALSE(contains(raised["dots"], "FriendshipButtonDot")) << raised["dots"].dump();
     EXPECT_FALSE(log.containsError(""));
     resetGlobalState();
 }
