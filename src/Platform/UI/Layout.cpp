@@ -90,6 +90,24 @@ void place(SceneObject& child, Axis axis, float start, float size) {
     }
 }
 
+// The same for a child drawn at `scale`: its rectangle keeps `size`, and what it covers of
+// its parent is `size * scale` from `start`.
+void placeScaled(SceneObject& child, Axis axis, float start, float size, float scale) {
+    auto* rt = child.getComponent<RectTransform>();
+    if (!rt) return;
+    const Vec3 current = child.transform().localScale();
+    if (current.x != scale || current.y != scale) child.transform().setLocalScale({scale, scale, current.z});
+    if (axis == Axis::Horizontal) {
+        rt->anchorMin.x = rt->anchorMax.x = 0;
+        rt->sizeDelta.x = size;
+        rt->anchoredPosition.x = start + rt->pivot.x * size * scale;
+    } else {
+        rt->anchorMin.y = rt->anchorMax.y = 1;
+        rt->sizeDelta.y = size;
+        rt->anchoredPosition.y = -(start + (1 - rt->pivot.y) * size * scale);
+    }
+}
+
 }  // namespace
 
 AxisSizes layoutSizes(const SceneObject& object, Axis axis, float crossSize) {
@@ -206,6 +224,31 @@ int GridLayout::columnsFor(float width) const {
     return std::max(1, static_cast<int>(std::floor(room / std::max(1.f, cellSize.x + spacing.x))));
 }
 
+GridLayout::Fit GridLayout::fitIn(Vec2 size, int count) const {
+    Fit fit;
+    fit.perRow = columnsFor(size.x);
+    fit.rows = count > 0 ? (count + fit.perRow - 1) / fit.perRow : 0;
+    if (!shrinkToFit || count == 0) return fit;
+    const Vec2 room{size.x - padding.left - padding.right, size.y - padding.top - padding.bottom};
+    auto scaleFor = [&](int perRow) {
+        const int rows = (count + perRow - 1) / perRow;
+        const float width = perRow * cellSize.x + (perRow - 1) * spacing.x;
+        const float height = rows * cellSize.y + (rows - 1) * spacing.y;
+        return std::clamp(std::min(room.x / std::max(1.f, width), room.y / std::max(1.f, height)), 0.01f, 1.f);
+    };
+    fit.scale = scaleFor(fit.perRow);
+    // Narrower cells leave room across: more to a row may let every cell be larger.
+    for (int perRow = fit.perRow + 1; fit.scale < 1 && perRow <= count; ++perRow) {
+        const float scale = scaleFor(perRow);
+        if (scale > fit.scale) {
+            fit.perRow = perRow;
+            fit.scale = scale;
+        }
+    }
+    fit.rows = (count + fit.perRow - 1) / fit.perRow;
+    return fit;
+}
+
 AxisSizes GridLayout::measure(Axis measured, float) const {
     const int count = static_cast<int>(layoutChildren(sceneObject()).size());
     AxisSizes sizes;
@@ -214,39 +257,52 @@ AxisSizes GridLayout::measure(Axis measured, float) const {
         sizes.min = padding.left + padding.right + cellSize.x;
         sizes.preferred = padding.left + padding.right + across * cellSize.x + (across - 1) * spacing.x;
         if (columns > 0) sizes.min = sizes.preferred;
+        if (shrinkToFit) sizes.min = padding.left + padding.right;
         return sizes;
     }
     const int perRow = columnsFor(sizeInUnits(sceneObject()).x);
     const int rows = (count + perRow - 1) / perRow;
     sizes.min = sizes.preferred =
         padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
+    if (shrinkToFit) sizes.min = padding.top + padding.bottom;
     return sizes;
 }
 
 void GridLayout::arrange(Axis arranged, Vec2 size) {
     const auto children = layoutChildren(sceneObject());
     const int count = static_cast<int>(children.size());
-    const int perRow = columnsFor(size.x);
-    const int rows = (count + perRow - 1) / perRow;
-    const float cell = along(cellSize, arranged);
-    const float gap = along(spacing, arranged);
-    const int lines = arranged == Axis::Horizontal ? std::min(perRow, std::max(1, count)) : rows;
-    const float used = lines * cell + std::max(0, lines - 1) * gap;
-    const float room = along(size, arranged) - padTotal(padding, arranged);
-    const float start = padStart(padding, arranged) + std::max(0.f, room - used) * alignmentFraction(childAlignment, arranged);
-    for (int i = 0; i < count; ++i) {
-        const int row = i / perRow;
-        const int column = i % perRow;
-        float position;
-        if (arranged == Axis::Horizontal) {
-            position = start + column * (cell + gap);
-            const int inRow = row == rows - 1 ? count - row * perRow : perRow;
-            // A short last row sits in the middle of the rows above it.
-            if (centreLastRow && inRow < lines) position += (lines - inRow) * (cell + gap) / 2;
-        } else {
-            position = start + row * (cell + gap);
+    // A grid that shrinks its cells needs its height to know by how much: it places both
+    // axes in the heights pass, when its own size is final.
+    if (shrinkToFit && arranged == Axis::Horizontal) return;
+    const Fit fit = fitIn(size, count);
+    const std::vector<Axis> axes =
+        shrinkToFit ? std::vector<Axis>{Axis::Horizontal, Axis::Vertical} : std::vector<Axis>{arranged};
+    for (Axis axis : axes) {
+        const float cell = along(cellSize, axis) * fit.scale;
+        const float gap = along(spacing, axis) * fit.scale;
+        const int lines = axis == Axis::Horizontal ? std::min(fit.perRow, std::max(1, count)) : fit.rows;
+        const float used = lines * cell + std::max(0, lines - 1) * gap;
+        const float room = along(size, axis) - padTotal(padding, axis);
+        const float start = padStart(padding, axis) + std::max(0.f, room - used) * alignmentFraction(childAlignment, axis);
+        for (int i = 0; i < count; ++i) {
+            const int row = i / fit.perRow;
+            const int column = i % fit.perRow;
+            float position;
+            if (axis == Axis::Horizontal) {
+                position = start + column * (cell + gap);
+                const int inRow = row == fit.rows - 1 ? count - row * fit.perRow : fit.perRow;
+                // A short last row sits in the middle of the rows above it.
+                if (centreLastRow && inRow < lines) position += (lines - inRow) * (cell + gap) / 2;
+            } else {
+                position = start + row * (cell + gap);
+            }
+            SceneObject& child = *children[static_cast<std::size_t>(i)];
+            if (shrinkToFit) {
+                placeScaled(child, axis, position, along(cellSize, axis), fit.scale);
+            } else {
+                place(child, axis, position, cell);
+            }
         }
-        place(*children[static_cast<std::size_t>(i)], arranged, position, cell);
     }
 }
 
@@ -280,7 +336,7 @@ void signGroup(const SceneObject& object, Signature& sig) {
     if (const auto* grid = object.getComponent<GridLayout>()) {
         sig.add(grid->cellSize);
         sig.add(grid->spacing);
-        sig.add(static_cast<std::size_t>(grid->columns) * 3 + (grid->centreLastRow ? 1 : 0));
+        sig.add(static_cast<std::size_t>(grid->columns) * 5 + (grid->centreLastRow ? 1 : 0) + (grid->shrinkToFit ? 2 : 0));
     }
     if (const LayoutGroup* group = groupOf(object)) {
         sig.add(Vec2{group->padding.left, group->padding.right});

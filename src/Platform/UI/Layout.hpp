@@ -105,16 +105,29 @@ public:
 
 // Children in cells of `cellSize`, `columns` to a row (0: as many as the width holds),
 // filled from the top left; the last row, when short, is centred (`centreLastRow`).
+// With `shrinkToFit`, cells that need more room than the grid has shrink together, their
+// contents scaled with them (the grid sets each child's scale), taking more to a row when
+// that lets them stay larger; the grid then asks for no height of its own beyond its padding.
 class GridLayout : public LayoutGroup {
 public:
     Vec2 cellSize{100, 100};
     Vec2 spacing{0, 0};
     int columns = 0;
     bool centreLastRow = true;
+    bool shrinkToFit = false;
 
     AxisSizes measure(Axis axis, float crossSize) const override;
     void arrange(Axis axis, Vec2 size) override;
     int columnsFor(float width) const;
+
+    // How `count` cells sit in a grid of `size` units: per row, rows, and their scale (1
+    // unless they shrink to fit).
+    struct Fit {
+        int perRow = 1;
+        int rows = 0;
+        float scale = 1;
+    };
+    Fit fitIn(Vec2 size, int count) const;
 };
 
 // Sizes its element to what the element holds, on the axes asked for.

@@ -101,6 +101,63 @@ TEST_F(LayoutTest, AGridCentresItsShortLastRowAndTheFitterSizesItsContent) {
     EXPECT_FLOAT_EQ(rectOf(copy).y, rectOf(*cells[4]).y);
 }
 
+TEST_F(LayoutTest, AGridThatShrinksToFitKeepsEveryCellInsideAndTakesMoreToARowWhenThatHelps) {
+    // 4 columns of 100 x 100 cells, 10 apart, in a 430 x 230 grid: two rows fit as they are.
+    auto& grid = element("Grid", {0, 0}, {430, 230});
+    auto& layout = grid.addComponent<GridLayout>();
+    layout.cellSize = {100, 100};
+    layout.spacing = {10, 10};
+    layout.columns = 4;
+    layout.shrinkToFit = true;
+    layout.childAlignment = TextAnchor::MiddleCenter;
+    std::vector<SceneObject*> cells;
+    auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto& cell = element("Cell" + std::to_string(cells.size()), {0, 0}, {1, 1}, &grid);
+            element("Badge", {0, 0}, {50, 50}, &cell);  // what a cell holds shrinks with it
+            cells.push_back(&cell);
+        }
+    };
+    auto allInsideApart = [&] {
+        const RectF area = rectOf(grid);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const RectF r = rectOf(*cells[i]);
+            EXPECT_GE(r.x, area.x - 0.01f) << i;
+            EXPECT_GE(r.y, area.y - 0.01f) << i;
+            EXPECT_LE(r.x + r.w, area.x + area.w + 0.01f) << i;
+            EXPECT_LE(r.y + r.h, area.y + area.h + 0.01f) << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const RectF o = rectOf(*cells[j]);
+                const bool apart = r.x >= o.x + o.w - 0.01f || o.x >= r.x + r.w - 0.01f || r.y >= o.y + o.h - 0.01f ||
+                                   o.y >= r.y + r.h - 0.01f;
+                EXPECT_TRUE(apart) << i << " overlaps " << j;
+            }
+        }
+    };
+    add(8);
+    frames();
+    EXPECT_FLOAT_EQ(rectOf(*cells[0]).w, 100);
+    allInsideApart();
+
+    // Twenty cells: five rows of four would be 0.43 of their size; seven to a row in three
+    // rows lets them be 0.56 (430 / 760).
+    add(12);
+    frames();
+    const float shrunk = rectOf(*cells[0]).w;
+    EXPECT_NEAR(shrunk, 100 * 430.f / 760.f, 0.05f);
+    EXPECT_NEAR(rectOf(*cells[0]).h, shrunk, 0.05f);
+    EXPECT_NEAR(rectOf(*cells[7]).y, rectOf(*cells[0]).y - 110 * 430.f / 760.f, 0.05f);
+    EXPECT_NEAR(rectOf(*cells[0]->findChild("Badge")).w, shrunk / 2, 0.05f);
+    allInsideApart();
+
+    // Fewer again: back to their own size.
+    for (std::size_t i = 4; i < cells.size(); ++i) cells[i]->SetActive(false);
+    cells.resize(4);
+    frames();
+    EXPECT_FLOAT_EQ(rectOf(*cells[0]).w, 100);
+    allInsideApart();
+}
+
 TEST_F(LayoutTest, TheLayoutIsTheOnlyWriterOfTheRectanglesItPlacesAndRunsOnlyOnChange) {
     auto& column = element("Column", {0, 0}, {200, 300});
     column.addComponent<BoxLayout>();
