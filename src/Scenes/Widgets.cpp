@@ -1,5 +1,7 @@
 #include "Scenes/Widgets.hpp"
 
+#include "Framework/LocalizedText.hpp"
+
 #include "Platform/Assets.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -13,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Vellum::Scenes::Widgets {
@@ -83,6 +86,7 @@ bool parseTheme(const std::string& text, Theme& theme, std::string& error) {
         out = {v[0].get<float>(), v[1].get<float>()};
     };
     colour("ink", read.ink);
+    colour("buttonInk", read.buttonInk);
     colour("muted", read.muted);
     colour("hint", read.hint);
     colour("cream", read.cream);
@@ -170,6 +174,14 @@ SceneObject& pinned(SceneObject& parent, const std::string& name, Vec2 anchor, V
     rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
     rect.anchoredPosition = offset;
     rect.sizeDelta = size;
+    return object;
+}
+
+SceneObject& pin(SceneObject& object, Vec2 anchor, Vec2 offset) {
+    auto* rect = object.getComponent<RectTransform>();
+    if (!rect) rect = &object.addComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
+    rect->anchoredPosition = offset;
     return object;
 }
 
@@ -316,7 +328,7 @@ Button& button(SceneObject& parent, const std::string& name, std::string caption
     auto& text = caption_.addComponent<Text>();
     text.text = std::move(caption);
     text.fontSize = std::min(t.type.button, static_cast<int>(size.y * 0.42f));
-    text.color = t.ink;
+    text.color = t.buttonInk;
     text.raycastTarget = false;
     text.wrap = false;
     text.fit = TextFit::Shrink;
@@ -383,6 +395,11 @@ Modal modal(SceneObject& parent, const std::string& name, std::string title, Vec
     return {root, frame, body, titleText};
 }
 
+SceneObject& dialogButtons(Modal& modal, const std::string& name) {
+    if (auto* box = modal.body.getComponent<BoxLayout>()) box->padding.bottom = std::max(box->padding.bottom, 10.f);
+    return row(modal.body, name);
+}
+
 Button& closeButton(Modal& modal, const std::string& name) {
     const Theme& t = theme(modal.root);
     SceneObject& corner = pinned(modal.frame, name, {1, 1}, {-t.panelPadding / 2, -t.titleTop + (t.closeButtonSize.y - t.titleHeight) / 2}, t.closeButtonSize);
@@ -396,6 +413,39 @@ Button& closeButton(Modal& modal, const std::string& name) {
         if (panel) panel->SetActive(false);
     });
     return b;
+}
+
+}  // namespace Vellum::Scenes::Widgets
+
+namespace Vellum::Scenes::Widgets {
+
+Text& label(SceneObject& parent, const std::string& name, const LocalText& text, TextStyle style,
+            std::optional<Color> colour) {
+    Text& shown = label(parent, name, std::string(), style, colour);
+    SetText(shown, text);
+    return shown;
+}
+
+Text& lineLabel(SceneObject& parent, const std::string& name, const LocalText& text, TextStyle style,
+                std::optional<Color> colour) {
+    Text& shown = lineLabel(parent, name, std::string(), style, colour);
+    SetText(shown, text);
+    return shown;
+}
+
+Button& button(SceneObject& parent, const std::string& name, const LocalText& caption, ButtonArt art, Vec2 size) {
+    Button& pressed = button(parent, name, std::string(), art, size);
+    if (auto* label = pressed.sceneObject().findChild("Label")) {
+        if (auto* text = label->getComponent<Text>()) SetText(*text, caption);
+    }
+    return pressed;
+}
+
+Modal modal(SceneObject& parent, const std::string& name, const LocalText& title, Vec2 size,
+            const std::string& frameArt) {
+    Modal made = modal(parent, name, std::string(), size, frameArt);
+    SetText(made.title, title);
+    return made;
 }
 
 }  // namespace Vellum::Scenes::Widgets

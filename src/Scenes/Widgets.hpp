@@ -29,6 +29,10 @@ class ScrollRect;
 class SceneObject;
 }  // namespace Vellum::Platform
 
+namespace Vellum {
+class LocalText;
+}
+
 namespace Vellum::Scenes::Widgets {
 
 using Platform::Axis;
@@ -41,6 +45,8 @@ using Platform::Vec2;
 // The house style, read once per engine from "Assets/UI/theme.json".
 struct Theme {
     Color ink{0.36f, 0.24f, 0.18f, 1};
+    // Button captions: darker, so they read on the peach and blue art pressed and disabled too.
+    Color buttonInk{0.24f, 0.15f, 0.1f, 1};
     Color muted{0.5f, 0.4f, 0.34f, 1};
     Color hint{0.45f, 0.36f, 0.3f, 1};
     Color cream{0.99f, 0.95f, 0.88f, 1};
@@ -102,6 +108,8 @@ SceneObject& filling(SceneObject& parent, const std::string& name, Padding inset
 // parent and the point of the element put there, `offset` units away (a corner badge, a
 // bar along an edge). These are the coordinates a picture needs.
 SceneObject& pinned(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size);
+// Puts an element already made (a button, a picture) at a point of its parent, as `pinned`.
+SceneObject& pin(SceneObject& object, Vec2 anchor, Vec2 offset);
 // The size a container gives an element: preferred (0: what it holds decides), and a
 // share of the room left over.
 Platform::LayoutElement& preferSize(SceneObject& object, Vec2 preferred);
@@ -137,11 +145,18 @@ Platform::Text& label(SceneObject& parent, const std::string& name, std::string 
 // A text on one line that shrinks to its box, then is cut with "…".
 Platform::Text& lineLabel(SceneObject& parent, const std::string& name, std::string text,
                           TextStyle style = TextStyle::Body, std::optional<Color> colour = std::nullopt);
+// The same set by key (`Key("Reward.Title")`): the text follows the language.
+Platform::Text& label(SceneObject& parent, const std::string& name, const LocalText& text,
+                      TextStyle style = TextStyle::Body, std::optional<Color> colour = std::nullopt);
+Platform::Text& lineLabel(SceneObject& parent, const std::string& name, const LocalText& text,
+                          TextStyle style = TextStyle::Body, std::optional<Color> colour = std::nullopt);
 Platform::Image& picture(SceneObject& parent, const std::string& name, std::string path, Vec2 size);
 Platform::Image& panelBacking(SceneObject& object, Color colour);
 // A button drawn by the theme's button art, its caption (child 0, "Label") on one line
 // shrinking to fit; `size` defaults to the theme's button.
 Platform::Button& button(SceneObject& parent, const std::string& name, std::string caption,
+                         ButtonArt art = ButtonArt::Primary, Vec2 size = {});
+Platform::Button& button(SceneObject& parent, const std::string& name, const LocalText& caption,
                          ButtonArt art = ButtonArt::Primary, Vec2 size = {});
 // A button drawn by a picture of the UI art folder, without a caption.
 Platform::Button& iconButton(SceneObject& parent, const std::string& name, const std::string& artFile, Vec2 size = {});
@@ -160,6 +175,10 @@ struct Modal {
 };
 Modal modal(SceneObject& parent, const std::string& name, std::string title, Vec2 size,
             const std::string& frameArt = {});
+Modal modal(SceneObject& parent, const std::string& name, const LocalText& title, Vec2 size,
+            const std::string& frameArt = {});
+// A row of buttons along the bottom of a dialog's body, clear of the frame's corner art.
+SceneObject& dialogButtons(Modal& modal, const std::string& name = "Buttons");
 // A close button on the frame's top right corner, hiding `panel` when pressed.
 Platform::Button& closeButton(Modal& modal, const std::string& name);
 
