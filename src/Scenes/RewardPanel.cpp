@@ -7,10 +7,11 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/ModalPanel.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
-#include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 #include "Summon/RewardItemController.hpp"
 #include "Summon/UnlockCatViewController.hpp"
@@ -18,43 +19,40 @@
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
+
 // What a panel that answers a purchase or a win ignores after it appears: the second tap of
 // a quick double tap on the button that opened it.
 constexpr float kFreshPanelPressGuard = 0.4f;
-
-SceneObject& guardedModal(Engine& engine, const char* name, SceneObject& root, const char* title, Vec2 size,
-                          const char* frameArt) {
-    SceneObject& panel = modal(engine, name, root, title, size, frameArt);
-    panel.getComponent<ModalPanel>()->ignorePressesFor = kFreshPanelPressGuard;
-    return panel;
-}
-}  // namespace
-
-namespace {
-
 constexpr int kRewardCanvasOrder = 400;  // above the screens, below the loading overlays
 constexpr const char* kShopIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
 constexpr const char* kUnlockSound = "Assets/Resources/SoundEffect/UnlockNewCat.wav";
+constexpr Vec2 kCardSize{104, 150};
+constexpr Color kFriendshipPink{0.85f, 0.3f, 0.45f, 1};
 
-// The card template: its backdrop, the icon, the reward's name and "X{count}".
-SceneObject& buildCardTemplate(Engine& engine, SceneObject& content, Vec2 size) {
-    SceneObject& card = element(engine, "RewardItem", content, {0, 0}, size);
+Modal guardedModal(SceneObject& root, const char* name, const char* titleKey, Vec2 size, const char* frameArt) {
+    Modal panel = modal(root, name, Key(titleKey), size, frameArt);
+    panel.root.getComponent<ModalPanel>()->ignorePressesFor = kFreshPanelPressGuard;
+    return panel;
+}
+
+// The card template: on its backdrop, the icon, the reward's name and "X{count}".
+SceneObject& buildCardTemplate(SceneObject& content) {
+    SceneObject& card = element(content, "RewardItem", kCardSize);
     card.setTag(RewardController::kRewardItemTag);
-    card.addComponent<Image>().spritePath = uiArt("reward_card_frame.png");
-    auto& count = label(engine, "CountText", card, {0, -size.y / 2 + 18}, {size.x - 8, 28}, "X0", 22);
-    auto& icon = picture(engine, "Icon", card, {0, 22}, {84, 84}, uiArt("reward_placeholder.png"));
-    auto& name = label(engine, "NameText", card, {0, -size.y / 2 + 44}, {size.x - 8, 24}, "", 16);
-    name.wrap = false;
+    card.addComponent<Image>().spritePath = theme(content).art("reward_card_frame.png");
+    stack(card, Axis::Vertical, 2, {6, 6, 10, 6});
+    auto& icon = picture(card, "Icon", theme(content).art("reward_placeholder.png"), {80, 80});
+    auto& name = lineLabel(card, "NameText", "", TextStyle::Small);
+    auto& count = lineLabel(card, "CountText", "X0", TextStyle::Body);
     // The guarantee's prize wears a gold badge on its top edge.
-    SceneObject& mark = element(engine, "GuaranteeMark", card, {0, size.y / 2 - 4}, {92, 26});
-    mark.addComponent<Image>().color = {1.0f, 0.83f, 0.31f, 1};
-    auto& markText = label(engine, "Text", mark, {0, 0}, {86, 24}, "", 16);
-    markText.wrap = false;
-    markText.fit = TextFit::Shrink;
-    Vellum::SetText(markText, "Summon.GuaranteeBadge");
+    SceneObject& mark = pinned(card, "GuaranteeMark", {0.5f, 1}, {0, 10}, {92, 26});
+    mark.addComponent<Platform::LayoutElement>().ignoreLayout = true;
+    panelBacking(mark, {1.0f, 0.83f, 0.31f, 1});
+    stack(mark, Axis::Vertical, 0, {3, 3, 1, 1}, TextAnchor::MiddleCenter);
+    lineLabel(mark, "Text", Key("Summon.GuaranteeBadge"), TextStyle::Small);
     mark.SetActive(false);
     auto& item = card.addComponent<RewardItemController>();
     item.rewardIcon = &icon;
@@ -66,32 +64,46 @@ SceneObject& buildCardTemplate(Engine& engine, SceneObject& content, Vec2 size) 
 }
 
 // The special area: a cat picture, a profile picture and a friendship level, each hidden
-// until a reward asks for it.
-void buildSpecialArea(Engine& engine, SceneObject& frame, RewardController& controller) {
-    SceneObject& area = element(engine, "SpecialRewardPanel", frame, {0, 180}, {440, 220});
-    SceneObject& catControl = element(engine, "SpecialCatImageControl", area, {-110, 0}, {210, 210});
-    catControl.addComponent<Image>().spritePath = uiArt("reward_glow.png");
-    picture(engine, "CatImage", catControl, {0, 0}, {190, 190}, "");
-    label(engine, "Caption", catControl, {0, -118}, {210, 26}, "新的喵喵圖", 20);
+// until a reward asks for it; or a story beside the cat it is about.
+void buildSpecialArea(SceneObject& body, RewardController& controller) {
+    SceneObject& area = row(body, "SpecialRewardPanel");
+    preferSize(area, {0, 230});
+
+    SceneObject& catControl = element(area, "SpecialCatImageControl", {200, 230});
+    stack(catControl, Axis::Vertical, 4);
+    picture(catControl, "CatImage", "", {190, 190});
+    catControl.addComponent<Image>().spritePath = theme(body).art("reward_glow.png");
+    lineLabel(catControl, "Caption", Key("Reward.NewCatPicture"), TextStyle::Caption);
     catControl.SetActive(false);
 
-    SceneObject& pfpControl = element(engine, "SpecialProfilePicControl", area, {110, 50}, {200, 120});
-    picture(engine, "ProfilePic", pfpControl, {0, 10}, {100, 100}, "");
-    label(engine, "Caption", pfpControl, {0, -52}, {200, 26}, "新頭貼", 20);
+    SceneObject& side = element(area, "SpecialSide", {200, 230});
+    stack(side, Axis::Vertical, 8, {}, TextAnchor::MiddleCenter);
+    SceneObject& pfpControl = element(side, "SpecialProfilePicControl", {200, 130});
+    stack(pfpControl, Axis::Vertical, 2);
+    picture(pfpControl, "ProfilePic", "", {96, 96});
+    lineLabel(pfpControl, "Caption", Key("Reward.NewPortrait"), TextStyle::Caption);
     pfpControl.SetActive(false);
 
-    SceneObject& friendship = element(engine, "SpecialFriendshipControl", area, {110, -60}, {200, 90});
-    label(engine, "Caption", friendship, {0, 28}, {200, 28}, "親密度等級", 20);
-    auto& level = label(engine, "FriendshipLevelText", friendship, {-10, -14}, {120, 52}, "", 40, {0.85f, 0.3f, 0.45f, 1});
-    auto& badge = picture(engine, "FriendshipBadge", friendship, {64, -10}, {52, 52}, uiArt("heart_badge.png"));
-    auto& indicate = label(engine, "FriendshipIndicateText", badge.sceneObject(), {0, 2}, {44, 40}, "", 18, kInk);
+    SceneObject& friendship = element(side, "SpecialFriendshipControl", {200, 92});
+    stack(friendship, Axis::Vertical, 0);
+    lineLabel(friendship, "Caption", Key("Friendship.Level"), TextStyle::Caption);
+    SceneObject& levelRow = row(friendship, "LevelRow", 8);
+    auto& level = lineLabel(levelRow, "FriendshipLevelText", "", TextStyle::Title, kFriendshipPink);
+    level.fontSize = 40;
+    auto& badge = picture(levelRow, "FriendshipBadge", theme(body).art("heart_badge.png"), {52, 52});
+    stack(badge.sceneObject(), Axis::Vertical, 0, {4, 4, 4, 8}, TextAnchor::MiddleCenter);
+    auto& indicate = lineLabel(badge.sceneObject(), "FriendshipIndicateText", "", TextStyle::Small);
     friendship.SetActive(false);
 
     // A story quest's story: the cat it is about beside its words.
-    SceneObject& story = element(engine, "SpecialStoryControl", area, {0, 0}, {440, 220});
-    picture(engine, "StoryCat", story, {-140, 0}, {150, 150}, "");
-    auto& storyText = label(engine, "StoryText", story, {75, 0}, {270, 200}, "", 20, kInk);
+    SceneObject& story = element(area, "SpecialStoryControl", {428, 230});
+    stack(story, Axis::Horizontal, 12, {}, TextAnchor::MiddleLeft).stretchAcross = false;
+    picture(story, "StoryCat", "", {140, 140});
+    auto& storyText = label(story, "StoryText", "", TextStyle::Caption);
     storyText.alignment = TextAnchor::MiddleLeft;
+    storyText.fit = TextFit::Shrink;
+    storyText.minFontSize = 14;
+    flexible(storyText.sceneObject(), 1, 1);
     story.SetActive(false);
     area.SetActive(false);
 
@@ -113,41 +125,48 @@ void hideSpecialArea(RewardController& controller) {
     }
 }
 
-void buildRewardList(Engine& engine, SceneObject& root, RewardController& controller) {
-    SceneObject& panel = guardedModal(engine, kRewardPanel, root, "獲得獎勵", {500, 800}, "reward_frame.png");
-    SceneObject& frame = *panel.findChild("Frame");
-    SceneObject& content = element(engine, kRewardContent, frame, {0, 30}, {440, 520});
-    controller.cardSize = {104, 140};
-    controller.contentAlone = {{0, 30}, {440, 520}};
-    controller.contentBelowSpecial = {{0, -100}, {440, 300}};
-    buildSpecialArea(engine, frame, controller);
-    SceneObject& cardTemplate = buildCardTemplate(engine, content, controller.cardSize);
+// The panel is a column: the special area (when a reward opens it), the cards in a grid that
+// takes the room left and shrinks them when they are many, the confirm button.
+void buildRewardList(SceneObject& root, RewardController& controller) {
+    Modal panel = guardedModal(root, kRewardPanel, "Reward.Title", {500, 800}, "reward_frame.png");
+    buildSpecialArea(panel.body, controller);
+    SceneObject& content = element(panel.body, kRewardContent, {0, 0});
+    flexible(content, 1, 1);
+    auto& grid = cells(content, 4, kCardSize, {10, 10});
+    grid.childAlignment = TextAnchor::MiddleCenter;
+    grid.shrinkToFit = true;
+    SceneObject& cardTemplate = buildCardTemplate(content);
 
-    auto& confirm = button(engine, kRewardConfirmButton, frame, {0, -318}, "button_primary.png", "確定");
+    auto& confirm = button(panel.body, kRewardConfirmButton, Key("Common.OK"), ButtonArt::Primary,
+                           theme(root).wideButtonSize);
     // The special area belongs to one opening: the confirm button closes it with the panel.
     confirm.onClick.AddListener(controller, [](RewardController& c) {
         hideSpecialArea(c);
         c.ConfirmRewards();
     });
 
-    controller.rewardPanel = &panel;
+    controller.rewardPanel = &panel.root;
     controller.rewardContent = &content;
     controller.rewardItemTemplate = &cardTemplate;
-    controller.rewardCatPanel = &frame;
+    controller.rewardCatPanel = &panel.frame;
     controller.rewardConfirmationButton = &confirm.sceneObject();
 }
 
-void buildUnlockCatPage(Engine& engine, SceneObject& root, RewardController& controller) {
-    SceneObject& panel = guardedModal(engine, kUnlockCatPanel, root, "新的喵喵加入了！", {500, 800}, "reward_frame.png");
-    SceneObject& frame = *panel.findChild("Frame");
-    picture(engine, "Glow", frame, {0, 60}, {440, 440}, uiArt("reward_glow.png"));
-    auto& catImage = picture(engine, "CatImage", frame, {0, 60}, {330, 330}, "");
-    auto& tierImage = picture(engine, "TierImage", frame, {-170, 250}, {96, 96}, "");
+void buildUnlockCatPage(SceneObject& root, RewardController& controller) {
+    Modal panel = guardedModal(root, kUnlockCatPanel, "Reward.NewCat", {500, 800}, "reward_frame.png");
+    // The cat on its glow, its tier badge on the stage's top left corner.
+    SceneObject& stage = element(panel.body, "Stage", {428, 428});
+    picture(stage, "Glow", theme(root).art("reward_glow.png"), {428, 428});
+    auto& catImage = picture(stage, "CatImage", "", {330, 330});
+    auto& tierImage = pinned(stage, "TierImage", {0, 1}, {0, 0}, {96, 96}).addComponent<Image>();
+    tierImage.preserveAspect = true;
+    tierImage.raycastTarget = false;
     tierImage.color = {1, 1, 1, 0};  // shows once its picture settled
-    auto& name = label(engine, "CatNameText", frame, {0, -170}, {420, 60}, "", 40);
-    name.wrap = false;
-    auto& page = panel.addComponent<UnlockCatViewController>();
-    auto& sound = panel.addComponent<AudioSource>();
+    auto& name = lineLabel(panel.body, "CatNameText", "", TextStyle::Title);
+    name.fontSize = 40;
+    spacer(panel.body);
+    auto& page = panel.root.addComponent<UnlockCatViewController>();
+    auto& sound = panel.root.addComponent<AudioSource>();
     sound.clip = AudioClip::Load(kUnlockSound);
     sound.outputAudioMixerGroup = "sfx";
     page.unlockedCatImage = &catImage;
@@ -155,41 +174,49 @@ void buildUnlockCatPage(Engine& engine, SceneObject& root, RewardController& con
     page.unlockedCatNameText = &name;
     page.unlockNewCatSFX = &sound;
 
-    Ref<SceneObject> panelRef(&panel);
-    auto& confirm = button(engine, kUnlockCatConfirmButton, frame, {0, -318}, "button_primary.png", "太棒了！");
+    Ref<SceneObject> panelRef(&panel.root);
+    auto& confirm = button(panel.body, kUnlockCatConfirmButton, Key("Reward.Wonderful"), ButtonArt::Primary,
+                           theme(root).wideButtonSize);
     confirm.onClick.AddListener(page, [panelRef](UnlockCatViewController& view) {
         if (panelRef) panelRef->SetActive(false);
         view.ConfirmReward();
     });
-    controller.unlockCatPanel = &panel;
+    controller.unlockCatPanel = &panel.root;
 }
 
-// A shortfall panel: what ran short, what it takes (when the caller tells), and a close button.
-SceneObject& buildShortfallPanel(Engine& engine, SceneObject& root, const char* name, const char* title,
-                                 const char* message, const char* currencyIcon, const char* closeName,
-                                 Text** costText, RewardController& controller, RewardController::Shortfall shortfall,
-                                 const char* goCaption) {
-    SceneObject& panel = guardedModal(engine, name, root, title, {460, 420}, "notice_frame.png");
-    SceneObject& frame = *panel.findChild("Frame");
-    label(engine, "Message", frame, {0, 50}, {380, 70}, message, 24);
+// A shortfall panel: what ran short, what it takes (when the caller tells), and below them
+// "Got it" beside the way on.
+struct ShortfallTexts {
+    const char* name;
+    const char* titleKey;
+    const char* messageKey;
+    const char* currencyIcon;
+    const char* closeName;
+    const char* goKey;
+};
+
+SceneObject& buildShortfallPanel(SceneObject& root, const ShortfallTexts& texts, Text** costText,
+                                 RewardController& controller, RewardController::Shortfall shortfall) {
+    Modal panel = guardedModal(root, texts.name, texts.titleKey, {460, 420}, "notice_frame.png");
+    label(panel.body, "Message", Key(texts.messageKey)).alignment = TextAnchor::MiddleCenter;
     if (costText) {
-        SceneObject& row = element(engine, "CostRow", frame, {0, -30}, {380, 60});
-        label(engine, "Need", row, {-90, 0}, {100, 50}, "需要", 26);
-        picture(engine, "Icon", row, {-10, 0}, {54, 54}, std::string(kShopIcons) + currencyIcon + ".png");
-        auto& cost = label(engine, "CostText", row, {104, 0}, {140, 50}, "", 32, {0.8f, 0.25f, 0.3f, 1});
-        cost.alignment = TextAnchor::MiddleLeft;
-        *costText = &cost;
+        SceneObject& cost = row(panel.body, "CostRow", 10);
+        lineLabel(cost, "Need", Key("Shortfall.Need"), TextStyle::Heading);
+        picture(cost, "Icon", std::string(kShopIcons) + texts.currencyIcon + ".png", {54, 54});
+        auto& figure = lineLabel(cost, "CostText", "", TextStyle::Title, theme(root).warning);
+        figure.fontSize = 32;
+        *costText = &figure;
     }
-    Ref<SceneObject> panelRef(&panel);
-    button(engine, closeName, frame, {-104, -128}, "button_secondary.png", "知道了", kCaption, {190, 76}, 26)
-        .onClick.AddListener([panelRef] {
-            if (panelRef) panelRef->SetActive(false);
-        });
+    spacer(panel.body);
+    SceneObject& buttons = dialogButtons(panel);
+    Ref<SceneObject> panelRef(&panel.root);
+    button(buttons, texts.closeName, Key("Common.GotIt"), ButtonArt::Secondary, {180, 76}).onClick.AddListener([panelRef] {
+        if (panelRef) panelRef->SetActive(false);
+    });
     // The way on: where more of what ran short can be had.
-    auto& go = button(engine, std::string(name) + "GoButton", frame, {104, -128}, "button_primary.png", goCaption,
-                      kCaption, {190, 76}, 26);
+    auto& go = button(buttons, std::string(texts.name) + "GoButton", Key(texts.goKey), ButtonArt::Primary, {180, 76});
     go.onClick.AddListener(controller, [shortfall](RewardController& c) { c.GoFromShortfall(shortfall); });
-    return panel;
+    return panel.root;
 }
 
 }  // namespace
@@ -199,22 +226,28 @@ RewardController& buildRewardPanel(Engine& engine) {
     root.addComponent<Canvas>().sortingOrder = kRewardCanvasOrder;
     auto& controller = root.addComponent<RewardController>();
 
-    buildRewardList(engine, root, controller);
-    buildUnlockCatPage(engine, root, controller);
+    buildRewardList(root, controller);
+    buildUnlockCatPage(root, controller);
 
     using Shortfall = RewardController::Shortfall;
     controller.cookieInsufficientPanel = &buildShortfallPanel(
-        engine, root, kCookieInsufficientPanel, "喵餅乾不足", "喵餅乾不夠喔！\n多陪陪喵喵、撿撿掉落物吧。", "cookie",
-        kCookieInsufficientCloseButton, nullptr, controller, Shortfall::Cookies, "去撿餅乾");
+        root,
+        {kCookieInsufficientPanel, "Shortfall.Cookies", "Shortfall.CookiesText", "cookie", kCookieInsufficientCloseButton,
+         "Shortfall.GoCookies"},
+        nullptr, controller, Shortfall::Cookies);
     Text* gemCost = nullptr;
-    controller.gemInsufficientPanel =
-        &buildShortfallPanel(engine, root, kGemInsufficientPanel, "水晶不足", "你的水晶不夠喔！", "gem",
-                             kGemInsufficientCloseButton, &gemCost, controller, Shortfall::Gems, "去寶石商城");
+    controller.gemInsufficientPanel = &buildShortfallPanel(
+        root,
+        {kGemInsufficientPanel, "Shortfall.Gems", "Shortfall.GemsText", "gem", kGemInsufficientCloseButton,
+         "Shortfall.GoGemStore"},
+        &gemCost, controller, Shortfall::Gems);
     controller.gemInsufficientCostText = gemCost;
     Text* ticketCost = nullptr;
     controller.summonTicketInsufficientPanel = &buildShortfallPanel(
-        engine, root, kSummonTicketInsufficientPanel, "召喚券不足", "你的召喚券不夠喔！", "summonTicket",
-        kSummonTicketInsufficientCloseButton, &ticketCost, controller, Shortfall::SummonTickets, "去買召喚券");
+        root,
+        {kSummonTicketInsufficientPanel, "Shortfall.SummonTickets", "Shortfall.SummonTicketsText", "summonTicket",
+         kSummonTicketInsufficientCloseButton, "Shortfall.GoSummonTickets"},
+        &ticketCost, controller, Shortfall::SummonTickets);
     controller.summonTicketInsufficientCostText = ticketCost;
     return controller;
 }

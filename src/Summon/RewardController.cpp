@@ -70,7 +70,6 @@ void RewardController::ShowRewards(const std::vector<RewardModel>& RewardList, c
             case RewardType::special_friendship: showSpecial(reward); break;
         }
     }
-    layoutCards();
 }
 
 void RewardController::addCard(const RewardModel& reward) {
@@ -81,7 +80,7 @@ void RewardController::addCard(const RewardModel& reward) {
     }
     SceneObject& card = engine().instantiate(*rewardItemTemplate, rewardContent.get());
     card.SetActive(true);
-    // The container's grid places the card (see layoutCards).
+    // The container's grid places the card (and shrinks them all when they are many).
     card.transform().setLocalScale({1, 1, 1});
     if (auto* item = card.getComponentInChildren<RewardItemController>(true)) item->assignRewardData(reward);
     if (auto* image = card.getComponentInChildren<Image>(true)) image->setEnabled(true);
@@ -144,40 +143,6 @@ void RewardController::showSpecial(const RewardModel& reward) {
             break;
         }
         default: break;
-    }
-}
-
-void RewardController::layoutCards() {
-    std::vector<SceneObject*> live;
-    for (const auto& card : cards_) {
-        if (card.object && !card.object->isDestroyed()) live.push_back(card.object.get());
-    }
-    if (!rewardContent) return;
-    auto* area = rewardContent->getComponent<RectTransform>();
-    const bool special = specialRewardPanel && specialRewardPanel->activeSelf();
-    const ContentPlacement& placement = special ? contentBelowSpecial : contentAlone;
-    if (area && placement.size.x > 0 && placement.size.y > 0) {
-        area->anchoredPosition = placement.position;
-        area->sizeDelta = placement.size;
-    }
-    if (live.empty()) return;
-    const int columns = std::max(1, cardsPerRow);
-    const int rows = static_cast<int>((live.size() + columns - 1) / columns);
-    const float stepX = cardSize.x + cardGap;
-    const float stepY = cardSize.y + cardGap;
-    // Many cards (several openings before a confirm) shrink to stay inside the container.
-    float scale = 1;
-    if (area && area->sizeDelta.y > 0) scale = std::min(1.0f, area->sizeDelta.y / (rows * stepY));
-    for (std::size_t i = 0; i < live.size(); ++i) {
-        const int row = static_cast<int>(i) / columns;
-        const int column = static_cast<int>(i) % columns;
-        const int inRow = std::min<int>(columns, static_cast<int>(live.size()) - row * columns);
-        auto* rect = live[i]->getComponent<RectTransform>();
-        if (!rect) continue;
-        rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-        rect->sizeDelta = cardSize;
-        rect->anchoredPosition = {(column - (inRow - 1) / 2.0f) * stepX * scale, ((rows - 1) / 2.0f - row) * stepY * scale};
-        live[i]->transform().setLocalScale({scale, scale, 1});
     }
 }
 

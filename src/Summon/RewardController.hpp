@@ -65,19 +65,6 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> rewardCatPanel;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> rewardConfirmationButton;
 
-    // Cards per row, and a card's size and gap in the content's units.
-    int cardsPerRow = 4;
-    Vellum::Platform::Vec2 cardSize{100, 128};
-    float cardGap = 10;
-    // Where the card container sits with the special area closed and open (a zero size
-    // leaves the container where the scene put it).
-    struct ContentPlacement {
-        Vellum::Platform::Vec2 position;
-        Vellum::Platform::Vec2 size;
-    };
-    ContentPlacement contentAlone;
-    ContentPlacement contentBelowSpecial;
-
 private:
     struct Card {
         Vellum::Platform::Ref<Vellum::Platform::SceneObject> object;
@@ -86,7 +73,6 @@ private:
 
     void addCard(const RewardModel& reward);
     void showSpecial(const RewardModel& reward);
-    void layoutCards();
     // The cat a special reward is about: the one it names, else the home cat.
     const Vellum::CatModel* specialCat(const RewardModel& reward) const;
 

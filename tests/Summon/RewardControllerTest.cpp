@@ -2,6 +2,8 @@
 #include "Platform/StateDump.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/Layout.hpp"
+#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Summon/RewardController.hpp"
@@ -155,6 +157,34 @@ TEST_F(RewardControllerTest, TwoOpeningsKeepAllCardsAndOneConfirmRemovesThemButN
     EXPECT_EQ(confirmed.count(), 3u);
 }
 
+TEST_F(RewardControllerTest, ManyCardsShrinkToStayBetweenTheSpecialAreaAndTheConfirmButton) {
+    ownHomeCat(5).friendshipLevel = 3;
+    // Two ten-draws' worth before a confirm, and the friendship area open above them.
+    std::vector<RewardModel> many{reward(RewardType::special_friendship, "")};
+    for (int i = 0; i < 20; ++i) many.push_back(reward(RewardType::item, "毛線球", i + 1));
+    panel->ShowRewards(many, nullptr);
+    frames(1);
+    Platform::layoutNow(*engine);
+    ASSERT_EQ(cards().size(), 20u);
+    const RectF special = uiFrame(*engine->find("SpecialRewardPanel")).rect;
+    const RectF confirm = uiFrame(*engine->find("RewardConfirmButton")).rect;
+    const RectF frame = uiFrame(*engine->find("RewardPanel")->findChild("Frame")).rect;
+    for (std::size_t i = 0; i < cards().size(); ++i) {
+        const RectF card = uiFrame(*cards()[i]).rect;
+        EXPECT_LE(card.y + card.h, special.y + 0.01f) << i;   // below the special area
+        EXPECT_GE(card.y, confirm.y + confirm.h - 0.01f) << i;  // above the button
+        EXPECT_GE(card.x, frame.x) << i;
+        EXPECT_LE(card.x + card.w, frame.x + frame.w) << i;
+        if (i > 0) {
+            const RectF before = uiFrame(*cards()[i - 1]).rect;
+            EXPECT_TRUE(card.x >= before.x + before.w - 0.01f || card.y + card.h <= before.y + 0.01f) << i;
+        }
+    }
+    EXPECT_LT(uiFrame(*cards()[0]).rect.w, 104);
+    // Their texts shrank with them and still fit.
+    EXPECT_EQ(cards()[19]->findChild("CountText")->getComponent<Text>()->text, "X20");
+}
+
 TEST_F(RewardControllerTest, ANewCatIsPresentedAfterTheListAndOnlyItsPageConfirms) {
     Testing::EventRecorder confirmed(Events::RewardConfirmed);
     const CatModel& cat = *cats().getCatDatabaseByID(30);
@@ -162,10 +192,10 @@ TEST_F(RewardControllerTest, ANewCatIsPresentedAfterTheListAndOnlyItsPageConfirm
     click("RewardConfirmButton");
     EXPECT_EQ(confirmed.count(), 0u);
     EXPECT_TRUE(active("UnlockCatPanel"));
-    EXPECT_EQ(text("UnlockCatPanel", "Frame/CatNameText")->text, cat.name);
+    EXPECT_EQ(text("UnlockCatPanel", "Frame/Body/CatNameText")->text, cat.name);
     auto* page = engine->find("UnlockCatPanel");
     frames(2);
-    auto* tier = page->findChild("Frame/TierImage")->getComponent<Image>();
+    auto* tier = page->findChild("Frame/Body/Stage/TierImage")->getComponent<Image>();
     EXPECT_EQ(tier->color.a, 1.0f);
     EXPECT_NE(tier->sprite, nullptr);
 
@@ -202,21 +232,21 @@ TEST_F(RewardControllerTest, SpecialPicturesShowTheCatTheRewardNamesElseTheHomeC
 TEST_F(RewardControllerTest, ShortfallPanelsOpenWithTheCostAndCloseWithTheirButtons) {
     panel->ShowInsufficientGemPanel(300);
     EXPECT_TRUE(active("GemInsufficientPanel"));
-    EXPECT_EQ(text("GemInsufficientPanel", "Frame/CostRow/CostText")->text, "300");
+    EXPECT_EQ(text("GemInsufficientPanel", "Frame/Body/CostRow/CostText")->text, "300");
     click("GemInsufficientCloseButton");
     EXPECT_FALSE(active("GemInsufficientPanel"));
 
     panel->ShowInsufficientSummonTicketPanel(10);
-    EXPECT_EQ(text("SummonTicketInsufficientPanel", "Frame/CostRow/CostText")->text, "10");
+    EXPECT_EQ(text("SummonTicketInsufficientPanel", "Frame/Body/CostRow/CostText")->text, "10");
     panel->ShowInsufficientCookiePanel();
     EXPECT_TRUE(active("CookieInsufficientPanel"));
 
     // Without a cost text the panel opens and nothing is written.
     panel->gemInsufficientCostText = nullptr;
-    text("GemInsufficientPanel", "Frame/CostRow/CostText")->text = "";
+    text("GemInsufficientPanel", "Frame/Body/CostRow/CostText")->text = "";
     panel->ShowInsufficientGemPanel(300);
     EXPECT_TRUE(active("GemInsufficientPanel"));
-    EXPECT_EQ(text("GemInsufficientPanel", "Frame/CostRow/CostText")->text, "");
+    EXPECT_EQ(text("GemInsufficientPanel", "Frame/Body/CostRow/CostText")->text, "");
 }
 
 }  // namespace
