@@ -1,36 +1,50 @@
 #include "Account/SaveTransferController.hpp"
 #include "Account/SettingViewController.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/LanguageChoice.hpp"
 #include "Scenes/QuestScreens.hpp"
-#include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
 
-constexpr Vec2 kPanelSize{480, 880};
-constexpr Color kWarning{0.62f, 0.16f, 0.12f, 1};
+constexpr Vec2 kPanelSize{480, 780};
+constexpr Vec2 kRowButton{190, 64};
+constexpr Vec2 kDialogButton{180, 72};
 constexpr const char* kPrivacyUrl = "https://vellum.example/隱私權政策";
 constexpr const char* kTermsUrl = "https://vellum.example/服務條款";
 
+template <class Controller>
+auto listenerOf(Controller& target) {
+    Ref<Controller> controller(&target);
+    return [controller](Button& b, void (Controller::*action)()) {
+        b.onClick.AddListener([controller, action] {
+            if (controller) (controller.get()->*action)();
+        });
+        return &b;
+    };
+}
+
 // A switch row: the caption on the left, the switch on the right. The switch is a
 // button whose picture shows on or off, over a slider used as the 1/0 indicator.
-Button& switchRow(Engine& engine, const char* name, SceneObject& frame, float y, const char* caption,
-                  Ref<Slider>& indicator, Ref<Image>& picture) {
-    auto& text = label(engine, std::string(name) + "Caption", frame, {-90, y}, {220, 50}, caption, 28);
-    text.alignment = TextAnchor::MiddleLeft;
-    SceneObject& object = element(engine, name, frame, {120, y}, {130, 62});
+Button& switchRow(SceneObject& body, const char* name, const char* captionKey, Ref<Slider>& indicator,
+                  Ref<Image>& picture) {
+    SceneObject& line = row(body, std::string(name) + "Row", 12, {30, 20, 0, 0});
+    auto& caption = lineLabel(line, std::string(name) + "Caption", Key(captionKey), TextStyle::Heading);
+    caption.alignment = TextAnchor::MiddleLeft;
+    flexible(caption.sceneObject(), 1, 0);
+    SceneObject& object = element(line, name, {130, 62});
     auto& image = object.addComponent<Image>();
-    image.spritePath = uiArt("switch_on.png");
+    image.spritePath = theme(body).art("switch_on.png");
     auto& slider = object.addComponent<Slider>();
     slider.interactable = false;
     slider.wholeNumbers = true;
@@ -41,29 +55,35 @@ Button& switchRow(Engine& engine, const char* name, SceneObject& frame, float y,
     return button;
 }
 
+// What the last transfer step gave, beside its copy button (each shown when it applies).
+Text& resultRow(SceneObject& body, const char* rowName, const char* textName, const char* copyName, int fontSize,
+                Button*& copy) {
+    SceneObject& line = row(body, rowName, 10);
+    auto& shown = label(line, textName, std::string(), TextStyle::Caption);
+    shown.fontSize = fontSize;
+    shown.alignment = TextAnchor::MiddleLeft;
+    flexible(shown.sceneObject(), 1, 0);
+    shown.sceneObject().SetActive(false);
+    copy = &button(line, copyName, Key("Common.Copy"), ButtonArt::Primary, {88, 56});
+    copy->sceneObject().SetActive(false);
+    return shown;
+}
+
 // Taking the save to another device: a transfer code with the hosted server, a save file
 // with the embedded backend (the controller shows the row that applies).
-SaveTransferController& buildSaveTransferSection(Engine& engine, SceneObject& panel, SceneObject& frame, float top) {
+SaveTransferController& buildSaveTransferSection(SceneObject& panel, SceneObject& body) {
     auto& transfer = panel.addComponent<SaveTransferController>();
-    Ref<SaveTransferController> controller(&transfer);
-    auto listen = [controller](Button& b, void (SaveTransferController::*action)()) {
-        b.onClick.AddListener([controller, action] {
-            if (controller) (controller.get()->*action)();
-        });
-        return &b;
-    };
-    label(engine, "SaveTransferCaption", frame, {0, top}, {420, 40}, "轉移存檔到其他裝置", 26);
+    auto listen = listenerOf(transfer);
+    lineLabel(body, "SaveTransferCaption", Key("Transfer.MoveSave"), TextStyle::Heading);
 
-    SceneObject& codeRow = element(engine, kTransferCodeRow, frame, {0, top - 60}, {440, 70});
-    transfer.makeTransferCodeButton = listen(button(engine, kMakeTransferCodeButton, codeRow, {0, 0}, "button_secondary.png",
-                                                    "取得轉移碼", kInk, {280, 64}, 26),
+    SceneObject& codeRow = row(body, kTransferCodeRow);
+    transfer.makeTransferCodeButton = listen(button(codeRow, kMakeTransferCodeButton, Key("Transfer.GetCode"),
+                                                    ButtonArt::Secondary, {280, 64}),
                                              &SaveTransferController::MakeTransferCode);
-    SceneObject& fileRow = element(engine, kSaveFileRow, frame, {0, top - 60}, {440, 70});
-    transfer.exportSaveButton = listen(button(engine, kExportSaveButton, fileRow, {-105, 0}, "button_secondary.png",
-                                              "匯出存檔", kInk, {200, 64}, 24),
+    SceneObject& fileRow = row(body, kSaveFileRow);
+    transfer.exportSaveButton = listen(button(fileRow, kExportSaveButton, Key("Save.Export"), ButtonArt::Secondary, kRowButton),
                                        &SaveTransferController::ExportSave);
-    transfer.importSaveButton = listen(button(engine, kImportSaveButton, fileRow, {105, 0}, "button_secondary.png",
-                                              "匯入存檔", kInk, {200, 64}, 24),
+    transfer.importSaveButton = listen(button(fileRow, kImportSaveButton, Key("Save.Import"), ButtonArt::Secondary, kRowButton),
                                        &SaveTransferController::ImportSave);
     codeRow.SetActive(false);
     fileRow.SetActive(false);
@@ -71,109 +91,90 @@ SaveTransferController& buildSaveTransferSection(Engine& engine, SceneObject& pa
     transfer.saveFileRow = &fileRow;
 
     // What the last step gave: the code, or a file's place, each with its copy button; or a message.
-    auto& code = label(engine, kTransferCodeText, frame, {-45, top - 150}, {300, 110}, "", 21);
-    code.sceneObject().SetActive(false);
-    transfer.transferCodeText = &code;
-    auto& copyCode = button(engine, kCopyTransferCodeButton, frame, {155, top - 150}, "button_primary.png", "複製", kInk,
-                            {88, 56}, 22);
-    listen(copyCode, &SaveTransferController::CopyTransferCode);
-    copyCode.sceneObject().SetActive(false);
-    transfer.copyTransferCodeButton = &copyCode.sceneObject();
+    Button* copyCode = nullptr;
+    transfer.transferCodeText = &resultRow(body, "TransferCodeResult", kTransferCodeText, kCopyTransferCodeButton, 21, copyCode);
+    listen(*copyCode, &SaveTransferController::CopyTransferCode);
+    transfer.copyTransferCodeButton = &copyCode->sceneObject();
+    Button* copyPath = nullptr;
+    transfer.pathText = &resultRow(body, "SaveFilePathResult", kSaveFilePathText, kCopySaveFilePathButton, 17, copyPath);
+    listen(*copyPath, &SaveTransferController::CopyPath);
+    transfer.copyPathButton = &copyPath->sceneObject();
 
-    auto& path = label(engine, kSaveFilePathText, frame, {-45, top - 150}, {300, 100}, "", 17);
-    path.alignment = TextAnchor::MiddleLeft;
-    path.sceneObject().SetActive(false);
-    transfer.pathText = &path;
-    auto& copyPath = button(engine, kCopySaveFilePathButton, frame, {155, top - 150}, "button_primary.png", "複製", kInk,
-                            {88, 56}, 22);
-    listen(copyPath, &SaveTransferController::CopyPath);
-    copyPath.sceneObject().SetActive(false);
-    transfer.copyPathButton = &copyPath.sceneObject();
-
-    auto& note = label(engine, kSaveTransferMessage, frame, {0, top - 225}, {420, 48}, "", 18, kWarning);
+    auto& note = label(body, kSaveTransferMessage, std::string(), TextStyle::Small, theme(body).warning);
+    note.alignment = TextAnchor::MiddleCenter;
     note.sceneObject().SetActive(false);
     transfer.message = &note;
 
     // Importing replaces the save on this device: the player confirms first.
-    SceneObject& confirmPanel = modal(engine, kImportSavePanel, panel, "匯入存檔", {460, 460});
-    SceneObject& confirmFrame = *confirmPanel.findChild("Frame");
-    auto& which = label(engine, kImportSaveText, confirmFrame, {0, 25}, {400, 170}, "", 22);
+    Modal confirm = modal(panel, kImportSavePanel, Key("Save.Import"), {460, 460});
+    auto& which = label(confirm.body, kImportSaveText, std::string(), TextStyle::Body);
+    which.alignment = TextAnchor::MiddleCenter;
+    flexible(which.sceneObject(), 1, 1);
     transfer.importPanelText = &which;
-    listen(button(engine, kCancelImportButton, confirmFrame, {-100, -140}, "button_secondary.png", "取消", kInk,
-                  {180, 72}, 26),
+    SceneObject& buttons = dialogButtons(confirm);
+    listen(button(buttons, kCancelImportButton, Key("Common.Cancel"), ButtonArt::Secondary, kDialogButton),
            &SaveTransferController::CancelImport);
-    transfer.confirmImportButton = listen(button(engine, kConfirmImportButton, confirmFrame, {100, -140},
-                                                 "button_primary.png", "匯入", kInk, {180, 72}, 26),
+    transfer.confirmImportButton = listen(button(buttons, kConfirmImportButton, Key("Common.Import"), ButtonArt::Primary,
+                                                 kDialogButton),
                                           &SaveTransferController::ConfirmImport);
-    transfer.importPanel = &confirmPanel;
+    transfer.importPanel = &confirm.root;
     return transfer;
 }
 
 // An anonymous player's save is reached again only by a transfer code or a save file: the
 // player confirms the sign-out, and is offered the one the services support first.
-void buildSignOutConfirmation(Engine& engine, SceneObject& panel, SettingViewController& view) {
-    Ref<SettingViewController> controller(&view);
-    auto listen = [controller](Button& b, void (SettingViewController::*action)()) {
-        b.onClick.AddListener([controller, action] {
-            if (controller) (controller.get()->*action)();
-        });
-    };
-    SceneObject& confirm = modal(engine, kSignOutConfirmPanel, panel, "登出", {460, 560});
-    SceneObject& frame = *confirm.findChild("Frame");
-    view.signOutConfirmText = &label(engine, kSignOutConfirmText, frame, {0, 70}, {400, 200}, "", 22);
-    auto& offer = button(engine, kSignOutOfferButton, frame, {0, -80}, "button_secondary.png", "匯出存檔", kInk,
-                         {300, 68}, 24);
+void buildSignOutConfirmation(SceneObject& panel, SettingViewController& view) {
+    auto listen = listenerOf(view);
+    Modal confirm = modal(panel, kSignOutConfirmPanel, Key("Settings.SignOut"), {460, 560});
+    auto& warning = label(confirm.body, kSignOutConfirmText, std::string(), TextStyle::Body);
+    warning.alignment = TextAnchor::MiddleCenter;
+    flexible(warning.sceneObject(), 1, 1);
+    view.signOutConfirmText = &warning;
+    auto& offer = button(confirm.body, kSignOutOfferButton, Key("Save.Export"), ButtonArt::Secondary, {300, 68});
     listen(offer, &SettingViewController::OfferSaveTransfer);
     view.signOutOfferCaption = offer.sceneObject().getComponentInChildren<Text>();
-    listen(button(engine, kCancelSignOutButton, frame, {-100, -190}, "button_secondary.png", "取消", kInk, {180, 72}, 26),
+    SceneObject& buttons = dialogButtons(confirm);
+    listen(button(buttons, kCancelSignOutButton, Key("Common.Cancel"), ButtonArt::Secondary, kDialogButton),
            &SettingViewController::CancelSignOut);
-    listen(button(engine, kConfirmSignOutButton, frame, {100, -190}, "button_primary.png", "登出", kInk, {180, 72}, 26),
+    listen(button(buttons, kConfirmSignOutButton, Key("Settings.SignOut"), ButtonArt::Primary, kDialogButton),
            &SettingViewController::ConfirmSignOut);
-    view.signOutConfirmPanel = &confirm;
+    view.signOutConfirmPanel = &confirm.root;
 }
 
 }  // namespace
 
 SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
-    SceneObject& panel = modal(engine, kSettingsPanel, canvasRoot, "設定", kPanelSize);
-    SceneObject& frame = *panel.findChild("Frame");
+    Modal settings = modal(canvasRoot, kSettingsPanel, Key("Home.Settings"), kPanelSize);
+    SceneObject& panel = settings.root;
+    SceneObject& body = settings.body;
     auto& view = panel.addComponent<SettingViewController>();
-    Ref<SettingViewController> controller(&view);
+    auto listen = listenerOf(view);
 
-    switchRow(engine, kMusicToggle, frame, 265, "音樂", view.musicIndicator, view.musicSwitch)
-        .onClick.AddListener([controller] {
-            if (controller) controller->SetMusicActive();
-        });
-    switchRow(engine, kSFXToggle, frame, 180, "音效", view.sfxIndicator, view.sfxSwitch)
-        .onClick.AddListener([controller] {
-            if (controller) controller->SetSFXActive();
-        });
+    listen(switchRow(body, kMusicToggle, "Settings.Music", view.musicIndicator, view.musicSwitch),
+           &SettingViewController::SetMusicActive);
+    listen(switchRow(body, kSFXToggle, "Settings.SoundEffects", view.sfxIndicator, view.sfxSwitch),
+           &SettingViewController::SetSFXActive);
     // The language choice: 繁體中文 or English.
-    buildLanguageChoice(engine, element(engine, kLanguageRow, frame, {0, 95}, {440, 70}));
+    buildLanguageChoice(engine, element(body, kLanguageRow, {400, 70}));
 
-    button(engine, "PrivacyPolicyButton", frame, {-105, 10}, "button_secondary.png", "隱私權政策", kInk, {200, 64}, 24)
+    SceneObject& links = row(body, "Links");
+    Ref<SettingViewController> controller(&view);
+    button(links, "PrivacyPolicyButton", Key("SignIn.PrivacyPolicy"), ButtonArt::Secondary, kRowButton)
         .onClick.AddListener([controller] {
             if (controller) controller->openURL(kPrivacyUrl);
         });
-    button(engine, "TermsOfServiceButton", frame, {105, 10}, "button_secondary.png", "服務條款", kInk, {200, 64}, 24)
+    button(links, "TermsOfServiceButton", Key("SignIn.TermsOfService"), ButtonArt::Secondary, kRowButton)
         .onClick.AddListener([controller] {
             if (controller) controller->openURL(kTermsUrl);
         });
-    view.saveTransfer = &buildSaveTransferSection(engine, panel, frame, -65);
+    view.saveTransfer = &buildSaveTransferSection(panel, body);
 
-    button(engine, kSignOutButton, frame, {0, -355}, "button_primary.png", "登出", kInk, {280, 76}, 30)
-        .onClick.AddListener([controller] {
-            if (controller) controller->OnClickSignOut();
-        });
+    spacer(body);
+    listen(button(body, kSignOutButton, Key("Settings.SignOut"), ButtonArt::Primary, {280, 76}),
+           &SettingViewController::OnClickSignOut);
 
-    buildSignOutConfirmation(engine, panel, view);
-
-    Ref<SceneObject> panelRef(&panel);
-    button(engine, kSettingsCloseButton, frame, {kPanelSize.x / 2 - 44, kPanelSize.y / 2 - 44}, "button_close.png", "",
-           kInk, {64, 64})
-        .onClick.AddListener([panelRef] {
-            if (panelRef) panelRef->SetActive(false);
-        });
+    buildSignOutConfirmation(panel, view);
+    closeButton(settings, kSettingsCloseButton);
     return panel;
 }
 
