@@ -6,6 +6,7 @@
 #include "Account/TimeCheck.hpp"
 #include "Cats/CatCareDump.hpp"
 #include "Framework/Localization.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
 #include "Platform/Engine.hpp"
@@ -15,10 +16,10 @@
 #include "Platform/UI/Canvas.hpp"
 #include "Scenes/ToastPanel.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/SignInScreen.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/FriendshipManager.hpp"
 #include "Cats/GiftDataManager.hpp"
@@ -34,15 +35,6 @@ using GameFlowSystem::UILoadingExample;
 
 namespace {
 
-SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    SceneObject& object = engine.createObject(name, &parent);
-    auto& rect = object.addComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
 // The parts every overlay has: a bar, a percentage and a caption, over a backdrop
 // with the title logo, drawn above every screen.
 template <class Overlay>
@@ -50,48 +42,40 @@ Overlay& buildOverlay(Engine& engine, SceneObject& parent, const char* name) {
     auto& root = engine.createObject(name, &parent);
     root.addComponent<Canvas>().sortingOrder = 500;
     auto& overlay = root.addComponent<Overlay>();
+    const Widgets::Theme& theme = Widgets::theme(root);
 
-    auto& backdrop = engine.createObject("Backdrop", &root);
-    backdrop.addComponent<RectTransform>().stretch();
-    backdrop.addComponent<Image>().color = {0.99f, 0.95f, 0.88f, 1};
-    auto& logo = element(engine, "Logo", root, {0.5f, 0.5f}, {0, 230}, {420, 260}).addComponent<Image>();
-    logo.spritePath = "Assets/Resources_moved/UI/title_logo.png";
-    logo.preserveAspect = true;
-
-    element(engine, "ProgressFrame", root, {0.5f, 0.5f}, {0, -250}, {380, 28}).addComponent<Image>().color = {
-        0.85f, 0.78f, 0.7f, 1};
-    auto& bar = element(engine, "ProgressBar", root, {0.5f, 0.5f}, {0, -250}, {372, 20}).addComponent<Image>();
-    bar.color = {0.96f, 0.62f, 0.45f, 1};
+    Widgets::panelBacking(Widgets::filling(root, "Backdrop"), theme.cream);
+    SceneObject& layout = Widgets::column(root, "OverlayLayout", 16, {0, 0, 120, 165});
+    Widgets::picture(layout, "Logo", theme.art("title_logo.png"), {420, 260});
+    Widgets::spacer(layout);
+    auto& caption = Widgets::lineLabel(layout, "LoadingText", std::string(), Widgets::TextStyle::Heading);
+    caption.fontSize = 26;
+    overlay.loadingText = &caption;
+    // The bar fills its frame from the left.
+    SceneObject& frame = Widgets::element(layout, "ProgressFrame", {380, 28});
+    Widgets::panelBacking(frame, {0.85f, 0.78f, 0.7f, 1});
+    auto& bar = Widgets::panelBacking(Widgets::filling(frame, "ProgressBar", Platform::Padding::all(4)),
+                                      {0.96f, 0.62f, 0.45f, 1});
     bar.type = Image::Type::Filled;
     bar.fillMethod = Image::FillMethod::Horizontal;
     bar.fillAmount = 0;
     overlay.imgProgress = &bar;
-
-    auto& percent = element(engine, "ProgressText", root, {0.5f, 0.5f}, {0, -295}, {200, 40}).addComponent<Text>();
-    percent.fontSize = 24;
-    overlay.txtProgress = &percent;
-    auto& caption = element(engine, "LoadingText", root, {0.5f, 0.5f}, {0, -200}, {440, 44}).addComponent<Text>();
-    caption.fontSize = 26;
-    overlay.loadingText = &caption;
+    overlay.txtProgress = &Widgets::lineLabel(layout, "ProgressText", std::string(), Widgets::TextStyle::Body);
     root.SetActive(false);
     return overlay;
 }
-
-}  // namespace
-
-namespace {
 
 // Said on screen when the game cannot go on: better than a blank screen for ever.
 void buildDamagedDataPanel(Engine& engine) {
     auto& root = engine.createObject(kDamagedDataPanel);
     root.addComponent<Canvas>().sortingOrder = 2000;
-    auto& shade = engine.createObject("Backdrop", &root);
-    shade.addComponent<RectTransform>().stretch();
-    shade.addComponent<Image>().color = {0.99f, 0.95f, 0.88f, 1};
-    auto& text = element(engine, "Message", root, {0.5f, 0.5f}, {0, 0}, {460, 240}).addComponent<Text>();
-    text.text = "遊戲資料已損毀，無法開始遊戲。\n請重新安裝遊戲。";
+    const Widgets::Theme& theme = Widgets::theme(root);
+    SceneObject& backdrop = Widgets::filling(root, "Backdrop");
+    Widgets::panelBacking(backdrop, theme.cream);
+    Widgets::stack(backdrop, Platform::Axis::Vertical, 0, Platform::Padding::all(40), TextAnchor::MiddleCenter);
+    auto& text = Widgets::label(backdrop, "Message", Key("Startup.DamagedData"), Widgets::TextStyle::Heading,
+                                theme.buttonInk);
     text.fontSize = 30;
-    text.color = {0.24f, 0.15f, 0.1f, 1};
 }
 
 }  // namespace
