@@ -14,7 +14,9 @@ find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_package(box2d REQUIRED)
-# The hosted services' server: cpp-httplib (built with OpenSSL) and libpq.
+# The services' HTTP client: cpp-httplib (built with OpenSSL). The hosted services' server:
+# Boost.Beast over Asio (header-only) and libpq.
+find_package(Boost 1.74 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(libpq REQUIRED IMPORTED_TARGET libpq)

@@ -10,6 +10,7 @@ packages=(
   fonts-wqy-microhei librsvg2-bin python3
   sqlite3 # tests/crash-trial.sh checks the killed game's database with it
   libcpp-httplib-dev libpq-dev libssl-dev postgresql
+  libboost-dev # vellum-server's HTTP server (Boost.Beast and Asio, header-only)
 )
 # `deps.sh --fuzz`: also the clang toolchain and libFuzzer that scripts/fuzz builds with.
 # `deps.sh --web`: also Emscripten and the host tools the web libraries' build uses (scripts/web);

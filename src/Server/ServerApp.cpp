@@ -1,14 +1,14 @@
 #include "Server/ServerApp.hpp"
 
 #include "Server/Http/Api.hpp"
-#include "Server/Http/ListenBacklog.hpp"
+#include "Server/Http/HttpServer.hpp"
+#include "Server/Http/Router.hpp"
 #include "Server/Sql/OpenStore.hpp"
 #include "Server/Store/Store.hpp"
 
 #include "Platform/Log.hpp"
 
 #include <CLI/CLI.hpp>
-#include <httplib.h>
 
 #include <pthread.h>
 #include <signal.h>
@@ -40,7 +40,8 @@ struct Options {
     double signInsPerAddress = 60;
     double signupsPerMinute = 600;
     std::string economy;
-    int threads = 64;
+    int threads = 32;
+    int connectionsPerAddress = 256;
     int dbConnections = 16;
     std::int64_t purgeInactiveDays = 0;  // > 0: purge, then exit instead of serving
 };
@@ -61,7 +62,10 @@ void addOptions(CLI::App& cli, Options& options) {
                    "sign-ins that may make a player or try a transfer code, per client address a minute")
         ->check(CLI::PositiveNumber);
     cli.add_option("--economy", options.economy, "the currencies and inventory definitions (JSON)")->check(CLI::ExistingFile);
-    cli.add_option("--threads", options.threads, "request threads (one per open connection)")->check(CLI::Range(1, 1024));
+    cli.add_option("--threads", options.threads, "threads that run the requests (their store work)")->check(CLI::Range(1, 1024));
+    cli.add_option("--connections-per-address", options.connectionsPerAddress,
+                   "open connections one client address may hold (behind a proxy: all of them)")
+        ->check(CLI::Range(1, 1'000'000));
     cli.add_option("--db-connections", options.dbConnections, "PostgreSQL connections the request threads share")
         ->check(CLI::Range(1, 256));
     cli.add_option("--purge-inactive", options.purgeInactiveDays,
@@ -182,35 +186,23 @@ int runServer(int argc, char** argv) {
         apiSettings.signupsPerMinute = options.signupsPerMinute;
         Api api(store, apiSettings);
 
-        std::unique_ptr<httplib::Server> server;
-        if (!options.cert.empty()) {
-            server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-        } else {
-            server = std::make_unique<httplib::Server>();
-        }
-        if (!server->is_valid()) {
+        Http::Router router;
+        api.install(router);
+        Http::ServerSettings serverSettings;
+        serverSettings.address = options.listen;
+        serverSettings.port = options.port;
+        serverSettings.certificateFile = options.cert;
+        serverSettings.keyFile = options.key;
+        serverSettings.workerThreads = static_cast<std::size_t>(options.threads);
+        serverSettings.connectionsPerAddress = static_cast<std::size_t>(options.connectionsPerAddress);
+        std::unique_ptr<Http::HttpServer> server;
+        try {
+            server = std::make_unique<Http::HttpServer>(router, serverSettings);
+        } catch (const std::runtime_error&) {
             std::cerr << "vellum-server: the certificate or key cannot be used\n";
             return 1;
         }
-        const auto threads = static_cast<std::size_t>(options.threads);
-        // httplib owns the queue it is handed.
-        server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-        // httplib gives a connection a request thread for as long as it stays open: idle
-        // connections are let go soon and none is kept for ever, so the threads go round
-        // when there are more players than threads.
-        server->set_keep_alive_timeout(2);
-        server->set_keep_alive_max_count(100);
-        // An answer goes out as two writes (head, then body): without this, a kept-alive
-        // connection waits on the client's delayed acknowledgement for every answer.
-        server->set_tcp_nodelay(true);
-        api.install(*server);
-
-        int port = options.port;
-        if (port == 0) {
-            port = server->bind_to_any_port(options.listen);
-        } else if (!server->bind_to_port(options.listen, port)) {
-            port = -1;
-        }
+        const int port = server->listen();
         if (port <= 0) {
             std::cerr << "vellum-server: cannot listen on " << options.listen << ":" << options.port << "\n";
             return 1;
@@ -221,15 +213,14 @@ int runServer(int argc, char** argv) {
                        " without TLS: bearer tokens cross the network in the clear; give --cert and --key, "
                        "or listen on 127.0.0.1 behind a TLS proxy");
         }
-        if (!raiseListenBacklog(port, 1024)) Log::error("vellum-server: cannot raise the listen backlog");
         Housekeeping housekeeping(store);
         Log::info("vellum-server: serving " + describeStore(options.store) + (options.schema.empty() ? "" : " schema " + options.schema) +
                   (options.cert.empty() ? "" : " over TLS"));
         std::cout << "vellum-server listening on " << options.listen << ":" << port << std::endl;
         shutdown.start([&server] { server->stop(); });
-        const bool served = server->listen_after_bind();
+        server->run();
         Log::info("vellum-server: stopped");
-        return served ? 0 : 1;
+        return 0;
     } catch (const std::exception& error) {
         std::cerr << "vellum-server: " << error.what() << "\n";
         return 1;

@@ -58,7 +58,7 @@ void ServerTest::TearDown() {
     }
 }
 
-void ServerTest::start(ApiSettings api, StoreSettings storeSettings) {
+void ServerTest::start(ApiSettings api, StoreSettings storeSettings, Http::ServerSettings http) {
     if (GetParam() == StoreKind::Sqlite) {
         directory_ = std::filesystem::temp_directory_path() / ("vellum-server-test-" + Platform::Embedded::randomHex(8));
         std::filesystem::create_directories(directory_);
@@ -70,13 +70,15 @@ void ServerTest::start(ApiSettings api, StoreSettings storeSettings) {
     storeSettings.clock = [this] { return now_.load(); };
     store_ = std::make_unique<Store>(*pool_, testEconomy(), storeSettings);
     api_ = std::make_unique<Api>(*store_, api);
-    server_ = std::make_unique<httplib::Server>();
-    server_->set_tcp_nodelay(true);
-    api_->install(*server_);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    router_ = std::make_unique<Http::Router>();
+    api_->install(*router_);
+    http.address = "127.0.0.1";
+    http.port = 0;
+    http.workerThreads = 8;
+    server_ = std::make_unique<Http::HttpServer>(*router_, http);
+    port_ = server_->listen();
     ASSERT_GT(port_, 0);
-    serving_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    serving_ = std::thread([this] { server_->run(); });
 }
 
 void ServerTest::stop() {
@@ -84,6 +86,7 @@ void ServerTest::stop() {
     server_->stop();
     if (serving_.joinable()) serving_.join();
     server_.reset();
+    router_.reset();
     api_.reset();
 }
 

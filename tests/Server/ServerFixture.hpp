@@ -5,6 +5,8 @@
 // the test moves by hand.
 
 #include "Server/Http/Api.hpp"
+#include "Server/Http/HttpServer.hpp"
+#include "Server/Http/Router.hpp"
 #include "Server/Sql/ConnectionPool.hpp"
 #include "Server/Store/Store.hpp"
 
@@ -38,7 +40,7 @@ protected:
     void TearDown() override;
 
     // Starts the server; the tests that need other limits call it themselves first.
-    void start(ApiSettings api = {}, StoreSettings store = {});
+    void start(ApiSettings api = {}, StoreSettings store = {}, Http::ServerSettings http = {});
 
     Reply call(const std::string& method, const std::string& path, const nlohmann::json& body = nlohmann::json::object(),
                const std::string& token = {}, const httplib::Headers& headers = {});
@@ -62,7 +64,8 @@ private:
     std::unique_ptr<ConnectionPool> pool_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Api> api_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<Http::Router> router_;
+    std::unique_ptr<Http::HttpServer> server_;
     std::thread serving_;
     int port_ = 0;
 };

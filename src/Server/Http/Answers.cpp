@@ -2,7 +2,7 @@
 
 #include "Platform/Log.hpp"
 
-#include <httplib.h>
+#include "Server/Http/Message.hpp"
 
 namespace Vellum::Server::Answers {
 
@@ -38,12 +38,12 @@ std::string errorBody(ServiceErrorCode code, const std::string& message, const s
 
 std::string dump(const nlohmann::json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-void answer(httplib::Response& response, int status, const std::string& body) {
+void answer(Http::Response& response, int status, const std::string& body) {
     response.status = status;
-    response.set_content(body, kJson);
+    response.setContent(body, kJson);
 }
 
-void refuse(httplib::Response& response, ServiceErrorCode code, const std::string& message, const std::string& subject) {
+void refuse(Http::Response& response, ServiceErrorCode code, const std::string& message, const std::string& subject) {
     answer(response, statusOf(code), errorBody(code, message, subject));
 }
 
@@ -75,7 +75,7 @@ nlohmann::json outcomeJson(const OperationOutcome& outcome) {
 }
 
 Handler guarded(OutageLog& outages, Handler handler) {
-    return [&outages, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+    return [&outages, handler = std::move(handler)](const Http::Request& request, Http::Response& response) {
         try {
             handler(request, response);
             outages.served();
@@ -92,7 +92,7 @@ Handler guarded(OutageLog& outages, Handler handler) {
             }
             if (error.kind() != SqlError::Kind::Other && error.kind() != SqlError::Kind::UniqueViolation) {
                 refuse(response, ServiceErrorCode::Unavailable, "the store is unavailable; try again");
-                response.set_header("Retry-After", "1");
+                response.setHeader("Retry-After", "1");
             } else {
                 refuse(response, ServiceErrorCode::Internal, "the store failed");
             }

@@ -9,7 +9,6 @@
 #include "Platform/Log.hpp"
 #include "Platform/Services/Embedded/Sha256.hpp"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -23,12 +22,12 @@ namespace {
 constexpr auto kKnownTokenLifetime = std::chrono::seconds(60);
 constexpr std::size_t kMostKnownTokens = 200'000;
 
-bool isSignIn(const httplib::Request& request) {
+bool isSignIn(const Http::Request& request) {
     return request.method == "POST" &&
            (request.path == "/v1/auth/anonymous" || request.path == "/v1/auth/social" || request.path == "/v1/auth/transfer");
 }
 
-bool makesPlayers(const httplib::Request& request) {
+bool makesPlayers(const Http::Request& request) {
     return request.method == "POST" && (request.path == "/v1/auth/anonymous" || request.path == "/v1/auth/social");
 }
 
@@ -63,32 +62,20 @@ bool Api::validToken(const std::string& token, const std::string& hash) {
     return true;
 }
 
-void Api::install(httplib::Server& server) {
-    // Larger bodies are answered 413 from their Content-Length, before they are read.
-    server.set_payload_max_length(settings_.maxBodyBytes);
-
-    // Runs before a body is read: a caller over its rate is turned away cheaply.
-    // A token counts as a caller of its own only when it is a live session's: a made-up token
-    // per request is limited by its address, as a request without one.
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+void Api::install(Http::Router& server) {
+    // Runs before the route: a caller over its rate is turned away cheaply (the body was read
+    // already, but bounded by the HTTP server). A token counts as a caller of its own only when
+    // it is a live session's: a made-up token per request is limited by its address, as a
+    // request without one.
+    server.setFilter([this](const Http::Request& request, Http::Response& response) {
         const auto turnAway = [&response](int wait) {
-            response.set_header("Retry-After", std::to_string(wait));
+            response.setHeader("Retry-After", std::to_string(wait));
             refuse(response, ServiceErrorCode::Unavailable, "too many requests; try again in " + std::to_string(wait) + " s");
             response.status = 429;
-            return httplib::Server::HandlerResponse::Handled;
+            return true;
         };
-        // A body must say its length before it is read (the limit above then refuses a large
-        // one from its Content-Length): a chunked body would be read whole, whatever its size.
-        // The protocol's clients always send the length.
-        if (request.has_header("Transfer-Encoding")) {
-            refuse(response, ServiceErrorCode::LimitExceeded,
-                   "a request body must give its Content-Length (at most 256 KiB); chunked bodies are refused");
-            response.status = 413;
-            response.set_header("Connection", "close");
-            return httplib::Server::HandlerResponse::Handled;
-        }
         const std::string token = Requests::bearerToken(request);
-        const std::string address = "address:" + request.remote_addr;
+        const std::string address = "address:" + request.remoteAddress;
         std::string caller = address;
         if (!token.empty()) {
             const std::string hash = Platform::Embedded::sha256Hex(token);
@@ -102,17 +89,19 @@ void Api::install(httplib::Server& server) {
                 if (const auto wait = signups_.take("server")) return turnAway(*wait);
             }
         }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return false;
     });
 
-    // httplib's own refusals (no such route, too large, a request it cannot parse) in the
-    // protocol's form.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const int status = response.status;
+    // What the router and the HTTP server decide themselves (no such route, too large, a
+    // request that cannot be parsed, a route that failed) in the protocol's form.
+    server.setStatusAnswer([](int status, Http::Response& response) {
         if (status == 413) {
-            // (httplib also refuses a form-encoded body past 8 KiB; the protocol sends JSON only.)
-            answer(response, 413, errorBody(ServiceErrorCode::LimitExceeded, "the request is too large (256 KiB at most)"));
+            // (A chunked body is refused too: a body states its length before it is read.)
+            answer(response, 413,
+                   errorBody(ServiceErrorCode::LimitExceeded,
+                             "the request is too large (256 KiB at most, with a Content-Length; chunked bodies are refused)"));
+        } else if (status == 431) {
+            answer(response, 431, errorBody(ServiceErrorCode::LimitExceeded, "the request's headers are too large or too many"));
         } else if (status == 404) {
             answer(response, 404, errorBody(ServiceErrorCode::NotFound, "no such call"));
         } else if (status < 500) {
@@ -120,13 +109,9 @@ void Api::install(httplib::Server& server) {
         } else {
             answer(response, status, errorBody(ServiceErrorCode::Internal, "the server failed"));
         }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        refuse(response, ServiceErrorCode::Internal, "the server failed");
     });
 
-    server.Get("/v1/health", guarded(store_.outages(), [](const httplib::Request&, httplib::Response& response) {
+    server.Get("/v1/health", guarded(store_.outages(), [](const Http::Request&, Http::Response& response) {
         answer(response, 200, dump({{"ok", true}, {"version", 1}}));
     }));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Http/RateLimiter.hpp"
+#include "Server/Http/Router.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -9,10 +10,6 @@
 #include <string>
 #include <unordered_map>
 
-namespace httplib {
-class Server;
-}
-
 namespace Vellum::Server {
 
 class Store;
@@ -20,7 +17,6 @@ class Store;
 struct ApiSettings {
     double ratePerSecond = 50;
     double burst = 200;
-    std::size_t maxBodyBytes = 256 * 1024;
     // Sign-ins that may make a player or try a transfer code (anonymous, social, transfer):
     // per client address, and new players of the whole server, per minute each.
     double signInsPerAddressPerMinute = 60;
@@ -32,7 +28,7 @@ class Api {
 public:
     Api(Store& store, ApiSettings settings);
     // Adds the routes, the rate limit, the size limit and the error answers to `server`.
-    void install(httplib::Server& server);
+    void install(Http::Router& server);
 
 private:
     // Whether a bearer token (its hash) is a live session's: known ones a minute from their

@@ -4,7 +4,8 @@
 
 #include "Platform/Log.hpp"
 
-#include <httplib.h>
+#include "Server/Http/Message.hpp"
+#include "Server/Http/Router.hpp"
 #include <nlohmann/json.hpp>
 
 namespace Vellum::Server::Routes {
@@ -13,18 +14,18 @@ using namespace Answers;
 using nlohmann::json;
 using Platform::Log;
 
-void addCloudRoutes(httplib::Server& server, Store& store) {
-    server.Get("/v1/cloud/keys", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+void addCloudRoutes(Http::Router& server, Store& store) {
+    server.Get("/v1/cloud/keys", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         answer(response, 200, dump({{"keys", store.cloudKeys(signedInPlayer(store, request))}}));
     }));
-    server.Post("/v1/cloud/load", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/cloud/load", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto list = Requests::textList(body, "keys");
         const CloudLoad loaded = store.cloudLoad(playerId, std::set<std::string>(list.begin(), list.end()));
         answer(response, 200, dump({{"values", loaded.values}, {"versions", loaded.versions}}));
     }));
-    server.Post("/v1/cloud/save", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/cloud/save", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto values = body.find("values");
@@ -50,7 +51,7 @@ void addCloudRoutes(httplib::Server& server, Store& store) {
 
     // The documents are shared and read-only: they need no session (the game reads them
     // early), though a client may send its token.
-    server.Get(R"(/v1/documents/([^/]+)/([^/]+))", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Get(R"(/v1/documents/([^/]+)/([^/]+))", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const Document document = store.document(request.matches[1], request.matches[2]);
         answer(response, 200, dump({{"exists", document.exists}, {"json", document.json}}));
     }));

@@ -4,7 +4,8 @@
 
 #include "Platform/Log.hpp"
 
-#include <httplib.h>
+#include "Server/Http/Message.hpp"
+#include "Server/Http/Router.hpp"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -15,8 +16,8 @@ using namespace Answers;
 using nlohmann::json;
 using Platform::Log;
 
-void addEconomyRoutes(httplib::Server& server, Store& store) {
-    server.Get("/v1/balances", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+void addEconomyRoutes(Http::Router& server, Store& store) {
+    server.Get("/v1/balances", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto start = Requests::queryInteger(request, "start", 0);
         const auto limit = Requests::queryInteger(request, "limit", 20);
@@ -27,7 +28,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
         answer(response, 200, dump({{"balances", balances}, {"hasNext", page.hasNext}, {"nextIndex", page.nextIndex}}));
     }));
     const auto balanceChange = [&store = store](bool increment) {
-        return guarded(store.outages(), [&store = store, increment](const httplib::Request& request, httplib::Response& response) {
+        return guarded(store.outages(), [&store = store, increment](const Http::Request& request, Http::Response& response) {
             const std::string playerId = signedInPlayer(store, request);
             const auto body = Requests::body(request);
             const auto found = body.find("amount");
@@ -42,7 +43,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
     server.Post(R"(/v1/balances/([^/]+)/increment)", balanceChange(true));
     server.Post(R"(/v1/balances/([^/]+)/decrement)", balanceChange(false));
 
-    server.Post("/v1/inventory/query", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/inventory/query", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto cursor = Requests::optionalInteger(body, "cursor").value_or(0);
@@ -53,7 +54,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
         for (const auto& item : page.items) items.push_back(itemJson(item));
         answer(response, 200, dump({{"items", items}, {"hasNext", page.hasNext}, {"nextCursor", page.nextCursor}}));
     }));
-    server.Post("/v1/inventory", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Post("/v1/inventory", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const std::string definitionId = Requests::text(body, "definitionId");
@@ -66,7 +67,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
             return StoredAnswer{201, dump(itemJson(item))};
         });
     }));
-    server.Put(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Put(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto data = body.find("instanceData");
@@ -75,7 +76,7 @@ void addEconomyRoutes(httplib::Server& server, Store& store) {
                                            Requests::optionalInteger(body, "version"));
         answer(response, 200, dump(itemJson(item)));
     }));
-    server.Delete(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+    server.Delete(R"(/v1/inventory/([^/]+))", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         store.deleteItem(playerId, request.matches[1], Requests::optionalQueryInteger(request, "version"));
         answer(response, 200, "{}");

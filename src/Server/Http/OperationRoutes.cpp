@@ -2,7 +2,8 @@
 #include "Server/Http/Requests.hpp"
 #include "Server/Http/Routes.hpp"
 
-#include <httplib.h>
+#include "Server/Http/Message.hpp"
+#include "Server/Http/Router.hpp"
 #include <nlohmann/json.hpp>
 
 namespace Vellum::Server::Routes {
@@ -64,8 +65,8 @@ Change readChange(const json& entry) {
 
 }  // namespace
 
-void addOperationRoutes(httplib::Server& server, Store& store) {
-    server.Post("/v1/operations", guarded(store.outages(), [&store = store](const httplib::Request& request, httplib::Response& response) {
+void addOperationRoutes(Http::Router& server, Store& store) {
+    server.Post("/v1/operations", guarded(store.outages(), [&store = store](const Http::Request& request, Http::Response& response) {
         const std::string playerId = signedInPlayer(store, request);
         const auto body = Requests::body(request);
         const auto list = body.find("changes");

@@ -2,7 +2,7 @@
 
 #include "Server/Store/Refusal.hpp"
 
-#include <httplib.h>
+#include "Server/Http/Message.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +25,7 @@ std::int64_t parseInteger(const std::string& text, const char* what) {
 
 }  // namespace
 
-nlohmann::json body(const httplib::Request& request) {
+nlohmann::json body(const Http::Request& request) {
     auto parsed = nlohmann::json::parse(request.body, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) refuse("the body must be a JSON object");
     return parsed;
@@ -75,25 +75,25 @@ std::vector<std::string> textList(const nlohmann::json& body, const char* field)
     return list;
 }
 
-std::int64_t queryInteger(const httplib::Request& request, const char* name, std::int64_t fallback) {
+std::int64_t queryInteger(const Http::Request& request, const char* name, std::int64_t fallback) {
     return optionalQueryInteger(request, name).value_or(fallback);
 }
 
-std::optional<std::int64_t> optionalQueryInteger(const httplib::Request& request, const char* name) {
-    if (!request.has_param(name)) return std::nullopt;
-    return parseInteger(request.get_param_value(name), name);
+std::optional<std::int64_t> optionalQueryInteger(const Http::Request& request, const char* name) {
+    if (!request.hasParam(name)) return std::nullopt;
+    return parseInteger(request.param(name), name);
 }
 
-std::string bearerToken(const httplib::Request& request) {
-    const std::string header = request.get_header_value("Authorization");
+std::string bearerToken(const Http::Request& request) {
+    const std::string header = request.header("Authorization");
     constexpr std::string_view kScheme = "Bearer ";
     if (header.size() <= kScheme.size() || header.compare(0, kScheme.size(), kScheme) != 0) return {};
     return header.substr(kScheme.size());
 }
 
-std::string idempotencyKey(const httplib::Request& request) {
-    if (!request.has_header("Idempotency-Key")) return {};
-    const std::string key = request.get_header_value("Idempotency-Key");
+std::string idempotencyKey(const Http::Request& request) {
+    if (!request.hasHeader("Idempotency-Key")) return {};
+    const std::string key = request.header("Idempotency-Key");
     const bool valid = key.size() >= 16 && key.size() <= 128 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
         return std::isalnum(c) != 0 || c == '-' || c == '_';
     });

@@ -4,11 +4,11 @@
 
 #include "Platform/Services/Embedded/Sha256.hpp"
 
-#include <httplib.h>
+#include "Server/Http/Message.hpp"
 
 namespace Vellum::Server::Routes {
 
-std::string signedInPlayer(Store& store, const httplib::Request& request) {
+std::string signedInPlayer(Store& store, const Http::Request& request) {
     const std::string token = Requests::bearerToken(request);
     if (token.empty()) throw Refusal(ServiceErrorCode::NotSignedIn, "no access token");
     auto id = store.playerOfAccessToken(token);
@@ -17,7 +17,7 @@ std::string signedInPlayer(Store& store, const httplib::Request& request) {
 }
 
 // The same key and request again answers as the first time; a missing key runs the work.
-void answerOnce(Store& store, const httplib::Request& request, httplib::Response& response,
+void answerOnce(Store& store, const Http::Request& request, Http::Response& response,
                 const std::string& playerId, const std::function<StoredAnswer(SqlConnection&)>& work) {
     const std::string key = Requests::idempotencyKey(request);
     StoredAnswer kept;
@@ -28,7 +28,7 @@ void answerOnce(Store& store, const httplib::Request& request, httplib::Response
         kept = store.idempotent(playerId, key, hash, work);
     }
     response.status = kept.status;
-    response.set_content(kept.body, "application/json");
+    response.setContent(kept.body, "application/json");
 }
 
 }  // namespace Vellum::Server::Routes
