@@ -5,6 +5,7 @@
 // an acknowledged item missing or changed, a request sent again with its idempotency key that
 // answered differently or changed something, or a request the server refused or failed.
 
+#include <algorithm>
 #include "LoadRun.hpp"
 #include "Processes.hpp"
 #include "RawPostgres.hpp"
@@ -80,7 +81,9 @@ ServerProcess makeServer(const Options& options, const std::string& url, const s
     std::vector<std::string> arguments{"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit),
                                        "--burst", std::to_string(options.rateLimit), "--signups-per-minute",
                                        std::to_string(options.rateLimit * 60), "--sign-ins-per-address",
-                                       std::to_string(options.rateLimit * 60)};
+                                       std::to_string(options.rateLimit * 60),
+                                       // every client connects from 127.0.0.1
+                                       "--connections-per-address", std::to_string(std::max(256, options.shape.connections * 2))};
     if (options.serverThreads > 0) arguments.insert(arguments.end(), {"--threads", std::to_string(options.serverThreads)});
     return ServerProcess(options.server, std::move(arguments), log);
 }

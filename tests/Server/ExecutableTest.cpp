@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +17,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -139,6 +142,73 @@ TEST(ServerExecutableTest, ServesTlsWithACertificateAndKey) {
     plain.set_read_timeout(std::chrono::seconds(5));
     auto refused = plain.Get("/v1/health");
     EXPECT_TRUE(!refused || refused->status != 200);
+    EXPECT_EQ(server.terminate(), 0);
+}
+
+// What a command printed on its first line (popen), or empty.
+std::string firstLineOf(const std::string& command) {
+    std::string line;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[512];
+        if (fgets(buffer, sizeof(buffer), out)) line = buffer;
+        pclose(out);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+std::size_t linesWith(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// PostgreSQL stopped under a running server: requests answer 503 with Retry-After (the client
+// tries again) and the log says so once, not once per request; started again, it serves again.
+TEST(ServerExecutableTest, AnswersUnavailableWhilePostgresIsDownAndServesWhenItIsBack) {
+    if (!std::getenv("VELLUM_TEST_POSTGRES")) GTEST_SKIP() << "no PostgreSQL for the tests (VELLUM_TEST_POSTGRES)";
+    Vellum::Testing::TempDirectory dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+    const std::string cluster = std::string(VELLUM_TEST_SOURCE_DIR) + "/../scripts/pg-cluster";
+    const std::string pg = (dir.path() / "pg").string();
+    struct StopCluster {
+        std::string command;
+        ~StopCluster() { std::system(command.c_str()); }
+    } stopAtEnd{cluster + " stop " + pg + " > /dev/null 2>&1"};
+    const std::string url = firstLineOf(cluster + " start " + pg);
+    ASSERT_EQ(url.rfind("postgresql://", 0), 0u) << url;
+    const auto log = dir.path() / "log";
+    ServerProcess server({"--store", url, "--port", "0", "--db-connections", "2"}, log);
+    const int port = portOf(server.firstLine());
+    ASSERT_GT(port, 0);
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(std::chrono::seconds(30));
+    auto session = client.Post("/v1/auth/anonymous", R"({"environment": "testers"})", "application/json");
+    ASSERT_TRUE(session && session->status == 200);
+    const std::string token = nlohmann::json::parse(session->body)["accessToken"];
+    const httplib::Headers bearer{{"Authorization", "Bearer " + token}};
+
+    ASSERT_EQ(std::system((cluster + " stop " + pg + " > /dev/null").c_str()), 0);
+    for (int i = 0; i < 20; ++i) {
+        auto down = client.Get("/v1/cloud/keys", bearer);
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->status, 503) << down->body;
+        EXPECT_EQ(down->get_header_value("Retry-After"), "1");
+    }
+    EXPECT_EQ(linesWith(log, "the store is unavailable"), 1u);
+
+    ASSERT_EQ(firstLineOf(cluster + " start " + pg), url);  // the same port again
+    int status = 0;
+    for (int i = 0; i < 300 && status != 200; ++i) {
+        auto back = client.Get("/v1/cloud/keys", bearer);
+        status = back ? back->status : 0;
+        if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(linesWith(log, "the store is back"), 1u);
     EXPECT_EQ(server.terminate(), 0);
 }
 
