@@ -1,11 +1,12 @@
 // vellum-server's reading of a request body: the JSON object, then the members its routes
 // read (texts, whole numbers, lists of texts, maps of texts). A refusal is the answer 400,
 // and so is a JSON type error (the routes' guard answers it so); anything else is a fault.
+// The same bytes are also read as a URL's query and path.
 #include "FuzzSupport.hpp"
 #include "Server/Http/Requests.hpp"
+#include "Server/Http/UrlText.hpp"
 #include "Server/Store/Refusal.hpp"
 
-#include <httplib.h>
 
 namespace {
 
@@ -23,8 +24,11 @@ void read(Step step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    httplib::Request request;
+    Http::Request request;
     request.body = Vellum::Fuzz::text(data, size);
+    // The same bytes as a request target's query and path.
+    Http::UrlText::queryParameters(request.body);
+    Http::UrlText::decode(request.body, false);
     nlohmann::json body;
     try {
         body = Requests::body(request);

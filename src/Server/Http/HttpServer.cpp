@@ -2,6 +2,11 @@
 
 #include "Server/Http/UrlText.hpp"
 
+// ThreadSanitizer does not model the fences Asio's SSL code uses; GCC says so for every use.
+#if defined(__SANITIZE_THREAD__) && defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
+
 #include <utility>  // (Boost 1.74's Asio uses std::exchange without including it)
 
 #include <boost/asio.hpp>
