@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceTask.hpp"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 
 class GiftDisplay;
 
@@ -26,13 +28,25 @@ public:
     // The bonus purchase takes presses only while the box has room.
     static void setPurchaseOpen(GiftDisplay& panel, bool open);
 
+    // The cloud key recording every cookie the lesson has given (a decimal total).
+    static constexpr const char* kGivenKey = "marketLessonCookies";
+
     // Gives the player the cookies still missing for `giftsWanted` bonus gifts at the lowest
-    // multiplier (a lesson's player is never short of what it asks them to buy). One grant is
-    // asked at a time; a refused one is asked again on a later call.
+    // multiplier (a lesson's player is never short of what it asks them to buy). The cookies
+    // and the record of the lesson's total given are one operation. The record is read first;
+    // one grant is asked at a time; a refused one is asked again on a later call.
     void topUp(GiftDisplay& panel, int giftsWanted);
 
+    // The lesson's total given, as last read or granted; none before the record was read.
+    std::optional<std::int64_t> given() const { return given_; }
+
 private:
-    std::optional<Platform::ServiceTask<Platform::PlayerBalance>> grant_;
+    bool readGiven();
+
+    std::optional<Platform::ServiceTask<std::map<std::string, std::string>>> read_;
+    std::optional<std::int64_t> given_;
+    std::optional<Platform::ServiceTask<Platform::OperationResult>> grant_;
+    std::int64_t grantedTotal_ = 0;
 };
 
 }  // namespace Vellum::GameFlowSystem
