@@ -1,6 +1,7 @@
 #include "Cats/CatCareDump.hpp"
 
 #include "Cats/CatDataManager.hpp"
+#include "Cats/GiftDataManager.hpp"
 #include "Cats/GiftDisplay.hpp"
 #include "Cats/GiftModel.hpp"
 #include "Framework/PlayerPrefsUtility.hpp"
@@ -29,10 +30,12 @@ void registerCatCareDump(Platform::Engine& engine) {
     auto& dump = Platform::stateDump(engine);
     dump.add("packedGifts", [] {
         nlohmann::json ids = nlohmann::json::array();
-        // The open panel's box; with no panel open, the box as stored.
+        // The open panel's box; with no panel open, the player's record of it.
         auto* engine = Platform::Engine::currentOrNull();
         if (auto* display = engine ? engine->findObjectOfType<GiftDisplay>(true) : nullptr; display && display->boxRestored()) {
             for (GiftModel* gift : display->packedGifts) ids.push_back(gift->id);
+        } else if (GiftDataManager::IsInitialized() && GiftDataManager::Instance().Box().loaded()) {
+            for (auto id : GiftDataManager::Instance().Box().contents()) ids.push_back(id);
         } else if (engine) {
             for (auto id : PlayerPrefsUtility::GetIntArray(GiftDisplay::kPackedGiftsKey)) ids.push_back(id);
         }

@@ -421,12 +421,12 @@ Platform::ServiceTask<> CatDataManager::upgradeStarLevel(CatModel* targetCat) {
                               std::to_string(targetCat->level) + ", tier \"" + targetCat->tier + "\")");
     }
     // A second tap while the first charge is on its way must not spend the fragments twice.
-    if (upgradesBeingCharged_.contains(targetCat->id)) return refusedUpgrade(kUpgradePending);
+    if (CatBeingWritten(targetCat->id)) return refusedUpgrade(kUpgradePending);
     auto& player = PlayerDataManager::Instance();
     if (*charge > player.Available(BalanceType::cookie)) return refusedUpgrade(kBalanceInsufficient);
 
     // The cookies and the cat's new rank are one operation: a refusal takes neither.
-    upgradesBeingCharged_.insert(targetCat->id);
+    BeginCatWrite(targetCat->id);
     CatModel upgradedCat = *targetCat;
     upgradedStarProgress(upgradedCat);
     Platform::PlayerOperation upgrade("Star upgrade of cat " + std::to_string(targetCat->id));
@@ -440,7 +440,7 @@ Platform::ServiceTask<> CatDataManager::upgradeStarLevel(CatModel* targetCat) {
             upgraded.fail({Platform::ServiceErrorCode::Canceled, "the cat manager is gone", {}});
             return;
         }
-        self->upgradesBeingCharged_.erase(catID);
+        self->EndCatWrite(catID);
         if (!done.succeeded()) {
             Log::error("Star upgrade of cat " + std::to_string(catID) + " not done: " + done.errorMessage());
             const bool shortOfCookies = done.errorCode() == Platform::ServiceErrorCode::InsufficientBalance;

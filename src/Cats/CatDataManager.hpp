@@ -60,6 +60,15 @@ public:
     void CatGranted(const CatModel& cat);
     void updateSelectedCat(CatModel* targetCat);
 
+    // A change of a cat's stored record (its whole progress) is on its way: a star upgrade,
+    // a gift box given. Another one sent meanwhile would write over it with what it did not
+    // know, so the flows wait (an upgrade answers "upgrade-pending").
+    bool CatBeingWritten(std::int32_t catID) const { return catsBeingWritten_.contains(catID); }
+    void BeginCatWrite(std::int32_t catID) { catsBeingWritten_.insert(catID); }
+    void EndCatWrite(std::int32_t catID) {
+        if (auto it = catsBeingWritten_.find(catID); it != catsBeingWritten_.end()) catsBeingWritten_.erase(it);
+    }
+
     CatModel* getCatDatabaseByName(const std::string& catName) const;
     CatModel* getCatDatabaseByID(std::int32_t catID) const;
     CatModel* getAvailableCatByName(const std::string& catName) const;
@@ -98,7 +107,7 @@ private:
 
     std::vector<std::shared_ptr<CatModel>> catDatabase;
     std::vector<std::shared_ptr<CatModel>> availableCats;
-    std::set<std::int32_t> upgradesBeingCharged_;
+    std::multiset<std::int32_t> catsBeingWritten_;
     bool catalogueLoading_ = false;
     bool dumpsRegistered_ = false;
 };

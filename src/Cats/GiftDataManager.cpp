@@ -170,6 +170,8 @@ Routine GiftDataManager::checkPlayerInventory() {
                            pagesLoaded);
     if (!*pagesLoaded) co_return;
     finishInventoryLoad();
+    // The gift box's record comes with the stock (the panel waits for it when it opens first).
+    box_.load();
     co_await NextFrame{};
 }
 
@@ -278,6 +280,41 @@ void GiftDataManager::DecrementGift(std::int32_t targetID) {
         logWriteFailure(hub->inventory().updateInstanceData(itemID, countData(held->count)), "Updating gift " + itemID);
     }
     if (!hub) Log::error("No economy service: gift " + itemID + " is changed in memory only");
+}
+
+bool GiftDataManager::TakeFromStock(std::int32_t giftID) {
+    auto held = heldRecord(giftID);
+    if (!held || held->count <= 0) {
+        Log::error("Gift decrement failed! Gift count validation should be done before this method!");
+        return false;
+    }
+    held->count -= 1;
+    if (held->count <= 0) std::erase(availableGifts, held);
+    return true;
+}
+
+void GiftDataManager::StageStockTake(PlayerOperation& operation, std::int32_t giftID) const {
+    const std::string itemID = std::to_string(giftID);
+    auto held = heldRecord(giftID);
+    auto staged = staged_.find(giftID);
+    // What the services will hold once this and every operation before it went through.
+    const std::int64_t left = static_cast<std::int64_t>(held ? held->count : 0) + (staged == staged_.end() ? 0 : staged->second);
+    if (left <= 0) {
+        operation.deleteItem(itemID);
+    } else {
+        operation.updateItem(itemID, countData(static_cast<std::int32_t>(std::min<std::int64_t>(left, std::numeric_limits<std::int32_t>::max()))));
+    }
+}
+
+void GiftDataManager::StockTakeRefused(std::int32_t giftID) {
+    if (auto held = heldRecord(giftID)) {
+        addKeepingInRange(held->count, 1, "The count of gift " + std::to_string(giftID));
+        return;
+    }
+    auto record = std::find_if(giftDatabase.begin(), giftDatabase.end(), [&](const auto& gift) { return gift->id == giftID; });
+    if (record == giftDatabase.end()) return;
+    (*record)->count = 1;
+    availableGifts.push_back(*record);
 }
 
 // ---- Look-ups ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Cats/GiftBoxRecord.hpp"
 #include "Cats/GiftModel.hpp"
 #include "Cats/InventoryPaging.hpp"
 #include "Framework/Singleton.hpp"
@@ -52,6 +53,17 @@ public:
     void GiftsRefused(std::int32_t giftID, std::int32_t count);
     void DecrementGift(std::int32_t targetID);
 
+    // A gift taken from stock into the gift box: the held count drops now (false when none is
+    // held), the stock's change goes with the box's operation (Stage: the count left, counting
+    // the gifts earlier operations in flight add, or the item's delete), and a refused one
+    // comes back.
+    bool TakeFromStock(std::int32_t giftID);
+    void StageStockTake(Platform::PlayerOperation& operation, std::int32_t giftID) const;
+    void StockTakeRefused(std::int32_t giftID);
+
+    // The gift box's contents, kept beside the balances.
+    GiftBoxRecord& Box() { return box_; }
+
     GiftModel* getGiftDatabaseByID(std::int32_t giftID) const;
     GiftModel* getGiftByName(const std::string& giftName) const;
     bool isGiftExistedInInventory(std::int32_t giftID) const;
@@ -69,6 +81,7 @@ private:
     std::vector<std::shared_ptr<GiftModel>> giftDatabase;
     std::vector<std::shared_ptr<GiftModel>> availableGifts;
     std::map<std::int32_t, std::int32_t> staged_;  // gift id -> count added by operations in flight
+    GiftBoxRecord box_;
     bool catalogueLoading_ = false;
     bool dumpsRegistered_ = false;
 };

@@ -11,7 +11,6 @@
 #include "Cats/RewardPanelCalls.hpp"
 #include "Collection/CatDataInfoController.hpp"
 #include "Framework/NotificationCenter.hpp"
-#include "Framework/PlayerPrefsUtility.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Preferences.hpp"
@@ -58,6 +57,29 @@ Routine GiftDisplay::startWhenCatalogueReady() {
     // The catalogue loads once at start-up; a panel opened before it is there waits for it.
     auto catalogueReady = [] { return GiftDataManager::IsInitialized() && !GiftDataManager::Instance().GiftDatabase().empty(); };
     if (!catalogueReady()) co_await WaitUntil(catalogueReady);
+    // The box is the player's record: read once (a failed read is tried again a little later).
+    auto readAnswered = [] { return !GiftDataManager::Instance().Box().loading(); };
+    for (;;) {
+        auto& box = GiftDataManager::Instance().Box();
+        box.load();
+        if (!box.loaded()) co_await WaitUntil(readAnswered);
+        if (GiftDataManager::Instance().Box().loaded()) break;
+        co_await WaitForSecondsRealtime{1.0f};
+    }
+    auto& record = GiftDataManager::Instance().Box();
+    Ref<GiftDisplay> self(this);
+    record.onChanged = [self] {
+        if (self) self->onBoxChanged();
+    };
+    record.onRefused = [self](const GiftBoxRecord::Refusal& refusal) {
+        if (!self) return;
+        if (refusal.shortOf == kCookie) {
+            RewardPanelCalls::ShowInsufficientCookiePanel(self->rewardControl.get());
+        } else {
+            RewardPanelCalls::ShowInsufficientGemPanel(self->rewardControl.get(), static_cast<int>(std::min<std::int64_t>(
+                                                                                     refusal.amount, std::numeric_limits<std::int32_t>::max())));
+        }
+    };
     restoreBox();
     buildList();
     showBonusPrice();
@@ -68,16 +90,15 @@ Routine GiftDisplay::startWhenCatalogueReady() {
 
 void GiftDisplay::restoreBox() {
     packedGifts.clear();
-    const std::vector<std::int32_t> stored = PlayerPrefsUtility::GetIntArray(kPackedGiftsKey);
-    Log::info("Packed Gifts: " + idList(stored));
     auto& gifts = GiftDataManager::Instance();
-    bool skipped = false;
+    const std::vector<std::int32_t> stored = gifts.Box().contents();
+    Log::info("Packed Gifts: " + idList(stored));
     for (std::int32_t id : stored) {
         GiftModel* gift = gifts.getGiftDatabaseByID(id);
         if (!gift) {
             Log::error("The stored gift box holds gift " + std::to_string(id) +
                        ", which is not in the gift catalogue; it is left out");
-            skipped = true;
+            gifts.Box().forget(id);
             continue;
         }
         if (auto* box = giftBox ? giftBox->getComponent<PackageController>() : nullptr) {
@@ -85,7 +106,7 @@ void GiftDisplay::restoreBox() {
         }
         packedGifts.push_back(gift);
     }
-    if (skipped) storePackedGifts();
+    showUnsentCosts();
     if (static_cast<int>(packedGifts.size()) >= kBoxSize) {
         Log::info(kBoxFull);
         setBoxDrag(true);
@@ -182,16 +203,21 @@ std::int64_t GiftDisplay::balanceOf(const std::string& costType) const {
     return player.Available(costType == kCookie ? BalanceType::cookie : BalanceType::gem);
 }
 
-std::int64_t GiftDisplay::unsettled(const std::string& costType) const {
-    std::int64_t total = costType == kCookie ? cookieCost : costType == kGem ? gemCost : 0;
-    if (PlayerDataManager::IsInitialized() && (costType == kCookie || costType == kGem)) {
-        total += PlayerDataManager::Instance().SpendsInFlight(costType == kCookie ? BalanceType::cookie : BalanceType::gem);
-    }
-    return total;
+// The purchases not sent yet, as the fields the tutorial reads.
+void GiftDisplay::showUnsentCosts() {
+    const auto& record = GiftDataManager::Instance().Box();
+    const auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::min<std::int64_t>(v, std::numeric_limits<std::int32_t>::max())); };
+    cookieCost = clamp(record.unsentCost(kCookie));
+    gemCost = clamp(record.unsentCost(kGem));
+}
+
+bool GiftDisplay::GiftsPaidFor() const {
+    return !GiftDataManager::IsInitialized() || GiftDataManager::Instance().Box().settled();
 }
 
 bool GiftDisplay::sendGift(GiftModel* gift, bool transactionRequired) {
     if (!gift) return false;
+    auto& record = GiftDataManager::Instance().Box();
     if (transactionRequired) {
         if (gift->costType != kCookie && gift->costType != kGem) {
             Log::error("Gift " + std::to_string(gift->id) + " has the unknown currency \"" + gift->costType +
@@ -202,8 +228,7 @@ bool GiftDisplay::sendGift(GiftModel* gift, bool transactionRequired) {
             Log::error("Gift " + std::to_string(gift->id) + " has a negative price: it cannot be bought");
             return false;
         }
-        const std::int64_t notSent = gift->costType == kCookie ? cookieCost : gemCost;
-        if (balanceOf(gift->costType) - notSent < gift->cost) {
+        if (balanceOf(gift->costType) - record.unsentCost(gift->costType) < gift->cost) {
             Log::info("Not enough " + std::string(currencyName(gift->costType)) + " for " + gift->name);
             if (gift->costType == kCookie) {
                 RewardPanelCalls::ShowInsufficientCookiePanel(rewardControl.get());
@@ -212,35 +237,27 @@ bool GiftDisplay::sendGift(GiftModel* gift, bool transactionRequired) {
             }
             return false;
         }
-        (gift->costType == kCookie ? cookieCost : gemCost) += gift->cost;
-        purchaseGift = true;
-        purchaseFlag = true;
-        unpaid_.push_back({gift, 0});
-        NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::PurchasedGift)));
     } else if (GiftObjectController::HeldCount(*gift) <= 0) {
         Log::error("Gift " + std::to_string(gift->id) + " is not held: it cannot be packed from stock");
         return false;
+    }
+    // The gift goes into the box now; the price (or the stock taken) and the box's new
+    // contents reach the services together, 0.12 s after the last packing.
+    if (!record.pack(*gift, transactionRequired)) return false;
+    purchaseGift = true;
+    purchaseFlag = true;
+    showUnsentCosts();
+    if (transactionRequired) {
+        NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::PurchasedGift)));
     }
     if (auto* box = giftBox ? giftBox->getComponent<PackageController>() : nullptr) {
         box->AddGift(gift->name, static_cast<int>(packedGifts.size()));
     }
     packedGifts.push_back(gift);
-    // The box reaches the disk before the stock or the price is sent to the services: a kill
-    // in between never leaves a gift taken from stock (or paid for) and not in the box.
-    storePackedGifts();
-    if (!transactionRequired) GiftDataManager::Instance().DecrementGift(gift->id);
     setBoxDrag(true);
     if (static_cast<int>(packedGifts.size()) >= kBoxSize) Log::info(kBoxFull);
     Log::info("加入禮物: " + gift->name);
     return true;
-}
-
-// Written at once, not a second later with the other preferences.
-void GiftDisplay::storePackedGifts() const {
-    std::vector<std::int32_t> ids;
-    for (GiftModel* gift : packedGifts) ids.push_back(gift->id);
-    PlayerPrefsUtility::SetIntArray(kPackedGiftsKey, ids);
-    engine().preferences().Save();
 }
 
 void GiftDisplay::redrawBox() {
@@ -268,81 +285,33 @@ void GiftDisplay::Update() {
 }
 
 void GiftDisplay::SendPendingCharges() {
-    const std::int32_t cookies = cookieCost;
-    const std::int32_t gems = gemCost;
-    cookieCost = 0;
-    gemCost = 0;
     purchaseGift = false;
     purchaseFlag = false;
     purchaseDelay = 0.12f;
-    if (cookies > 0) sendCharge(kCookie, cookies);
-    if (gems > 0) sendCharge(kGem, gems);
-    // A purchase of a free gift leaves nothing to charge: it is paid for at once.
-    std::erase_if(unpaid_, [](const Unpaid& u) { return u.batch == 0 && u.gift->cost == 0; });
+    if (!GiftDataManager::IsInitialized()) return;
+    GiftDataManager::Instance().Box().send();
+    showUnsentCosts();
 }
 
-void GiftDisplay::sendCharge(const std::string& costType, std::int32_t amount) {
-    const int batch = nextBatch_++;
-    std::vector<std::int32_t> ids;
-    for (Unpaid& u : unpaid_) {
-        if (u.batch == 0 && u.gift->costType == costType && u.gift->cost > 0) {
-            u.batch = batch;
-            ids.push_back(u.gift->id);
-        }
+// The record changed under the panel (an answer came): the box and the entries follow it.
+void GiftDisplay::onBoxChanged() {
+    auto& gifts = GiftDataManager::Instance();
+    packedGifts.clear();
+    for (std::int32_t id : gifts.Box().contents()) {
+        if (GiftModel* gift = gifts.getGiftDatabaseByID(id)) packedGifts.push_back(gift);
     }
-    if (!PlayerDataManager::IsInitialized() || !engine().facility<ServiceHub>()) {
-        chargeSettled(batch, costType, amount, false, "there is no economy service", ids);
-        return;
-    }
-    Ref<GiftDisplay> self(this);
-    PlayerDataManager::Instance()
-        .DecrementBalance(costType == kCookie ? BalanceType::cookie : BalanceType::gem, amount)
-        .then([self, batch, costType, amount, ids](const ServiceTask<PlayerBalance>& task) {
-            GiftDisplay* target = self.get();
-            // The panel may have been closed meanwhile; a new one shows the same box.
-            if (!target && Engine::currentOrNull()) target = Engine::current().findObjectOfType<GiftDisplay>(true);
-            if (target) {
-                target->chargeSettled(batch, costType, amount, task.succeeded(), task.errorMessage(), ids);
-            } else if (!task.succeeded()) {
-                Log::error("The charge of " + std::to_string(amount) + " " + currencyName(costType) +
-                           " for packed gifts was refused: " + task.errorMessage() + "; they are taken out of the box");
-                takeOutOfStoredBox(ids);
-            }
-        });
-}
-
-void GiftDisplay::chargeSettled(int batch, const std::string& costType, std::int32_t amount, bool succeeded,
-                                const std::string& error, const std::vector<std::int32_t>& giftIDs) {
-    std::erase_if(unpaid_, [batch](const Unpaid& u) { return u.batch == batch; });
-    if (succeeded) return;
-    // Nothing bought may stay in the box unpaid.
-    std::string names;
-    for (std::int32_t id : giftIDs) {
-        auto it = std::find_if(packedGifts.rbegin(), packedGifts.rend(), [id](GiftModel* g) { return g->id == id; });
-        if (it == packedGifts.rend()) continue;
-        names += " " + (*it)->name;
-        packedGifts.erase(std::next(it).base());
-    }
-    Log::error("The charge of " + std::to_string(amount) + " " + currencyName(costType) + " for packed gifts was refused (" +
-               error + "); taken out of the box:" + names);
-    storePackedGifts();
+    showUnsentCosts();
     redrawBox();
-    if (packedGifts.empty()) setBoxDrag(false);
-    if (costType == kCookie) {
-        RewardPanelCalls::ShowInsufficientCookiePanel(rewardControl.get());
-    } else {
-        RewardPanelCalls::ShowInsufficientGemPanel(rewardControl.get(), amount);
-    }
+    refreshEntries();
+    setBoxDrag(!packedGifts.empty());
 }
 
-void GiftDisplay::takeOutOfStoredBox(const std::vector<std::int32_t>& giftIDs) {
-    std::vector<std::int32_t> stored = PlayerPrefsUtility::GetIntArray(kPackedGiftsKey);
-    for (std::int32_t id : giftIDs) {
-        auto it = std::find(stored.rbegin(), stored.rend(), id);
-        if (it != stored.rend()) stored.erase(std::next(it).base());
+void GiftDisplay::refreshEntries() {
+    if (!giftListContent) return;
+    for (SceneObject* child : giftListContent->children()) {
+        auto* controller = child->getComponent<GiftObjectController>();
+        if (controller && controller->item) controller->assignData(controller->item, GiftObjectController::HeldCount(*controller->item));
     }
-    PlayerPrefsUtility::SetIntArray(kPackedGiftsKey, stored);
-    if (auto* engine = Engine::currentOrNull()) engine->preferences().Save();
 }
 
 // ---- Delivery ----
@@ -352,6 +321,9 @@ std::string GiftDisplay::WhyNotDeliverable() const {
     if (!GiftsPaidFor()) return "The gifts in the box are still being paid for: try again in a moment.";
     if (!CatDataManager::IsInitialized() || !CatDataManager::Instance().CurrentCat) {
         return "No cat is selected: the gifts stay in the box.";
+    }
+    if (CatDataManager::Instance().CatBeingWritten(CatDataManager::Instance().CurrentCat->id)) {
+        return "The cat's last change is still being saved: try again in a moment.";
     }
     return {};
 }
@@ -363,17 +335,17 @@ void GiftDisplay::onGiftSent(EventArgs&) {
     for (GiftModel* gift : packedGifts) experienceDelta += std::max(gift->grantExperiences, 0);
     const auto shown = static_cast<int>(std::min<std::int64_t>(experienceDelta, std::numeric_limits<std::int32_t>::max()));
     if (catStatController) catStatController->ShowStatAnimation(shown);
-    // The emptied box reaches the disk before the experience goes to the services: a kill in
-    // between never gives the same box twice.
     packedGifts.clear();
-    engine().preferences().DeleteKey(kPackedGiftsKey);
-    engine().preferences().Save();
+    const std::int32_t levelBefore = cat->level;
+    const std::int32_t experienceBefore = cat->experimentPoints;
     if (cat->level < CatExperience::kMaxLevel) {
         const auto next = CatExperience::AddExperience(requiredExperiences, {cat->level, cat->experimentPoints}, experienceDelta);
         cat->level = next.level;
         cat->experimentPoints = next.experience;
-        CatDataManager::Instance().saveToInventory(cat);
     }
+    // The emptied box and the cat's experience are one operation: a kill or a refusal never
+    // gives the same box twice, nor takes it without the experience.
+    GiftDataManager::Instance().Box().give(*cat, levelBefore, experienceBefore);
 }
 
 // ---- Leaving ----
@@ -384,9 +356,17 @@ void GiftDisplay::OnApplicationPause(bool paused) {
     if (paused) SendPendingCharges();
 }
 
+// Sent while the quit still waits for the calls in flight.
+void GiftDisplay::OnApplicationQuit() { SendPendingCharges(); }
+
 void GiftDisplay::OnDestroy() {
     SendPendingCharges();
     if (!listening_) return;
+    if (GiftDataManager::IsInitialized()) {
+        auto& record = GiftDataManager::Instance().Box();
+        record.onChanged = nullptr;
+        record.onRefused = nullptr;
+    }
     NotificationCenter::DetachListener(Events::PackGift, EventCallback::Bind<&GiftDisplay::onPackGift>(this));
     NotificationCenter::DetachListener(Events::GiftSent, EventCallback::Bind<&GiftDisplay::onGiftSent>(this));
     listening_ = false;

@@ -21,14 +21,16 @@ class Text;
 }  // namespace Vellum::Platform
 
 // The gift panel: lists the ordinary gifts, packs them into the box (from stock, or
-// bought on the spot), sells bonus gifts through the multiplier button, charges the
-// purchases in batches, keeps the box's contents across restarts ("packedGifts") and
-// turns a delivered box into experience and levels for the selected cat.
+// bought on the spot), sells bonus gifts through the multiplier button, and turns a
+// delivered box into experience and levels for the selected cat. The box itself is the
+// player's record (GiftBoxRecord, with the gift manager): what is packed within 0.12 s of
+// quiet goes as one operation (the prices, the stock taken and the box's contents), and the
+// delivery as another (the emptied box and the cat's experience).
 //
 // A purchase is affordable only when what the player may still spend (the player's one
 // ledger of charges in flight, PlayerDataManager), less the purchases not sent yet, covers
-// it. Gifts bought stay "unpaid" until their charge succeeds; a refused charge takes them
-// out of the box again, and a box with unpaid gifts is not delivered.
+// it. A refused batch takes its gifts out of the box again; a box whose gifts are still on
+// their way is not delivered.
 class GiftDisplay : public Vellum::Platform::Component {
 public:
     static constexpr const char* cookieBalanceID = "COOKIES";
@@ -68,17 +70,14 @@ public:
     // The bonus gift of the current multiplier step, or null when the catalogue has none.
     GiftModel* currentBonusGift() const;
 
-    // Sends the charges not sent yet (also done 0.12 s after the last purchase, and when
-    // the panel is disabled, paused or destroyed).
+    // Sends what was packed and not sent yet (also done 0.12 s after the last packing, and
+    // when the panel is disabled, paused or destroyed).
     void SendPendingCharges();
-    // Every gift in the box has been paid for (or came from stock).
-    bool GiftsPaidFor() const { return unpaid_.empty(); }
+    // Every gift in the box has been paid for (or taken from stock) in the services.
+    bool GiftsPaidFor() const;
     // Why the box cannot be given now (empty, gifts still being paid for, no cat
-    // selected), or empty text when it can.
+    // selected, the cat's last change still being saved), or empty text when it can.
     std::string WhyNotDeliverable() const;
-    // The amount of a currency ("cookie" or "gem") bought and not yet charged: waiting to be
-    // sent, or being charged (by anyone).
-    std::int64_t unsettled(const std::string& costType) const;
     // The stored box has been read back (on the panel's first frame with the catalogue).
     bool boxRestored() const { return listening_; }
 
@@ -88,29 +87,21 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
-    struct Unpaid {
-        GiftModel* gift;
-        int batch;  // 0 until its charge is sent
-    };
-
     Vellum::Platform::Routine startWhenCatalogueReady();
     void restoreBox();
     void buildList();
     void showBonusPrice();
-    void storePackedGifts() const;
+    void showUnsentCosts();
     void redrawBox();
+    void refreshEntries();
+    void onBoxChanged();
     void onPackGift(Vellum::EventArgs& args);
     void onGiftSent(Vellum::EventArgs& args);
-    void sendCharge(const std::string& costType, std::int32_t amount);
-    void chargeSettled(int batch, const std::string& costType, std::int32_t amount, bool succeeded,
-                       const std::string& error, const std::vector<std::int32_t>& giftIDs);
-    static void takeOutOfStoredBox(const std::vector<std::int32_t>& giftIDs);
     std::int64_t balanceOf(const std::string& costType) const;
     void setBoxDrag(bool unlocked) const;
 
-    std::vector<Unpaid> unpaid_;
-    int nextBatch_ = 1;
     bool listening_ = false;
 };

@@ -2,6 +2,7 @@
 #include "Cats/CatExperience.hpp"
 #include "Cats/GiftBoxFixture.hpp"
 #include "Cats/InventoryDefinitions.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
 #include "Framework/PlayerPrefsUtility.hpp"
 #include "Platform/Preferences.hpp"
 
@@ -16,7 +17,19 @@ class GiftBoxTest : public GiftBoxFixture {
 protected:
     // Lets the 0.12 s of quiet pass and the charges reach the service and come back.
     void settle() { frames(20); }
-    std::vector<std::int32_t> stored() { return PlayerPrefsUtility::GetIntArray(GiftDisplay::kPackedGiftsKey); }
+    // The box as the player's record holds it ("(none)" as one id -1 when there is no record).
+    std::vector<std::int32_t> stored() {
+        auto values = cloudValues({GiftBoxRecord::kKey});
+        std::vector<std::int32_t> ids;
+        if (values.count(GiftBoxRecord::kKey) == 0) return {-1};
+        EXPECT_TRUE(GiftBoxRecord::Decode(values[GiftBoxRecord::kKey], ids)) << values[GiftBoxRecord::kKey];
+        return ids;
+    }
+    std::string storedGiftCount(int id) {
+        auto items = storedItemsById(kGiftDefinitionId);
+        auto it = items.find(std::to_string(id));
+        return it == items.end() ? std::string("(none)") : it->second["count"];
+    }
 };
 
 TEST_F(GiftBoxTest, AGiftHeldOncePacksFromStockAndTheNextOneIsBought) {
@@ -77,14 +90,14 @@ TEST_F(GiftBoxTest, PurchasesThatTogetherExceedTheBalanceStopAtTheBalance) {
     EXPECT_EQ(packedIDs(), (std::vector<int>{109}));
     EXPECT_TRUE(log->contains("Not enough cookies for 書籍"));
     // While the charge is on its way, and until the shown balance catches up, it still counts.
-    hub->faults().setLatency(CallKind::DecrementBalance, 30);
+    hub->faults().setLatency(CallKind::ApplyOperation, 30);
     frames(12);
     EXPECT_EQ(display->cookieCost, 0) << "the charge has been sent";
     EXPECT_EQ(PlayerDataManager::Instance().Cookies(), 2000) << "the charge on its way shows at once";
     EXPECT_EQ(PlayerDataManager::Instance().SpendsInFlight(BalanceType::cookie), 3000);
     pack(108);
     EXPECT_EQ(packedIDs(), (std::vector<int>{109})) << "2000 cookies left, 書籍 costs 2500";
-    hub->faults().setLatency(CallKind::DecrementBalance, 0);
+    hub->faults().setLatency(CallKind::ApplyOperation, 0);
     settle();
     settle();
     pack(106);
@@ -96,7 +109,10 @@ TEST_F(GiftBoxTest, PurchasesThatTogetherExceedTheBalanceStopAtTheBalance) {
 TEST_F(GiftBoxTest, ARefusedChargeTakesTheUnpaidGiftsOutAndTheBoxIsNotGivenMeanwhile) {
     gifts().IncrementGift(102, 1);
     pack(102);
-    hub->faults().failNext(CallKind::DecrementBalance, 1, "the economy is down");
+    settle();
+    EXPECT_EQ(storedGiftCount(102), "(none)") << "the stock taken went with the box's contents";
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{102}));
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is down");
     pack(100);
     pack(101);
     dropOnCat();  // sends the charges at once; the drop waits for them
@@ -104,10 +120,50 @@ TEST_F(GiftBoxTest, ARefusedChargeTakesTheUnpaidGiftsOutAndTheBoxIsNotGivenMeanw
     EXPECT_EQ(packedIDs().size(), 3u);
     settle();
     EXPECT_TRUE(log->containsError("was refused"));
-    EXPECT_EQ(packedIDs(), (std::vector<int>{102})) << "only the gift from stock stays";
+    EXPECT_EQ(packedIDs(), (std::vector<int>{102})) << "only the gift already paid for stays";
     EXPECT_EQ(stored(), (std::vector<std::int32_t>{102}));
     EXPECT_EQ(serviceBalance("COOKIES"), 5000);
     EXPECT_EQ(cat->experimentPoints, 0);
+}
+
+// Gifts taken from stock come back when their batch is refused; one bought with them is not
+// charged and not in the box.
+TEST_F(GiftBoxTest, ARefusedBatchPutsTheStockBackAndChargesNothing) {
+    gifts().IncrementGift(102, 2);
+    frames(2);
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is down");
+    pack(102);
+    pack(100);
+    EXPECT_EQ(gift(102).count, 1) << "the count drops at once";
+    settle();
+    EXPECT_TRUE(packedIDs().empty());
+    EXPECT_EQ(gift(102).count, 2);
+    EXPECT_EQ(entry(102)->countText->text, "2");
+    EXPECT_EQ(storedGiftCount(102), "2");
+    EXPECT_EQ(serviceBalance("COOKIES"), 5000);
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{-1})) << "no record written";
+}
+
+// A purchase of the same gift still on its way (from the shop) is counted in the stock the
+// box writes: 2 held, 1 bought, 1 packed leaves 2.
+TEST_F(GiftBoxTest, PackingFromStockCountsAPurchaseOfTheSameGiftInFlight) {
+    gifts().IncrementGift(102, 2);
+    frames(2);
+    hub->faults().setLatency(CallKind::ApplyOperation, 3);
+    Platform::PlayerOperation purchase("Shop: gift 102 x1");
+    purchase.decrement("COOKIES", 100);
+    ASSERT_TRUE(gifts().StageGifts(purchase, 102, 1));
+    auto bought = PlayerDataManager::Instance().Apply(purchase);
+    bought.then([](const auto& done) {
+        if (done.succeeded()) GiftDataManager::Instance().GiftsGranted(102, 1);
+    });
+    pack(102);
+    settle();
+    hub->faults().setLatency(CallKind::ApplyOperation, 0);
+    settle();
+    ASSERT_TRUE(bought.succeeded());
+    EXPECT_EQ(gift(102).count, 2);
+    EXPECT_EQ(storedGiftCount(102), "2");
 }
 
 TEST_F(GiftBoxTest, PendingChargesAreSentWhenTheAppPausesOrThePanelGoes) {
@@ -138,7 +194,6 @@ TEST_F(GiftBoxTest, TheBoxOnTheCatGivesExperienceLevelsAndEmptiesTheBox) {
     EXPECT_EQ(cat->level, 3);
     EXPECT_EQ(cat->experimentPoints, 90);
     EXPECT_TRUE(display->packedGifts.empty());
-    EXPECT_FALSE(engine->preferences().HasKey(GiftDisplay::kPackedGiftsKey));
     EXPECT_FALSE(drag->isUnlocked()) << "the empty box waits for the next gift";
     ASSERT_EQ(quests.count(), 1u);
     EXPECT_EQ(std::get<std::string>(quests.payloads[0]), "Send Gift");
@@ -147,6 +202,56 @@ TEST_F(GiftBoxTest, TheBoxOnTheCatGivesExperienceLevelsAndEmptiesTheBox) {
     EXPECT_FALSE(display->giftBox->getComponent<PackageController>()->pack1->sceneObject().activeSelf());
     frames(2);
     EXPECT_EQ(storedItemsById(kCatDefinitionId)["30"].at("level"), "3");
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{})) << "the emptied box with the experience";
+    dropOnCat();
+    EXPECT_EQ(log->count("Give gift to cat."), 1u) << "a second drop gives nothing";
+}
+
+// The emptied box and the cat's experience are one operation: refused, the box is back and
+// the cat as it was, on the screen and in the services.
+TEST_F(GiftBoxTest, ARefusedDeliveryKeepsTheBoxAndTheCatAsTheyWere) {
+    cat->level = 1;
+    cat->experimentPoints = 50;
+    for (int id : {100, 101}) pack(id);
+    settle();
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is down");
+    dropOnCat();
+    EXPECT_EQ(cat->level, 2) << "90 + 50: level 2 with 40, shown at once";
+    settle();
+    EXPECT_TRUE(log->containsError("Giving the gift box was refused"));
+    EXPECT_EQ(packedIDs(), (std::vector<int>{100, 101}));
+    EXPECT_EQ(cat->level, 1);
+    EXPECT_EQ(cat->experimentPoints, 50);
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{100, 101}));
+    EXPECT_EQ(storedItemsById(kCatDefinitionId)["30"].at("level"), "1");
+    dropOnCat();
+    settle();
+    EXPECT_EQ(cat->experimentPoints, 40);
+    EXPECT_EQ(storedItemsById(kCatDefinitionId)["30"].at("level"), "2");
+    EXPECT_EQ(storedItemsById(kCatDefinitionId)["30"].at("experimentPoints"), "40");
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{}));
+}
+
+// A star upgrade of the cat on its way: the box waits, so neither write loses the other's
+// change (the upgrade's new rank, the box's experience).
+TEST_F(GiftBoxTest, TheBoxWaitsForAStarUpgradeOfTheCatOnItsWay) {
+    cat->level = 1;
+    cat->starFragments = cat->starUpgradeRequiredAmount;
+    const int rank = cat->starLevel;
+    pack(100);
+    settle();
+    hub->faults().setLatency(CallKind::ApplyOperation, 10);
+    auto upgrade = cats().upgradeStarLevel(cat);
+    dropOnCat();
+    EXPECT_TRUE(log->contains("The cat's last change is still being saved"));
+    hub->faults().setLatency(CallKind::ApplyOperation, 0);
+    ASSERT_TRUE(stepUntil([&] { return upgrade.IsCompleted(); }));
+    ASSERT_TRUE(upgrade.succeeded()) << upgrade.errorMessage();
+    dropOnCat();
+    settle();
+    const auto stored = storedItemsById(kCatDefinitionId)["30"];
+    EXPECT_EQ(stored.at("starLevel"), std::to_string(rank + 1));
+    EXPECT_EQ(stored.at("experimentPoints"), "30");
 }
 
 TEST_F(GiftBoxTest, AnEmptyBoxOrADropBesideTheCatGivesNothing) {
@@ -205,8 +310,9 @@ TEST_F(GiftBoxTest, TheBoxComesBackAfterARestartWithoutGiftsTheCatalogueLacks) {
     pack(100);
     pack(102);
     settle();
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{100, 102}));
     // A gift id the catalogue does not know slipped into the stored box.
-    PlayerPrefsUtility::SetIntArray(GiftDisplay::kPackedGiftsKey, {100, 999, 102});
+    saveCloud(GiftBoxRecord::kKey, "[100,999,102]");
     restartGame();
     readyCatalogues();
     buildWorld();
@@ -214,8 +320,34 @@ TEST_F(GiftBoxTest, TheBoxComesBackAfterARestartWithoutGiftsTheCatalogueLacks) {
     EXPECT_TRUE(log->contains("Packed Gifts: [100, 999, 102]"));
     EXPECT_TRUE(log->containsError("gift 999, which is not in the gift catalogue"));
     EXPECT_EQ(packedIDs(), (std::vector<int>{100, 102}));
-    EXPECT_EQ(stored(), (std::vector<std::int32_t>{100, 102}));
     EXPECT_TRUE(display->giftBox->getComponent<PackageController>()->pack2->sceneObject().activeSelf());
+    ASSERT_TRUE(stepUntil([] { return PlayerDataManager::Instance().Cookies() > 0; }));
+    pack(100);
+    settle();
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{100, 102, 100})) << "written again without it";
+}
+
+// A save from before the record kept the box on the device: read from there once, moved to
+// the record, and then kept only there.
+TEST_F(GiftBoxTest, ABoxKeptOnTheDeviceMovesToThePlayersRecordOnce) {
+    restartGame();
+    PlayerPrefsUtility::SetIntArray(GiftDisplay::kPackedGiftsKey, {101, 100});
+    readyCatalogues();
+    buildWorld();
+    openPanel();
+    EXPECT_EQ(packedIDs(), (std::vector<int>{101, 100}));
+    settle();
+    EXPECT_EQ(stored(), (std::vector<std::int32_t>{101, 100}));
+    EXPECT_FALSE(engine->preferences().HasKey(GiftDisplay::kPackedGiftsKey));
+
+    // A device copy left beside a record is not read again.
+    restartGame();
+    PlayerPrefsUtility::SetIntArray(GiftDisplay::kPackedGiftsKey, {110});
+    readyCatalogues();
+    buildWorld();
+    openPanel();
+    EXPECT_EQ(packedIDs(), (std::vector<int>{101, 100}));
+    EXPECT_FALSE(engine->preferences().HasKey(GiftDisplay::kPackedGiftsKey));
 }
 
 TEST_F(GiftBoxTest, TheBonusGiftFollowsTheMultiplierAndAFullBoxTakesNoMore) {

@@ -71,5 +71,14 @@ TEST_F(RunnerQuit, ALootCreditWaitingItsDelayAtTheQuitIsPaid) {
     EXPECT_GT(next["serviceBalances"]["COOKIES"].get<int>(), before["serviceBalances"]["COOKIES"].get<int>());
 }
 
+TEST_F(RunnerQuit, GiftsPackedJustBeforeTheQuitAreInTheBoxAndPaidFor) {
+    const auto next = playThenRestart("box-quit.txt", {"box-quit-before.json"});
+    const auto before = readJsonFile(dir.path() / "box-quit-before.json");
+    EXPECT_EQ(before["gifts"].value("100", 0), 1);
+    EXPECT_EQ(next["packedGifts"], nlohmann::json::array({100, 101})) << next.dump();
+    EXPECT_EQ(next["serviceBalances"]["COOKIES"].get<int>(), before["serviceBalances"]["COOKIES"].get<int>() - 600);
+    EXPECT_EQ(next["gifts"].value("100", 0), 0) << next["gifts"].dump();
+}
+
 }  // namespace
 }  // namespace Vellum::Testing
