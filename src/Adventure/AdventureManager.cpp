@@ -2,6 +2,7 @@
 #include "Framework/SaturatingAdd.hpp"
 
 #include "Account/AuthManager.hpp"
+#include "Account/PlayerDataManager.hpp"
 #include "Account/PlayerInformationView.hpp"
 #include "Adventure/AdventureDraw.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -281,13 +282,6 @@ void AdventureManager::onBalanceUpdated(const std::string& currencyId) {
     }
 }
 
-void AdventureManager::decrementTickets() {
-    adventureTickets -= 1;
-    showTickets();
-    auto* hub = services();
-    ticketCharge_ = hub ? hub->balances().decrementBalance(ticketBalanceID, 1) : unavailable<PlayerBalance>();
-}
-
 void AdventureManager::GiveTicket() {
     adventureTickets += 1;
     showTickets();
@@ -328,10 +322,15 @@ void AdventureManager::OnClickStartAdventure() {
         if (TicketInsufficientPanel) TicketInsufficientPanel->SetActive(true);
         return;
     }
-    if (!currentMap()) {
+    const MapModel* map = currentMap();
+    if (!map) {
         Log::error("Adventure: no map is shown; the run does not start");
         return;
     }
+    // The reward is drawn as the run starts, so that the ticket and what it pays for are one
+    // operation; the player sees it after the taps.
+    auto reward = drawReward(map->obtainableCats, "the run does not start");
+    if (!reward) return;
     Log::info("冒險出發!");
     running_ = true;
     // Every run starts from the idle building and needs all its taps again.
@@ -339,7 +338,10 @@ void AdventureManager::OnClickStartAdventure() {
     setControlsForRun(true);
     if (auto* collider = buildingCollider()) collider->setEnabled(true);
     NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::StartAdventure)));
-    decrementTickets();
+    adventureTickets -= 1;
+    showTickets();
+    runReward_ = *reward;
+    runGrant_ = sendReward(*reward, true);
     StartRoutine(startAdventure());
 }
 
@@ -365,14 +367,16 @@ Routine AdventureManager::startAdventure() {
     auto playedThrough = [anim] { return !anim || anim->GetCurrentAnimatorStateInfo().normalizedTime >= 1; };
     co_await WaitUntil{playedThrough};
 
-    // The ticket pays for the reward: a charge the service refused gives nothing.
-    if (ticketCharge_) {
-        auto charge = *ticketCharge_;
-        auto charged = co_await charge;
-        ticketCharge_.reset();
-        if (!charged.succeeded()) {
-            Log::error("The adventure ticket could not be spent (" + charged.errorMessage() +
+    // The ticket and the reward went as one operation when the run started; a refused one
+    // spent nothing and gives nothing.
+    if (runGrant_) {
+        auto grant = *runGrant_;
+        auto granted = co_await grant;
+        runGrant_.reset();
+        if (!granted.succeeded()) {
+            Log::error("The adventure ticket could not be spent (" + granted.errorMessage() +
                        "); the run ends without a reward");
+            runReward_.reset();
             running_ = false;
             currentTapCounts = 0;
             setControlsForRun(false);
@@ -397,16 +401,24 @@ void AdventureManager::StopAdventure() {
         ForegroundAnim->SetBool("done", false);
         ForegroundAnim->Play("idle", -1, 0);
     }
+    // A run's reward was granted with its ticket: it is only shown now.
+    if (runReward_) {
+        const AdventureReward reward = *runReward_;
+        runReward_.reset();
+        showReward(reward);
+        return;
+    }
     if (const MapModel* map = currentMap()) generateReward(map->obtainableCats);
 }
 
 // ---- The reward ----
 
-void AdventureManager::generateReward(const std::vector<std::int32_t>& providedCatIDs) {
+std::optional<AdventureManager::AdventureReward> AdventureManager::drawReward(const std::vector<std::int32_t>& providedCatIDs,
+                                                                             const char* otherwise) {
     auto* cats = catsOrNull();
     if (!cats) {
-        Log::error("Adventure: no cat catalogue; the run ends without a cat");
-        return;
+        Log::error(std::string("Adventure: no cat catalogue; ") + otherwise);
+        return std::nullopt;
     }
     std::vector<const CatModel*> mapCats;
     for (auto id : providedCatIDs) {
@@ -416,61 +428,117 @@ void AdventureManager::generateReward(const std::vector<std::int32_t>& providedC
             Log::error("Adventure map cat " + std::to_string(id) + " is not in the cat catalogue");
         }
     }
+    CatModel* target = nullptr;
     if (AuthManager::IsInitialized() && AuthManager::Instance().isFirstTimePlay) {
-        giveReward(cats->getCatDatabaseByID(kTutorialCatID));
-        return;
+        target = cats->getCatDatabaseByID(kTutorialCatID);
+    } else {
+        auto& random = engine().random();
+        AdventureDraw::Source source{[&random] { return random.range(0.0f, 1.0f); },
+                                     [&random](int count) { return random.range(0, count); }};
+        const CatModel* drawn = AdventureDraw::drawCat(mapCats, source);
+        if (!drawn) {
+            const MapModel* map = currentMap();
+            Log::error("Adventure on " + (map ? map->name : std::string("an unknown map")) +
+                       ": the map has no cat of a tier the draw can give; " + otherwise);
+            return std::nullopt;
+        }
+        target = cats->getCatDatabaseByID(drawn->id);
     }
-    auto& random = engine().random();
-    AdventureDraw::Source source{[&random] { return random.range(0.0f, 1.0f); },
-                                 [&random](int count) { return random.range(0, count); }};
-    const CatModel* drawn = AdventureDraw::drawCat(mapCats, source);
-    if (!drawn) {
-        const MapModel* map = currentMap();
-        Log::error("Adventure on " + (map ? map->name : std::string("an unknown map")) +
-                   ": the map has no cat of a tier the draw can give; the run ends without a cat");
-        return;
-    }
-    giveReward(cats->getCatDatabaseByID(drawn->id));
+    return rewardFor(target, otherwise);
 }
 
-void AdventureManager::giveReward(CatModel* targetCat) {
+std::optional<AdventureManager::AdventureReward> AdventureManager::rewardFor(CatModel* targetCat, const char* otherwise) const {
     auto* cats = catsOrNull();
     if (!targetCat || !cats) {
-        Log::error("Adventure: the reward cat is not in the catalogue; the run ends without a cat");
-        return;
+        Log::error(std::string("Adventure: the reward cat is not in the catalogue; ") + otherwise);
+        return std::nullopt;
     }
-    if (adventureSFX) adventureSFX->Play();
-    const bool held = cats->isCatAvailable(targetCat->id);
-    if (RewardController) RewardController->SetActive(true);
-
     const auto fragments = tierToFragmentMap.find(targetCat->tier);
-    const std::int32_t fragmentCount = fragments == tierToFragmentMap.end() ? 0 : fragments->second;
+    AdventureReward reward;
+    reward.cat = targetCat;
+    reward.held = cats->isCatAvailable(targetCat->id);
+    reward.fragments = fragments == tierToFragmentMap.end() ? 0 : fragments->second;
+    return reward;
+}
+
+void AdventureManager::generateReward(const std::vector<std::int32_t>& providedCatIDs) {
+    if (auto reward = drawReward(providedCatIDs, "the run ends without a cat")) giveReward(reward->cat);
+}
+
+// Outside a run (no ticket): the reward is granted as one operation and shown once it landed.
+void AdventureManager::giveReward(CatModel* targetCat) {
+    auto reward = rewardFor(targetCat, "the run ends without a cat");
+    if (!reward) return;
+    Ref<AdventureManager> self(this);
+    const AdventureReward given = *reward;
+    sendReward(given, false).then([self, given](const ServiceTask<OperationResult>& done) {
+        if (self && done.succeeded()) self->showReward(given);
+    });
+}
+
+// The ticket (for a run), the cat (new, or the held one with its tier's fragments) and the
+// yarn ball, all or none. What the services took is granted here whatever screen is open by
+// then: the managers outlive the adventure screen.
+ServiceTask<OperationResult> AdventureManager::sendReward(const AdventureReward& reward, bool withTicket) {
+    auto* cats = catsOrNull();
+    PlayerOperation operation((withTicket ? "Adventure run: cat " : "Adventure reward: cat ") + std::to_string(reward.cat->id));
+    if (withTicket) operation.decrement(ticketBalanceID, 1);
+    if (reward.held) {
+        CatModel withFragments = *cats->getAvailableCatByID(reward.cat->id);
+        addKeepingInRange(withFragments.starFragments, reward.fragments,
+                          "The star fragments of cat " + std::to_string(withFragments.id));
+        cats->StageCat(operation, withFragments, false);
+        // A gift box given to the cat meanwhile waits for this record, as for an upgrade.
+        cats->BeginCatWrite(reward.cat->id);
+    } else {
+        cats->StageCat(operation, *reward.cat, true);
+    }
+    bool yarnBall = false;
+    if (GiftDataManager::IsInitialized()) {
+        yarnBall = GiftDataManager::Instance().StageGifts(operation, kYarnBallGiftID, 1);
+    } else {
+        Log::error("Adventure: no gift manager; the yarn ball is not granted");
+    }
+    auto answer = PlayerDataManager::Instance().Apply(operation);
+    answer.then([reward, yarnBall](const ServiceTask<OperationResult>& done) {
+        if (reward.held && CatDataManager::IsInitialized()) CatDataManager::Instance().EndCatWrite(reward.cat->id);
+        if (!done.succeeded()) {
+            if (yarnBall && GiftDataManager::IsInitialized()) GiftDataManager::Instance().GiftsRefused(kYarnBallGiftID, 1);
+            Log::error("Adventure: the reward (cat " + std::to_string(reward.cat->id) + ") was not granted: " +
+                       done.errorMessage());
+            return;
+        }
+        if (CatDataManager::IsInitialized()) {
+            auto& cats = CatDataManager::Instance();
+            if (CatModel* record = reward.held ? cats.getAvailableCatByID(reward.cat->id) : nullptr) {
+                // Only the fragments move, so what changed on the cat meanwhile stays.
+                addKeepingInRange(record->starFragments, reward.fragments,
+                                  "The star fragments of cat " + std::to_string(record->id));
+            } else {
+                cats.CatGranted(*reward.cat);
+            }
+        }
+        if (yarnBall && GiftDataManager::IsInitialized()) GiftDataManager::Instance().GiftsGranted(kYarnBallGiftID, 1);
+    });
+    return answer;
+}
+
+void AdventureManager::showReward(const AdventureReward& reward) {
+    CatModel* targetCat = reward.cat;
+    if (adventureSFX) adventureSFX->Play();
+    if (RewardController) RewardController->SetActive(true);
     RewardModel catReward;
     catReward.name = targetCat->name;
     catReward.rewardType = RewardType::cat;
-    catReward.count = held ? fragmentCount : 1;
+    catReward.count = reward.held ? reward.fragments : 1;
     RewardModel yarnBall;
     yarnBall.name = kYarnBallName;
     yarnBall.rewardType = RewardType::item;
     yarnBall.count = 1;
     if (auto* panel = RewardController ? RewardController->getComponent<::RewardController>() : nullptr) {
-        panel->ShowRewards({catReward, yarnBall}, held ? nullptr : targetCat);
+        panel->ShowRewards({catReward, yarnBall}, reward.held ? nullptr : targetCat);
     } else {
         Log::error("Adventure: no reward panel to show the run's rewards on");
-    }
-
-    if (held) {
-        CatModel* record = cats->getAvailableCatByID(targetCat->id);
-        addKeepingInRange(record->starFragments, fragmentCount,
-                          "The star fragments of cat " + std::to_string(record->id));
-        cats->saveToInventory(record);
-    } else {
-        cats->saveToInventory(targetCat);
-    }
-    if (GiftDataManager::IsInitialized()) {
-        GiftDataManager::Instance().IncrementGift(kYarnBallGiftID, 1);
-    } else {
-        Log::error("Adventure: no gift manager; the yarn ball is not granted");
     }
     gotoPage(pageIndex);
 }

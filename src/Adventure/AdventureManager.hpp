@@ -6,6 +6,7 @@
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceTask.hpp"
 #include "Platform/Services/Subscription.hpp"
 
@@ -90,6 +91,8 @@ public:
     void placeCatsGrid(const std::vector<std::int32_t>& mapProvideCats, const std::vector<std::int32_t>& unlockedCats);
     void updateTickets();
     void DecrementAdventureTime(Vellum::EventArgs& args);
+    // Outside a run: draws the cat and grants it (and the yarn ball) as one operation, shown
+    // on the reward panel once the services took it.
     void generateReward(const std::vector<std::int32_t>& providedCatIDs);
     void giveReward(Vellum::CatModel* targetCat);
 
@@ -107,9 +110,22 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A run's reward, drawn as the run starts: the cat, whether it is held, and the fragments
+    // a held cat of its tier gets.
+    struct AdventureReward {
+        Vellum::CatModel* cat = nullptr;
+        bool held = false;
+        std::int32_t fragments = 0;
+    };
+
+    // `otherwise` ends the error line when there is no cat to give.
+    std::optional<AdventureReward> drawReward(const std::vector<std::int32_t>& providedCatIDs, const char* otherwise);
+    std::optional<AdventureReward> rewardFor(Vellum::CatModel* targetCat, const char* otherwise) const;
+    Vellum::Platform::ServiceTask<Vellum::Platform::OperationResult> sendReward(const AdventureReward& reward,
+                                                                                bool withTicket);
+    void showReward(const AdventureReward& reward);
     Vellum::Platform::Routine startAdventure();
     Vellum::Platform::Routine fetchTickets();
-    void decrementTickets();
     void loadBackground();
     void loadForeground();
     void showTickets();
@@ -122,6 +138,8 @@ private:
     bool running_ = false;
     bool listening_ = false;
     bool dumpRegistered_ = false;
-    std::optional<Vellum::Platform::ServiceTask<Vellum::Platform::PlayerBalance>> ticketCharge_;
+    // The run under way: its reward and the one operation of its ticket and reward.
+    std::optional<AdventureReward> runReward_;
+    std::optional<Vellum::Platform::ServiceTask<Vellum::Platform::OperationResult>> runGrant_;
     Vellum::Platform::Subscription balanceUpdated_;
 };

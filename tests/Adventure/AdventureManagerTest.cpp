@@ -1,5 +1,6 @@
 #include "Account/AuthManager.hpp"
 #include "Adventure/AdventureFixture.hpp"
+#include "Cats/InventoryDefinitions.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/Physics/Collider2D.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
@@ -75,6 +76,11 @@ TEST_F(AdventureManagerTest, ARunTakesExactlyItsTapsThenGivesACatAndAYarnBall) {
     EXPECT_FALSE(adventure->LeftArrow->activeSelf());
     EXPECT_FALSE(adventure->BackToMainButton->activeSelf());
     ASSERT_TRUE(stepUntil([&] { return serviceBalance(AdventureManager::ticketBalanceID) == 1; }));
+    // The ticket and the reward are one operation, sent as the run starts: the services hold
+    // the cat and the yarn ball before the first tap; the player sees them after the taps.
+    EXPECT_EQ(storedItems(kCatDefinitionId).size(), 1u);
+    EXPECT_EQ(storedItemsById(kGiftDefinitionId)["100"]["count"], "1");
+    EXPECT_FALSE(rewards().isOpen());
 
     for (int i = 0; i < adventure->TapCounts; ++i) tapBuilding();
     EXPECT_EQ(taps.count(), static_cast<std::size_t>(adventure->TapCounts));
@@ -108,7 +114,7 @@ TEST_F(AdventureManagerTest, ARunTakesExactlyItsTapsThenGivesACatAndAYarnBall) {
 
 TEST_F(AdventureManagerTest, ARefusedTicketChargeGivesNothing) {
     grantTickets(1);
-    hub->faults().failNext(CallKind::DecrementBalance, 1, "balance-insufficient");
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "balance-insufficient");
     adventure->OnClickStartAdventure();
     for (int i = 0; i < adventure->TapCounts; ++i) tapBuilding();
     finishRun();
@@ -118,6 +124,22 @@ TEST_F(AdventureManagerTest, ARefusedTicketChargeGivesNothing) {
     EXPECT_FALSE(rewards().isOpen());
     ASSERT_TRUE(stepUntil([&] { return adventure->adventureTickets == 1; })) << "the count comes back from the service";
     EXPECT_TRUE(adventure->StartAdventureButton->interactable);
+    EXPECT_TRUE(storedItems(kCatDefinitionId).empty());
+    EXPECT_EQ(serviceBalance(AdventureManager::ticketBalanceID), 1);
+}
+
+// The player leaves in the middle of the taps (a quit, or the screen torn down): what the
+// ticket paid for is the player's all the same.
+TEST_F(AdventureManagerTest, ARunLeftDuringItsTapsKeepsItsReward) {
+    grantTickets(1);
+    adventure->OnClickStartAdventure();
+    tapBuilding();
+    engine->destroy(adventure->sceneObject());
+    adventure = nullptr;
+    ASSERT_TRUE(stepUntil([&] { return cats().AvailableCats().size() == 1; }));
+    EXPECT_EQ(heldGifts(AdventureManager::kYarnBallGiftID), 1);
+    EXPECT_EQ(serviceBalance(AdventureManager::ticketBalanceID), 0);
+    EXPECT_EQ(storedItems(kCatDefinitionId).size(), 1u);
 }
 
 TEST_F(AdventureManagerTest, AHeldCatGivesItsTierFragmentsAndANewCatItsUnlockedPage) {
@@ -126,7 +148,9 @@ TEST_F(AdventureManagerTest, AHeldCatGivesItsTierFragmentsAndANewCatItsUnlockedP
     const int fragmentsBefore = held->starFragments;
 
     adventure->generateReward({30});
+    ASSERT_TRUE(stepUntil([&] { return rewards().isOpen(); }));
     EXPECT_EQ(held->starFragments, fragmentsBefore + 5);
+    EXPECT_EQ(storedItemsById(kCatDefinitionId)["30"]["starFragments"], std::to_string(fragmentsBefore + 5));
     ASSERT_EQ(rewards().shownCards().size(), 2u);
     EXPECT_EQ(rewards().shownCards()[0].count, 5);
     EXPECT_EQ(heldGifts(AdventureManager::kYarnBallGiftID), 1);
@@ -134,6 +158,7 @@ TEST_F(AdventureManagerTest, AHeldCatGivesItsTierFragmentsAndANewCatItsUnlockedP
     EXPECT_FALSE(rewards().unlockCatPanel->activeSelf()) << "no unlocked-cat page for a cat already held";
 
     adventure->generateReward({36});
+    ASSERT_TRUE(stepUntil([&] { return rewards().isOpen(); }));
     EXPECT_TRUE(cats().isCatAvailable(36));
     EXPECT_EQ(rewards().shownCards()[0].count, 1);
     rewards().ConfirmRewards();
@@ -147,7 +172,7 @@ TEST_F(AdventureManagerTest, AFirstTimePlayerFindsCat30WhateverTheMap) {
     const auto& farMap = adventure->maps[3].obtainableCats;
     ASSERT_EQ(std::count(farMap.begin(), farMap.end(), 30), 0);
     adventure->generateReward(farMap);
-    EXPECT_TRUE(cats().isCatAvailable(30));
+    ASSERT_TRUE(stepUntil([&] { return cats().isCatAvailable(30); }));
     EXPECT_EQ(cats().AvailableCats().size(), 1u);
 }
 
