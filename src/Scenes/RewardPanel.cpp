@@ -70,6 +70,7 @@ void buildSpecialArea(SceneObject& body, RewardController& controller) {
     preferSize(area, {0, 230});
 
     SceneObject& catControl = element(area, "SpecialCatImageControl", {200, 230});
+    preferSize(catControl, {200, 230});
     stack(catControl, Axis::Vertical, 4);
     picture(catControl, "CatImage", "", {190, 190});
     catControl.addComponent<Image>().spritePath = theme(body).art("reward_glow.png");
@@ -77,14 +78,17 @@ void buildSpecialArea(SceneObject& body, RewardController& controller) {
     catControl.SetActive(false);
 
     SceneObject& side = element(area, "SpecialSide", {200, 230});
+    preferSize(side, {200, 230});
     stack(side, Axis::Vertical, 8, {}, TextAnchor::MiddleCenter);
     SceneObject& pfpControl = element(side, "SpecialProfilePicControl", {200, 130});
+    preferSize(pfpControl, {200, 130});
     stack(pfpControl, Axis::Vertical, 2);
     picture(pfpControl, "ProfilePic", "", {96, 96});
     lineLabel(pfpControl, "Caption", Key("Reward.NewPortrait"), TextStyle::Caption);
     pfpControl.SetActive(false);
 
     SceneObject& friendship = element(side, "SpecialFriendshipControl", {200, 92});
+    preferSize(friendship, {200, 92});
     stack(friendship, Axis::Vertical, 0);
     lineLabel(friendship, "Caption", Key("Friendship.Level"), TextStyle::Caption);
     SceneObject& levelRow = row(friendship, "LevelRow", 8);
@@ -97,6 +101,7 @@ void buildSpecialArea(SceneObject& body, RewardController& controller) {
 
     // A story quest's story: the cat it is about beside its words.
     SceneObject& story = element(area, "SpecialStoryControl", {428, 230});
+    preferSize(story, {428, 230});
     stack(story, Axis::Horizontal, 12, {}, TextAnchor::MiddleLeft).stretchAcross = false;
     picture(story, "StoryCat", "", {140, 140});
     auto& storyText = label(story, "StoryText", "", TextStyle::Caption);

@@ -201,6 +201,12 @@ LayoutElement& flexible(SceneObject& object, float width, float height) {
     return *element;
 }
 
+LayoutElement& fixedSize(SceneObject& object, Vec2 size) {
+    LayoutElement& element = preferSize(object, size);
+    element.flexibleWidth = element.flexibleHeight = 0;
+    return element;
+}
+
 SceneObject& spacer(SceneObject& parent, const std::string& name) {
     SceneObject& object = element(parent, name, {0, 0});
     auto& e = object.addComponent<LayoutElement>();

@@ -114,6 +114,9 @@ SceneObject& pin(SceneObject& object, Vec2 anchor, Vec2 offset);
 // share of the room left over.
 Platform::LayoutElement& preferSize(SceneObject& object, Vec2 preferred);
 Platform::LayoutElement& flexible(SceneObject& object, float width = 1, float height = 0);
+// Exactly `size` in a container, whatever it holds (a container's flexible children do not
+// make it stretch).
+Platform::LayoutElement& fixedSize(SceneObject& object, Vec2 size);
 // An empty element that takes the room left over in a row or column.
 SceneObject& spacer(SceneObject& parent, const std::string& name = "Spacer");
 
