@@ -7,12 +7,10 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
 #include "Scenes/SummonRevealPanel.hpp"
-#include "Scenes/SummonWidgets.hpp"
 #include "Scenes/Widgets.hpp"
 #include "Summon/GachaDisplay.hpp"
 #include "Summon/GachaManager.hpp"
@@ -25,30 +23,30 @@
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
 
 constexpr const char* kShopIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
+constexpr const char* kSummonArt = "Assets/Resources_moved/召喚/";
 constexpr Color kCream{1.0f, 0.97f, 0.9f, 1};
 constexpr Color kDeepInk{0.3f, 0.18f, 0.14f, 1};
+constexpr Color kChanceInk{0.55f, 0.2f, 0.45f, 1};
 
 std::string shopIcon(const char* kind) { return std::string(kShopIcons) + kind + ".png"; }
 
-// A balance chip of the top bar: the currency's icon and its amount.
-Text& balanceChip(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* icon) {
-    (void)engine;
-    namespace W = Widgets;
-    // The icon, then the amount on one line shrinking to what is left of the chip.
-    SceneObject& chip = W::element(parent, name, {124, 52});
-    chip.getComponent<RectTransform>()->anchoredPosition = position;
+// A balance chip of the top bar: the currency's icon, then the amount on one line shrinking
+// to what is left of the chip.
+Text& balanceChip(SceneObject& bar, const char* name, const char* icon) {
+    SceneObject& chip = element(bar, name, {124, 52});
+    fixedSize(chip, {124, 52});
     chip.addComponent<Image>().color = {1, 1, 1, 0.85f};
-    W::stack(chip, Axis::Horizontal, 4, {4, 8, 4, 4}, TextAnchor::MiddleLeft).stretchAcross = false;
-    W::picture(chip, "Icon", shopIcon(icon), {42, 42});
-    auto& amount = W::lineLabel(chip, "Amount", "0", W::TextStyle::Body, kDeepInk);
+    stack(chip, Axis::Horizontal, 4, {4, 8, 4, 4}, TextAnchor::MiddleLeft).stretchAcross = false;
+    picture(chip, "Icon", shopIcon(icon), {42, 42});
+    auto& amount = lineLabel(chip, "Amount", std::string("0"), TextStyle::Body, kDeepInk);
     amount.alignment = TextAnchor::MiddleRight;
     amount.minFontSize = 14;
-    W::flexible(W::preferSize(amount.sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    flexible(preferSize(amount.sceneObject(), {0, 44}).sceneObject(), 1, 0);
     return amount;
 }
 
@@ -58,52 +56,73 @@ struct BoardRow {
     Text* name;
     Text* chance;
 };
-BoardRow boardRow(Engine& engine, const char* name, SceneObject& board, float y) {
-    SceneObject& row = element(engine, name, board, {0, y}, {440, 62});
-    row.addComponent<Image>().spritePath = uiArt("featured_row.png");
-    auto& image = picture(engine, "Picture", row, {-180, 0}, {54, 54}, uiArt("reward_placeholder.png"));
-    auto& title = label(engine, "Name", row, {-30, 0}, {230, 44}, "—", 22, kDeepInk);
+BoardRow boardRow(SceneObject& board, const char* name) {
+    SceneObject& line = row(board, name, 10, {14, 18, 0, 0}, TextAnchor::MiddleLeft);
+    preferSize(line, {440, 62});
+    line.addComponent<Image>().spritePath = theme(board).art("featured_row.png");
+    auto& image = picture(line, "Picture", theme(board).art("reward_placeholder.png"), {54, 54});
+    auto& title = lineLabel(line, "Name", std::string("—"), TextStyle::Caption, kDeepInk);
+    title.fontSize = 22;
     title.alignment = TextAnchor::MiddleLeft;
-    title.wrap = false;
-    auto& chance = label(engine, "Chance", row, {160, 0}, {100, 44}, "—", 24, {0.55f, 0.2f, 0.45f, 1});
+    flexible(preferSize(title.sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    auto& chance = lineLabel(line, "Chance", std::string("—"), TextStyle::Body, kChanceInk);
     chance.alignment = TextAnchor::MiddleRight;
     return {&image, &title, &chance};
 }
 
-Text& digit(Engine& engine, const char* name, SceneObject& parent, float x) {
-    SceneObject& box = element(engine, name, parent, {x, 0}, {30, 40});
-    box.addComponent<Image>().color = {0.36f, 0.27f, 0.55f, 1};
-    auto& text = label(engine, "Digit", box, {0, 0}, {30, 40}, "-", 26, {1, 1, 1, 1});
+Text& digit(SceneObject& parent, const char* name) {
+    SceneObject& box = element(parent, name, {30, 40});
+    fixedSize(box, {30, 40});
+    panelBacking(box, {0.36f, 0.27f, 0.55f, 1});
+    stack(box, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+    auto& text = lineLabel(box, "Digit", std::string("-"), TextStyle::Body, theme(parent).white);
+    text.fontSize = 26;
     return text;
 }
 
-PickUpManager& buildFeaturedBoard(Engine& engine, SceneObject& screen) {
-    SceneObject& board = element(engine, "FeaturedBoard", screen, {0, 118}, {500, 510});
-    board.addComponent<Image>().spritePath = uiArt("featured_board.png");
+// The board of the month: its featured cat (tier badge on the picture's corner, name below)
+// beside the time left and the guarantee, then the first three rewards with their chances.
+PickUpManager& buildFeaturedBoard(SceneObject& layout) {
+    SceneObject& board = element(layout, "FeaturedBoard", {500, 510});
+    fixedSize(board, {500, 510});
+    board.addComponent<Image>().spritePath = theme(layout).art("featured_board.png");
+    stack(board, Axis::Vertical, 6, {30, 30, 18, 36});
     auto& manager = board.addComponent<PickUpManager>();
 
-    label(engine, "Heading", board, {0, 214}, {300, 40}, "本月精選", 28, kDeepInk);
-    manager.CatImage = &picture(engine, "FeaturedCatImage", board, {-120, 112}, {176, 176}, "");
-    manager.CatTierImage = &picture(engine, "FeaturedCatTier", board, {-196, 176}, {56, 56}, "");
-    auto& name = label(engine, "FeaturedCatName", board, {-120, 10}, {220, 34}, "", 26, kDeepInk);
-    name.wrap = false;
+    lineLabel(board, "Heading", Key("Summon.MonthlyPick"), TextStyle::Heading, kDeepInk);
+    SceneObject& top = row(board, "FeaturedTop", 12);
+    preferSize(top, {0, 196});
+    SceneObject& cat = element(top, "FeaturedCat", {200, 196});
+    fixedSize(cat, {200, 196});
+    stack(cat, Axis::Vertical, 2);
+    manager.CatImage = &picture(cat, "FeaturedCatImage", std::string(), {160, 160});
+    auto& tier = pinned(cat, "FeaturedCatTier", {0, 1}, {0, 0}, {56, 56}).addComponent<Image>();
+    tier.preserveAspect = true;
+    tier.raycastTarget = false;
+    tier.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
+    manager.CatTierImage = &tier;
+    auto& name = lineLabel(cat, "FeaturedCatName", std::string(), TextStyle::Body, kDeepInk);
+    name.fontSize = 26;
     manager.CatName = &name;
 
-    label(engine, "CountdownCaption", board, {100, 160}, {220, 30}, "距離本期結束", 20, kDeepInk);
-    SceneObject& countdown = element(engine, "Countdown", board, {100, 118}, {220, 44});
-    manager.d_TensDigits = &digit(engine, "DaysTens", countdown, -92);
-    manager.d_UnitsDigits = &digit(engine, "DaysUnits", countdown, -58);
-    label(engine, "Days", countdown, {-24, 0}, {34, 40}, "天", 22, kDeepInk);
-    manager.h_TensDigits = &digit(engine, "HoursTens", countdown, 12);
-    manager.h_UnitsDigits = &digit(engine, "HoursUnits", countdown, 46);
-    label(engine, "Hours", countdown, {80, 0}, {34, 40}, "時", 22, kDeepInk);
-    auto& pity = label(engine, "GuaranteeProgress", board, {100, 62}, {240, 34}, "(４)保底進度：0/100", 20, kDeepInk);
-    pity.wrap = false;
+    SceneObject& side = element(top, "FeaturedSide", {228, 196});
+    fixedSize(side, {228, 196});
+    stack(side, Axis::Vertical, 8, {}, TextAnchor::MiddleCenter);
+    lineLabel(side, "CountdownCaption", Key("Summon.PeriodEndsIn"), TextStyle::Caption, kDeepInk);
+    SceneObject& countdown = row(side, "Countdown", 4);
+    preferSize(countdown, {0, 44});
+    manager.d_TensDigits = &digit(countdown, "DaysTens");
+    manager.d_UnitsDigits = &digit(countdown, "DaysUnits");
+    lineLabel(countdown, "Days", Key("Summon.Days"), TextStyle::Caption, kDeepInk).fontSize = 22;
+    manager.h_TensDigits = &digit(countdown, "HoursTens");
+    manager.h_UnitsDigits = &digit(countdown, "HoursUnits");
+    lineLabel(countdown, "Hours", Key("Summon.Hours"), TextStyle::Caption, kDeepInk).fontSize = 22;
+    auto& pity = lineLabel(side, "GuaranteeProgress", Key("Summon.GuaranteeProgress", 0), TextStyle::Caption, kDeepInk);
     manager.totalGachaCount = &pity;
 
-    BoardRow first = boardRow(engine, "FirstReward", board, -38);
-    BoardRow second = boardRow(engine, "SecondReward", board, -108);
-    BoardRow third = boardRow(engine, "ThirdReward", board, -178);
+    BoardRow first = boardRow(board, "FirstReward");
+    BoardRow second = boardRow(board, "SecondReward");
+    BoardRow third = boardRow(board, "ThirdReward");
     manager.firstRewardImage = first.image;
     manager.firstRewardName = first.name;
     manager.firstRewardProbability = first.chance;
@@ -117,39 +136,47 @@ PickUpManager& buildFeaturedBoard(Engine& engine, SceneObject& screen) {
 }
 
 // A summon button: its caption and, below it, the price with the currency's icon.
-Button& summonButton(Engine& engine, const char* name, SceneObject& parent, float x, const char* art,
-                     const char* caption, Image*& costImage, Text*& costText) {
-    Button& button = SummonWidgets::button(engine, name, parent, {x, 0}, art, "", kCaption, {230, 118});
-    label(engine, "Label", button.sceneObject(), {0, 20}, {200, 44}, caption, 30, kInk);
-    SceneObject& price = element(engine, "Price", button.sceneObject(), {0, -22}, {160, 40});
-    costImage = &picture(engine, "CostIcon", price, {-36, 0}, {38, 38}, "");
-    auto& text = label(engine, "CostText", price, {22, 0}, {80, 38}, "-", 26, kInk);
-    text.alignment = TextAnchor::MiddleLeft;
+Button& summonButton(SceneObject& parent, const char* name, ButtonArt art, const char* captionKey, Image*& costImage,
+                     Text*& costText) {
+    Button& button = Widgets::button(parent, name, Key(captionKey), art, {230, 118});
+    SceneObject& object = button.sceneObject();
+    // The caption in the upper half, the price in the lower.
+    if (SceneObject* caption = object.findChild("Label")) {
+        Text* text = caption->getComponent<Text>();
+        text->fontSize = 30;
+        text->color = theme(parent).ink;
+    }
+    stack(object, Axis::Vertical, 0, {12, 12, 14, 18}, TextAnchor::MiddleCenter);
+    fixedSize(object, {230, 118});
+    SceneObject& price = row(object, "Price", 6);
+    preferSize(price, {0, 40});
+    costImage = &picture(price, "CostIcon", std::string(), {38, 38});
+    auto& text = lineLabel(price, "CostText", std::string("-"), TextStyle::Body, theme(parent).ink);
+    text.fontSize = 26;
     costText = &text;
     return button;
 }
 
-GachaOddsView& buildOddsPanel(Engine& engine, SceneObject& root) {
-    (void)engine;
+GachaOddsView& buildOddsPanel(SceneObject& root) {
     namespace W = Widgets;
     // The note, the rows (one per reward: picture, name, chance), the guarantee rule, the close.
-    W::Modal panel = W::modal(root, kOddsPanel, "機率說明", {500, 800}, "reward_frame.png");
-    W::lineLabel(panel.body, "Note", "每一抽獲得各獎勵的機率", W::TextStyle::Caption, kDeepInk);
+    W::Modal panel = W::modal(root, kOddsPanel, Key("Summon.Odds"), {500, 800}, "reward_frame.png");
+    W::lineLabel(panel.body, "Note", Key("Summon.OddsNote"), W::TextStyle::Caption, kDeepInk);
     SceneObject& rows = W::column(panel.body, "OddsRows", 8);
     W::preferSize(rows, {430, 0});
     W::flexible(rows, 0, 1);
     SceneObject& row = W::row(rows, "OddsRow", 10, {}, TextAnchor::MiddleLeft);
     W::preferSize(row, {430, 52});
-    W::picture(row, "Picture", uiArt("reward_placeholder.png"), {44, 44});
-    auto& name = W::lineLabel(row, "Name", "", W::TextStyle::Caption, kDeepInk);
+    W::picture(row, "Picture", W::theme(root).art("reward_placeholder.png"), {44, 44});
+    auto& name = W::lineLabel(row, "Name", std::string(), W::TextStyle::Caption, kDeepInk);
     name.fontSize = 21;
     name.alignment = TextAnchor::MiddleLeft;
     W::flexible(W::preferSize(name.sceneObject(), {0, 44}).sceneObject(), 1, 0);
-    auto& chance = W::lineLabel(row, "Chance", "", W::TextStyle::Caption, Color{0.55f, 0.2f, 0.45f, 1});
+    auto& chance = W::lineLabel(row, "Chance", std::string(), W::TextStyle::Caption, Color{0.55f, 0.2f, 0.45f, 1});
     chance.fontSize = 22;
     chance.alignment = TextAnchor::MiddleRight;
     row.SetActive(false);
-    auto& rule = W::label(panel.body, "GuaranteeRule", "", W::TextStyle::Small, kDeepInk);
+    auto& rule = W::label(panel.body, "GuaranteeRule", std::string(), W::TextStyle::Small, kDeepInk);
     rule.fontSize = 18;
     rule.alignment = TextAnchor::UpperLeft;
     rule.fit = TextFit::Shrink;
@@ -161,60 +188,65 @@ GachaOddsView& buildOddsPanel(Engine& engine, SceneObject& root) {
     view.rowContainer = &rows;
     view.rowTemplate = &row;
     view.ruleText = &rule;
-    W::button(panel.body, kOddsCloseButton, "知道了", W::ButtonArt::Primary, {300, 84})
+    W::button(panel.body, kOddsCloseButton, Key("Common.GotIt"), W::ButtonArt::Primary, {300, 84})
         .onClick.AddListener(view, [](GachaOddsView& v) { v.Close(); });
     return view;
 }
 
 // A small panel of the turn table with one button that runs `action` on the table.
 template <class Action>
-SceneObject& turnTableNotice(Engine& engine, SceneObject& root, TurnTablePlay& table, const char* name,
-                             const char* title, const char* buttonName, const char* caption, Action action) {
-    SceneObject& panel = modal(engine, name, root, title, {460, 420}, "notice_frame.png");
-    button(engine, buttonName, *panel.findChild("Frame"), {0, -128}, "button_secondary.png", caption)
+SceneObject& turnTableNotice(SceneObject& root, TurnTablePlay& table, const char* name, const char* titleKey,
+                             const char* buttonName, const char* captionKey, Action action) {
+    Modal panel = modal(root, name, Key(titleKey), {460, 420}, "notice_frame.png");
+    spacer(panel.body);
+    button(dialogButtons(panel), buttonName, Key(captionKey), ButtonArt::Secondary, {300, 84})
         .onClick.AddListener(table, action);
-    return panel;
+    return panel.root;
 }
 
-TurnTablePlay& buildTurnTable(Engine& engine, SceneObject& root) {
-    SceneObject& panel = modal(engine, kTurnTablePanel, root, "幸運轉盤", {500, 800}, "reward_frame.png");
-    SceneObject& frame = *panel.findChild("Frame");
-    auto& table = panel.addComponent<TurnTablePlay>();
-    auto& sound = panel.addComponent<AudioSource>();
+TurnTablePlay& buildTurnTable(SceneObject& root) {
+    Modal panel = modal(root, kTurnTablePanel, Key("TurnTable.Title"), {500, 800}, "reward_frame.png");
+    auto& table = panel.root.addComponent<TurnTablePlay>();
+    auto& sound = panel.root.addComponent<AudioSource>();
     sound.clip = AudioClip::Load("Assets/Resources/SoundEffect/TurnTableClick.wav");
     sound.outputAudioMixerGroup = "sfx";
     table.ClickSound = &sound;
 
-    picture(engine, "Wheel", frame, {0, 80}, {400, 400}, uiArt("turn_table_wheel.png"));
-    auto& record = label(engine, "RecordText", frame, {0, -160}, {420, 44}, "", 30, kDeepInk);
-    table.RecordText = &record;
-    label(engine, "ComingSoon", frame, {0, -212}, {420, 36}, "轉盤即將開放，敬請期待！", 22, kDeepInk);
-    button(engine, kTurnTableAboutButton, frame, {192, 318}, "badge_help.png", "", kCaption, {72, 72})
-        .onClick.AddListener(table, &TurnTablePlay::CallAbout);
-    Ref<SceneObject> panelRef(&panel);
-    button(engine, kTurnTableCloseButton, frame, {0, -318}, "button_primary.png", "返回").onClick.AddListener([panelRef] {
-        if (panelRef) panelRef->SetActive(false);
-    });
+    picture(panel.body, "Wheel", theme(root).art("turn_table_wheel.png"), {400, 400});
+    table.RecordText = &lineLabel(panel.body, "RecordText", std::string(), TextStyle::Title, kDeepInk);
+    label(panel.body, "ComingSoon", Key("TurnTable.ComingSoon"), TextStyle::Body, kDeepInk).alignment =
+        TextAnchor::MiddleCenter;
+    spacer(panel.body);
+    // The "?" on the frame's top right corner opens the rules.
+    iconButton(panel.frame, kTurnTableAboutButton, "badge_help.png", {72, 72}).onClick.AddListener(table, &TurnTablePlay::CallAbout);
+    pin(*panel.frame.findChild(kTurnTableAboutButton), {1, 1}, {-22, -18});
+    Ref<SceneObject> panelRef(&panel.root);
+    button(panel.body, kTurnTableCloseButton, Key("Common.Back"), ButtonArt::Primary, theme(root).wideButtonSize)
+        .onClick.AddListener([panelRef] {
+            if (panelRef) panelRef->SetActive(false);
+        });
 
-    SceneObject& about = modal(engine, kTurnTableAboutPanel, root, "轉盤說明", {460, 420}, "notice_frame.png");
-    label(engine, "Text", *about.findChild("Frame"), {0, 30}, {380, 130},
-          "每轉一次累計一次，累計 100 次必中大獎。", 22, kDeepInk);
-    button(engine, kTurnTableAboutCloseButton, *about.findChild("Frame"), {0, -128}, "button_secondary.png", "知道了")
+    Modal about = modal(root, kTurnTableAboutPanel, Key("TurnTable.About"), {460, 420}, "notice_frame.png");
+    auto& rule = label(about.body, "Text", Key("TurnTable.Rule"), TextStyle::Body, kDeepInk);
+    rule.alignment = TextAnchor::MiddleCenter;
+    flexible(rule.sceneObject(), 1, 1);
+    button(dialogButtons(about), kTurnTableAboutCloseButton, Key("Common.GotIt"), ButtonArt::Secondary, {300, 84})
         .onClick.AddListener(table, &TurnTablePlay::CloseAbout);
-    table.About = &about;
+    table.About = &about.root;
 
-    table.settlement1 = &turnTableNotice(engine, root, table, "TurnTableSettlement1", "轉盤結果", "TurnTableSettlement1Button",
-                                         "確定", [](TurnTablePlay& t) { t.reviewSettlement(); });
-    table.settlement10 = &turnTableNotice(engine, root, table, "TurnTableSettlement10", "十連結果",
-                                          "TurnTableSettlement10Button", "確定",
+    table.settlement1 = &turnTableNotice(root, table, "TurnTableSettlement1", "TurnTable.Result",
+                                         "TurnTableSettlement1Button", "Common.OK",
+                                         [](TurnTablePlay& t) { t.reviewSettlement(); });
+    table.settlement10 = &turnTableNotice(root, table, "TurnTableSettlement10", "Summon.TenResults",
+                                          "TurnTableSettlement10Button", "Common.OK",
                                           [](TurnTablePlay& t) { t.reviewSettlement(); });
-    table.Check = &turnTableNotice(engine, root, table, "TurnTableCheck", "確定要轉嗎？", "TurnTableCheckCancelButton",
-                                   "取消", [](TurnTablePlay& t) { t.Cancel(); });
-    table.CheckTicket = &turnTableNotice(engine, root, table, "TurnTableCheckTicket", "使用召喚券？",
-                                         "TurnTableCheckTicketCancelButton", "取消",
+    table.Check = &turnTableNotice(root, table, "TurnTableCheck", "TurnTable.ConfirmSpin", "TurnTableCheckCancelButton",
+                                   "Common.Cancel", [](TurnTablePlay& t) { t.Cancel(); });
+    table.CheckTicket = &turnTableNotice(root, table, "TurnTableCheckTicket", "TurnTable.UseTicket",
+                                         "TurnTableCheckTicketCancelButton", "Common.Cancel",
                                          [](TurnTablePlay& t) { t.Cancel(); });
-    table.CheckFailed = &turnTableNotice(engine, root, table, "TurnTableCheckFailed", "數量不足",
-                                         "TurnTableCheckFailedButton", "知道了",
+    table.CheckFailed = &turnTableNotice(root, table, "TurnTableCheckFailed", "Shortfall.NotEnough",
+                                         "TurnTableCheckFailedButton", "Common.GotIt",
                                          [](TurnTablePlay& t) { t.FailedGOShop(); });
     return table;
 }
@@ -225,53 +257,57 @@ void buildGachaScreen(Engine& engine) {
     SceneObject& root = engine.createObject("Gacha");
     root.addComponent<Canvas>();
 
-    SceneObject& screen = filling(engine, "GachaScreen", root);
+    SceneObject& screen = filling(root, "GachaScreen");
     auto& backdrop = screen.addComponent<Image>();
-    backdrop.spritePath = "Assets/Resources_moved/召喚/summon_hall.png";
+    backdrop.spritePath = std::string(kSummonArt) + "summon_hall.png";
     backdrop.color = kCream;
 
-    // Top bar: back, title, balances.
-    SceneObject& top = element(engine, "TopBar", screen, {0, 420}, {520, 80});
-    label(engine, "Title", top, {-98, 0}, {140, 50}, "喵喵召喚", 30, {1, 1, 1, 1});
-    Text& tickets = balanceChip(engine, "SummonTicketBalance", top, {62, 0}, "summonTicket");
-    Text& gems = balanceChip(engine, "GemBalance", top, {194, 0}, "gem");
+    // Top bar (beside the back button): the title and the balances.
+    SceneObject& top = pinned(screen, "TopBar", {0.5f, 1}, {0, -20}, {520, 80});
+    stack(top, Axis::Horizontal, 8, {90, 0, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
+    auto& title = lineLabel(top, "Title", Key("Home.Summon"), TextStyle::Title, theme(root).white);
+    title.fontSize = 30;
+    flexible(preferSize(title.sceneObject(), {0, 50}).sceneObject(), 1, 0);
+    Text& tickets = balanceChip(top, "SummonTicketBalance", "summonTicket");
+    Text& gems = balanceChip(top, "GemBalance", "gem");
 
-    PickUpManager& board = buildFeaturedBoard(engine, screen);
+    // Below the bar: the board, the stone between the odds and turn-table shortcuts, the two
+    // summon buttons with their prices, and the hint.
+    SceneObject& layout = column(screen, "SummonLayout", 8, {0, 0, 107, 19});
+    PickUpManager& board = buildFeaturedBoard(layout);
 
-    // The stone between the board and the buttons, with the odds and turn-table shortcuts.
-    picture(engine, "SummonStone", screen, {0, -218}, {150, 150}, "Assets/Resources_moved/召喚/召喚石.png");
-    Button& odds = button(engine, kOddsButton, screen, {-190, -218}, "badge_odds.png", "", kCaption, {104, 104});
-    Button& turnTable = button(engine, kTurnTableButton, screen, {190, -218}, "badge_turn_table.png", "", kCaption, {104, 104});
+    SceneObject& stoneRow = row(layout, "StoneRow", 63);
+    preferSize(stoneRow, {0, 150});
+    Button& odds = iconButton(stoneRow, kOddsButton, "badge_odds.png", {104, 104});
+    picture(stoneRow, "SummonStone", std::string(kSummonArt) + "召喚石.png", {150, 150});
+    Button& turnTable = iconButton(stoneRow, kTurnTableButton, "badge_turn_table.png", {104, 104});
     // The badges' words are text over the plain art, so they follow the language.
     for (auto [badge, key] : {std::pair{&odds, "Summon.OddsBadge"}, std::pair{&turnTable, "TurnTable.Badge"}}) {
-        SceneObject& captionObject = element(engine, "Label", badge->sceneObject(), {0, -24}, {92, 34});
-        auto& caption = captionObject.addComponent<Text>();
-        SetText(caption, key);
-        caption.fontSize = 24;
-        caption.color = kCaption;
-        caption.wrap = false;
-        caption.fit = TextFit::Shrink;
+        SceneObject& corner = pinned(badge->sceneObject(), "Label", {0.5f, 0}, {0, 11}, {92, 34});
+        stack(corner, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+        lineLabel(corner, "Caption", Key(key), TextStyle::Body, theme(root).buttonInk);
     }
 
-    // The two summon buttons with their prices.
-    SceneObject& buttons = element(engine, "SummonButtons", screen, {0, -360}, {520, 120});
+    SceneObject& buttons = row(layout, "SummonButtons", 30);
+    preferSize(buttons, {0, 118});
     auto& display = buttons.addComponent<GachaDisplay>();
     Image* onceImage = nullptr;
     Text* onceText = nullptr;
     Image* tenImage = nullptr;
     Text* tenText = nullptr;
-    Button& once = summonButton(engine, kSummonOnceButton, buttons, -130, "button_secondary.png", "召喚 1 次", onceImage, onceText);
-    Button& ten = summonButton(engine, kSummonTenButton, buttons, 130, "button_primary.png", "召喚 10 次", tenImage, tenText);
+    Button& once = summonButton(buttons, kSummonOnceButton, ButtonArt::Secondary, "Summon.One", onceImage, onceText);
+    Button& ten = summonButton(buttons, kSummonTenButton, ButtonArt::Primary, "Summon.Ten", tenImage, tenText);
     display.onceCostImage = onceImage;
     display.onceCostText = onceText;
     display.tenTimesCostImage = tenImage;
     display.tenTimesCostText = tenText;
-    label(engine, "Hint", screen, {0, -446}, {500, 30}, "十連召喚遇上保底時，可額外多得一個大獎", 18, {1, 1, 1, 1});
+    spacer(layout);
+    lineLabel(layout, "Hint", Key("Summon.TenHint"), TextStyle::Small, theme(root).white).fontSize = 18;
 
     addBackButton(engine, screen);
 
-    GachaOddsView& oddsView = buildOddsPanel(engine, root);
-    TurnTablePlay& table = buildTurnTable(engine, root);
+    GachaOddsView& oddsView = buildOddsPanel(root);
+    TurnTablePlay& table = buildTurnTable(root);
     RewardController& rewards = buildRewardPanel(engine);
     SummonReveal& reveal = buildSummonReveal(engine, rewards);
 
