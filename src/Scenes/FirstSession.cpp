@@ -1,5 +1,6 @@
 #include "Scenes/FirstSession.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
@@ -16,7 +17,7 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Quests/GamePlayManager.hpp"
-#include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Tutorial/TeacherSpeachBubbleManager.hpp"
 #include "Tutorial/Tutorial.hpp"
 
@@ -62,19 +63,6 @@ constexpr const char* kCursorController = R"({
   ]
 })";
 
-// The overlay's parts are placed from the centre of their parent.
-SceneObject& element(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size) {
-    return Ui::element(engine, name, parent, {0.5f, 0.5f}, position, size);
-}
-
-SceneObject& filling(Engine& engine, const char* name, SceneObject& parent) { return Ui::filling(engine, name, parent); }
-
-// Its texts follow the player's language like every screen's (they are in the localization table).
-Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
-            int fontSize, Color color = Ui::kInk) {
-    return Ui::label(engine, name, parent, {0.5f, 0.5f}, position, size, std::move(text), fontSize, color);
-}
-
 const StateBehaviourRegistry* registryOf(Engine& engine) {
     const auto* registry = engine.facility<StateBehaviourRegistry>();
     if (!registry) Log::error("First session: no state behaviour registry");
@@ -84,22 +72,20 @@ const StateBehaviourRegistry* registryOf(Engine& engine) {
 SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
     SceneObject& canvasObject = engine.createObject("BackstoryCanvas");
     canvasObject.addComponent<Canvas>().sortingOrder = 40;
-    SceneObject& panel = filling(engine, "BackstoryPanel", canvasObject);
-    panel.addComponent<Image>().color = {0.1f, 0.08f, 0.07f, 1};
+    SceneObject& panel = Widgets::filling(canvasObject, "BackstoryPanel");
+    Widgets::panelBacking(panel, {0.1f, 0.08f, 0.07f, 1});
     for (int page = 1; page <= 4; ++page) {
         const std::string name = "story_" + std::to_string(page);
-        SceneObject& picture = filling(engine, name.c_str(), panel);
+        SceneObject& picture = Widgets::filling(panel, name);
         auto& image = picture.addComponent<Image>();
         image.spritePath = "Assets/Resources_moved/Backstory/" + name + ".png";
         image.preserveAspect = true;
         picture.SetActive(false);
     }
-    SceneObject& skip = element(engine, "SkipBackstoryButton", panel, {195, -453}, {130, 46});
-    auto& skipImage = skip.addComponent<Image>();
-    skipImage.spritePath = "Assets/Resources_moved/UI/button_secondary.png";
-    auto& skipButton = skip.addComponent<Button>();
-    skipButton.targetGraphic = &skipImage;
-    label(engine, "Label", skip, {0, 0}, {120, 46}, "略過 ▶", 24);
+    // "Skip" on the bottom right corner, over the pictures.
+    Button& skipButton = Widgets::button(panel, "SkipBackstoryButton", Key("Tutorial.SkipArrow"),
+                                         Widgets::ButtonArt::Secondary, {130, 46});
+    Widgets::pin(skipButton.sceneObject(), {1, 0}, {-10, 4});
     Ref<GamePlayManager> manager(&gates);
     skipButton.onClick.AddListener([manager] {
         if (manager) manager->skipBackstory();
@@ -111,35 +97,49 @@ SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
     return panel;
 }
 
-SceneObject& buildTeacherDialog(Engine& engine, SceneObject& root, Ref<SceneObject>& textCarrier) {
+SceneObject& buildTeacherDialog(SceneObject& root, Ref<SceneObject>& textCarrier) {
     // Dims the screen while the teacher talks; the lesson's button (a locked screen leaves
     // only that one) can still be pressed through the shade, the card itself takes the tap.
-    SceneObject& dialog = filling(engine, "TeacherDialog", root);
-    auto& shade = dialog.addComponent<Image>();
-    shade.color = {0.15f, 0.1f, 0.08f, 0.35f};
+    SceneObject& dialog = Widgets::filling(root, "TeacherDialog");
+    auto& shade = Widgets::panelBacking(dialog, {0.15f, 0.1f, 0.08f, 0.35f});
     shade.raycastTarget = false;
-    SceneObject& card = element(engine, "TeacherCard", dialog, {0, -300}, {500, 260});
-    card.addComponent<Image>().spritePath = "Assets/Resources_moved/UI/panel_frame.png";
-    auto& teacher = element(engine, "Teacher", dialog, {-170, -110}, {170, 200}).addComponent<Image>();
+    // The card along the bottom: the teacher's name, what she says, and "tap to continue";
+    // the teacher stands on its top left corner.
+    SceneObject& card = Widgets::pinned(dialog, "TeacherCard", {0.5f, 0}, {0, 50}, {500, 260});
+    card.addComponent<Image>().spritePath = Widgets::theme(root).art("panel_frame.png");
+    Widgets::stack(card, Axis::Vertical, 4, {30, 48, 22, 24}, TextAnchor::UpperLeft);
+    auto& teacher = Widgets::pinned(card, "Teacher", {0, 1}, {-5, 160}, {170, 200}).addComponent<Image>();
     teacher.spritePath = "Assets/Resources_moved/Tutorial/teacher.png";
     teacher.preserveAspect = true;
-    label(engine, "TeacherName", card, {-70, 95}, {200, 40}, "呆魚秘書", 24);
-    auto& text = label(engine, "TeacherDialogText", card, {0, -5}, {440, 150}, "", 24);
+    teacher.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
+    auto& name = Widgets::lineLabel(card, "TeacherName", Key("Tutorial.TeacherName"));
+    name.alignment = TextAnchor::MiddleCenter;
+    auto& text = Widgets::label(card, "TeacherDialogText", std::string());
     text.alignment = TextAnchor::UpperLeft;
+    text.fit = TextFit::Shrink;
+    text.minFontSize = 16;
+    Widgets::flexible(text.sceneObject(), 1, 1);
     textCarrier = &text.sceneObject();
-    label(engine, "TeacherDialogNextButton", card, {95, -98}, {170, 36}, "點一下繼續 ▼", 20,
-          {0.55f, 0.38f, 0.28f, 1});
+    auto& next = Widgets::lineLabel(card, "TeacherDialogNextButton", Key("Tutorial.TapToContinue"),
+                                    Widgets::TextStyle::Caption, Color{0.55f, 0.38f, 0.28f, 1});
+    next.alignment = TextAnchor::MiddleRight;
     dialog.SetActive(false);
     return dialog;
 }
 
-SceneObject& buildSpeechBubble(Engine& engine, SceneObject& root, TeacherSpeachBubbleManager& bubbles) {
-    SceneObject& bubble = element(engine, "SpeechBubble", root, {28, 292}, {440, 110});
-    bubble.addComponent<Image>().spritePath = "Assets/Resources_moved/UI/speech_bubble.png";
-    auto& icon = element(engine, "TeacherIcon", bubble, {-232, -4}, {80, 92}).addComponent<Image>();
+SceneObject& buildSpeechBubble(SceneObject& root, TeacherSpeachBubbleManager& bubbles) {
+    // Near the top of the screen: the teacher's head on the bubble's left, her words in it.
+    SceneObject& bubble = Widgets::pinned(root, "SpeechBubble", {0.5f, 1}, {28, -133}, {440, 110});
+    bubble.addComponent<Image>().spritePath = Widgets::theme(root).art("speech_bubble.png");
+    Widgets::stack(bubble, Axis::Horizontal, 0, {40, 20, 10, 20}, TextAnchor::MiddleCenter);
+    auto& icon = Widgets::pinned(bubble, "TeacherIcon", {0, 0.5f}, {-52, -4}, {80, 92}).addComponent<Image>();
     icon.spritePath = "Assets/Resources_moved/Tutorial/teacher.png";
     icon.preserveAspect = true;
-    auto& text = label(engine, "SpeechText", bubble, {10, 5}, {380, 80}, "", 24);
+    icon.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
+    auto& text = Widgets::label(bubble, "SpeechText", std::string());
+    text.fit = TextFit::Shrink;
+    text.minFontSize = 16;
+    Widgets::flexible(text.sceneObject(), 1, 1);
     bubbles.speechBubble = &bubble;
     bubbles.speechBubbleText = &text;
     bubble.SetActive(false);
@@ -147,7 +147,7 @@ SceneObject& buildSpeechBubble(Engine& engine, SceneObject& root, TeacherSpeachB
 }
 
 SceneObject& buildCursor(Engine& engine, SceneObject& root) {
-    SceneObject& cursor = element(engine, "TutorialCursor", root, {0, -60}, {110, 110});
+    SceneObject& cursor = Widgets::pinned(root, "TutorialCursor", {0.5f, 0.5f}, {0, -60}, {110, 110});
     auto& image = cursor.addComponent<Image>();
     image.spritePath = "Assets/Resources_moved/Tutorial/cursor.png";
     image.preserveAspect = true;
@@ -165,7 +165,7 @@ SceneObject& buildCursor(Engine& engine, SceneObject& root) {
 
 SceneObject& buildTeleStone(Engine& engine, SceneObject& root) {
     // Stands on the room's floor where the cat will appear, at about half its drawn size.
-    SceneObject& stone = element(engine, "TeleStone", root, {0, -190}, {220, 220});
+    SceneObject& stone = Widgets::pinned(root, "TeleStone", {0.5f, 0.5f}, {0, -190}, {220, 220});
     stone.transform().setLocalScale({0.55f, 0.55f, 1});
     auto loaded = loadSkeletonData(kTeleStone);
     if (loaded.data) {
@@ -185,15 +185,15 @@ SceneObject& buildTutorial(Engine& engine) {
     auto& tutorial = root.addComponent<Tutorial>();
     auto& bubbles = root.addComponent<TeacherSpeachBubbleManager>();
 
-    SceneObject& mask = filling(engine, "ScreenMask", root);
-    mask.addComponent<Image>().color = {0, 0, 0, 0.25f};
+    SceneObject& mask = Widgets::filling(root, "ScreenMask");
+    Widgets::panelBacking(mask, {0, 0, 0, 0.25f});
     mask.SetActive(false);
     tutorial.screenMask = &mask;
     tutorial.teleStone = &buildTeleStone(engine, root);
     Ref<SceneObject> textCarrier;
-    tutorial.tutorialTeacherUI = &buildTeacherDialog(engine, root, textCarrier);
+    tutorial.tutorialTeacherUI = &buildTeacherDialog(root, textCarrier);
     tutorial.tutorialTeacherText = textCarrier;
-    buildSpeechBubble(engine, root, bubbles);
+    buildSpeechBubble(root, bubbles);
     tutorial.tutorialCursor = &buildCursor(engine, root);
 
     SceneObject& sfx = engine.createObject("StoneSFX", &root);

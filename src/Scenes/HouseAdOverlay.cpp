@@ -1,44 +1,46 @@
 #include "Scenes/HouseAdOverlay.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
-#include "Scenes/ShopWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Shop/HouseAdScreen.hpp"
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace ShopUi;
+using namespace Widgets;
 
 namespace {
 constexpr int kAdCanvasOrder = 450;      // above the reward panel, below the loading overlays
 constexpr int kBannerCanvasOrder = 300;  // above the screen, below its panels
-}
+constexpr const char* kShopArt = "Assets/Resources_moved/寶石商城/";
+}  // namespace
 
 void buildHouseAdOverlay(Engine& engine) {
     SceneObject& root = engine.createObject("HouseAds");
     root.addComponent<Canvas>().sortingOrder = kAdCanvasOrder;
     auto& screen = root.addComponent<HouseAdScreen>();
 
-    SceneObject& ad = filling(engine, "AdScreen", root);
-    ad.addComponent<Image>().color = {0.12f, 0.09f, 0.14f, 0.96f};
-    picture(engine, "AdPoster", ad, {0, 40}, {460, 613}, std::string(kShopArt) + "house_ad.png");
-    screen.countdown = &label(engine, "AdCountdown", ad, {0, -330}, {460, 50}, "", 28, {1, 1, 1, 1});
-    screen.skipButton = &pictureButton(engine, "AdSkipButton", ad, {190, 420}, {130, 60}, uiArt("button_secondary.png"),
-                                       "跳過", 26);
-    screen.closeButton = &pictureButton(engine, "AdCloseButton", ad, {0, -410}, {220, 76}, uiArt("button_primary.png"),
-                                        "關閉", 30);
+    // The poster, the countdown under it and the close button; skip on the top right corner.
+    SceneObject& ad = filling(root, "AdScreen");
+    panelBacking(ad, {0.12f, 0.09f, 0.14f, 0.96f});
+    SceneObject& layout = column(ad, "AdLayout", 16, {0, 0, 120, 30}, TextAnchor::UpperCenter);
+    picture(layout, "AdPoster", std::string(kShopArt) + "house_ad.png", {460, 613});
+    screen.countdown = &lineLabel(layout, "AdCountdown", std::string(), TextStyle::Heading, theme(root).white);
+    spacer(layout);
+    screen.closeButton = &button(layout, "AdCloseButton", Key("Common.Close"), ButtonArt::Primary, {220, 76});
+    screen.skipButton = &button(ad, "AdSkipButton", Key("Common.Skip"), ButtonArt::Secondary, {130, 60});
+    pin(screen.skipButton->sceneObject(), {1, 1}, {-15, -30});
     screen.adScreen = &ad;
 
+    // The banner along the bottom edge.
     SceneObject& bannerCanvas = engine.createObject("HouseBanner");
     bannerCanvas.addComponent<Canvas>().sortingOrder = kBannerCanvasOrder;
-    SceneObject& strip = element(engine, "AdBanner", bannerCanvas, {0, 30}, {320, 50});
-    auto& rect = *strip.getComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 0};
+    SceneObject& strip = pinned(bannerCanvas, "AdBanner", {0.5f, 0}, {0, 5}, {320, 50});
     strip.addComponent<Image>().spritePath = std::string(kShopArt) + "house_banner.png";
     screen.bannerStrip = &strip;
 }

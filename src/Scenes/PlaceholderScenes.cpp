@@ -1,39 +1,42 @@
 #include "Scenes/PlaceholderScenes.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
-#include "Platform/UI/RectTransform.hpp"
-#include "Platform/UI/Text.hpp"
 #include "Scenes/ScreenButtons.hpp"
-#include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 
 #include <string>
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
+using namespace Widgets;
 
 namespace {
 
 struct Placeholder {
     const char* scene;
-    const char* title;
+    const char* titleKey;
 };
 
 constexpr Placeholder kPlaceholders[] = {
-    {"Collections", "喵喵收藏冊"}, {"Adventure", "探險"}, {"CatMarket", "喵喵市集"},
-    {"GemStore", "寶石商城"},      {"Gacha", "召喚"},     {"Arena", "競技場"},
+    {"Collections", "Home.Collection"}, {"Adventure", "Home.Adventure"}, {"CatMarket", "Shop.Title"},
+    {"GemStore", "Home.GemStore"},      {"Gacha", "Home.Summon"},       {"Arena", "Home.Arena"},
 };
 
+// A screen not built yet: its name and "coming soon" on a card, and the way back.
 void buildPlaceholder(Engine& engine, const Placeholder& screen) {
     auto& root = engine.createObject(screen.scene);
     root.addComponent<Canvas>().referenceResolution = {540, 960};
-    Ui::filling(engine, "Backdrop", root).addComponent<Image>().color = Ui::kCream;
-    SceneObject& card = Ui::element(engine, "Card", root, {0.5f, 0.5f}, {0, 40}, {460, 360});
-    card.addComponent<Image>().spritePath = Ui::uiArt("panel_frame.png");
-    Ui::label(engine, "Title", card, {0.5f, 0.5f}, {0, 60}, {400, 70}, screen.title, 44);
-    Ui::label(engine, "Notice", card, {0.5f, 0.5f}, {0, -40}, {380, 60}, "敬請期待！", 30);
+    panelBacking(filling(root, "Backdrop"), theme(root).cream);
+    SceneObject& card = element(root, "Card", {460, 360});
+    preferSize(card, {460, 360});
+    card.addComponent<Image>().spritePath = theme(root).art("panel_frame.png");
+    stack(card, Axis::Vertical, 24, Padding::all(theme(root).panelPadding), TextAnchor::MiddleCenter);
+    lineLabel(card, "Title", Key(screen.titleKey), TextStyle::Title).fontSize = 44;
+    lineLabel(card, "Notice", Key("Common.ComingSoon"), TextStyle::Heading).fontSize = 30;
     addBackButton(engine, root);
 }
 
