@@ -80,5 +80,18 @@ TEST_F(RunnerQuit, GiftsPackedJustBeforeTheQuitAreInTheBoxAndPaidFor) {
     EXPECT_EQ(next["gifts"].value("100", 0), 0) << next["gifts"].dump();
 }
 
+// The ticket and the reward went as one operation when the run started: a quit in the middle
+// of the taps leaves both.
+TEST_F(RunnerQuit, AnAdventureLeftDuringItsTapsHasSpentItsTicketAndGivenItsReward) {
+    const auto next = playThenRestart("adventure-quit.txt", {"adventure-quit-before.json"});
+    const auto before = readJsonFile(dir.path() / "adventure-quit-before.json");
+    EXPECT_EQ(before["serviceBalances"]["ADVENTURETICKETS"].get<int>() - 1,
+              next["serviceBalances"]["ADVENTURETICKETS"].get<int>());
+    // The yarn ball comes with every run's cat (a new one, or fragments of one held) in the
+    // same operation.
+    EXPECT_EQ(next["gifts"].value("100", 0), before["gifts"].value("100", 0) + 1) << next["gifts"].dump();
+    EXPECT_GE(next["ownedCats"].size(), before["ownedCats"].size());
+}
+
 }  // namespace
 }  // namespace Vellum::Testing
