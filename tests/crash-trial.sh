@@ -11,11 +11,21 @@
 #     balance is B, or B + 1 for the grant under way) and "Daily adventure ticket granted";
 #   - the game starts again on the directory (tests/crash-trial/restart.txt), exits 0, says
 #     nothing is damaged or unreadable, and signs in as P when P was acknowledged.
+# The paying flows (flows_phase below) then kill FLOW_KILLS plays of tests/crash-trial/flows.txt
+# (a first lesson's reward, the gift list and three boxes, friendship claims and a level, a
+# daily quest, a shop purchase, a ten-draw, a star upgrade, an adventure run) at random moments.
+# After each: the database is intact; its balances equal every change the game was told was
+# stored plus some of those still on their way, each one whole (tests/crash-trial/ledger.awk);
+# every claim the game was told was stored has its record (the daily claims, the tutorial's
+# phase, the friendship list); the game starts again signed in as the player. A kill that came
+# after a price paid by a call of its own (not one operation with its goods) and before the
+# next goods were stored is reported ("APART"): such a flow is open to a loss there.
 # The import phase (import_phase below) then kills IMPORT_KILLS save imports on the settings
 # screen (half of the player's own older save, half of another player's) at random moments
 # around the import's own few milliseconds; the restart must be signed in as the previous or
 # the imported player, never a new one, with no temporary file left.
-# Usage: tests/crash-trial.sh [GAME] [KILLS] [SEED] [IMPORT_KILLS]   (GAME: build/test/vellum by default)
+# Usage: tests/crash-trial.sh [GAME] [KILLS] [SEED] [IMPORT_KILLS] [FLOW_KILLS]
+#   (GAME: build/test/vellum by default; FLOW_KILLS: KILLS by default)
 # Prints one line per kill and exits 1 if any check failed. Needs the sqlite3 and sha256sum
 # commands. Runs VELLUM_JOBS trials at a time.
 set -euo pipefail
@@ -24,6 +34,7 @@ game=$(realpath "${1:-$root/build/test/vellum}")
 kills=${2:-20}
 seed=${3:-$(date +%s)}
 import_kills=${4:-8}
+flow_kills=${5:-$kills}
 jobs=${VELLUM_JOBS:-4}
 session="$root/tests/crash-trial/session.txt"
 restart="$root/tests/crash-trial/restart.txt"
@@ -300,6 +311,161 @@ import_phase() {
   [ "$failed_here" -eq 0 ]
 }
 
+# The paying flows killed part-way, each on a new player of its own (see the top).
+flows_phase() {
+  local kills=$1 base="$work/flows" script="$root/tests/crash-trial/flows.txt" ledger="$root/tests/crash-trial/ledger.awk"
+  mkdir -p "$base/full"
+  (cd "$base/full" && exec "$game" --headless --data-dir data --seed 3 --script "$script" > game.log 2>&1) &
+  local pid=$! started ended
+  wait_for_line "$base/full/game.log" "Services: database ready" "$pid" || true
+  started=$(now_ms)
+  if ! wait "$pid"; then
+    echo "crash trial: the paying flows do not run to their end without a kill:" >&2
+    grep -m3 "Script failed\|error" "$base/full/game.log" >&2 || tail -5 "$base/full/game.log" >&2
+    return 1
+  fi
+  ended=$(now_ms)
+  local flows_ms=$((ended - started))
+  local check
+  check=$( { cat "$base/full/game.log"; balances_of "$base/full/data/services.db" "$(player_of "$base/full/game.log")"; } | awk -f "$ledger")
+  if [[ "$check" != ok* ]]; then
+    echo "crash trial: the uninterrupted paying flows leave balances that do not add up: $check" >&2
+    return 1
+  fi
+  # Each kill comes a little after the game sent its Kth change (K drawn from all those an
+  # uninterrupted play sends), so the kills spread over every flow however fast the machine is.
+  local sends
+  sends=$(grep -c "^Economy: #[0-9]* sent " "$base/full/game.log")
+  echo "crash trial, paying flows: a play takes ${flows_ms} ms and sends ${sends} changes; ${kills} kills"
+
+  flows_trial() {
+    local dir=$1 nth=$2 delay=$3
+    mkdir -p "$dir"
+    (cd "$dir" && exec "$game" --headless --data-dir data --seed 3 --script "$script" > game.log 2>&1) &
+    local pid=$! tries=0
+    until [ "$(grep -c "^Economy: #[0-9]* sent " "$dir/game.log" 2> /dev/null)" -ge "$nth" ]; do
+      kill -0 "$pid" 2> /dev/null || break
+      tries=$((tries + 1))
+      [ "$tries" -lt 24000 ] || break
+      sleep 0.005
+    done
+    sleep "$delay"
+    kill -KILL "$pid" 2> /dev/null || true
+    delay="$delay s after change $nth was sent"
+    local status=0
+    { wait "$pid"; } 2> /dev/null || status=$?
+    if [ "$status" -ne 137 ]; then
+      echo "ended (status $status) before the kill ${delay}" > "$dir/result"
+      return
+    fi
+    local problems=() losses=() kept=()
+    local db="$dir/copy/services.db"
+    if [ -d "$dir/data" ]; then cp -a "$dir/data" "$dir/copy"; fi
+    local player
+    player=$(player_of "$dir/game.log")
+    if [ -s "$db" ] && [ -n "$player" ]; then
+      local integrity
+      integrity=$(sql "$db" "PRAGMA integrity_check" 2>&1 || true)
+      [ "$integrity" = "ok" ] || problems+=("integrity_check: $integrity")
+      local balances
+      balances=$( { cat "$dir/game.log"; balances_of "$db" "$player"; } | awk -f "$ledger")
+      if [[ "$balances" == ok* ]]; then kept+=("balances (${balances#ok } in flight stored)"); else problems+=("balances: $balances"); fi
+      # Every claim acknowledged has its record.
+      local n label record quest cat
+      while read -r n label; do
+        case "$label" in
+          "Daily quest "*" claimed")
+            quest=${label#Daily quest }; quest=${quest% claimed}
+            record=$(cloud_of "$db" "$player" dailyQuestClaims)
+            if [[ "$record" =~ [^0-9]$quest[^0-9] ]]; then kept+=("daily claim $quest"); else problems+=("daily quest $quest claimed but its record is '$record'"); fi ;;
+          "Tutorial phase "*" reward")
+            record=$(cloud_of "$db" "$player" tutorial)
+            if [ -n "$record" ]; then kept+=("tutorial phase"); else problems+=("$label paid but no tutorial record"); fi ;;
+          "Friendship quest "*" of cat "*" claimed")
+            quest=$(sed 's/^Friendship quest \([0-9]*\) .*/\1/' <<< "$label"); cat=$(sed 's/.* of cat \([0-9]*\) claimed$/\1/' <<< "$label")
+            record=$(cloud_of "$db" "$player" "friendQuests$cat")
+            # A later change of the cat's list (three new quests, a level) may have replaced it.
+            if [[ "$record" == *"{\"id\":\"$quest\",\"currentProgress\":\""*"\",\"isCompleted\":\"true\"}"* ]] ||
+               grep -Eq "^Economy: #[0-9]+ sent \(Operation: Friendship (level [0-9]+ of cat $cat|quest [0-9]+ of cat $cat claimed)\)" \
+                 <(sed -n "/^Economy: #$n sent /,\$p" "$dir/game.log" | tail -n +2); then
+              kept+=("friendship claim $quest")
+            else
+              problems+=("friendship quest $quest of cat $cat claimed but its record is '$record'")
+            fi ;;
+        esac
+      done < <(applied_labels "$dir/game.log")
+      # A price paid by a call of its own: its goods come by later calls.
+      local price
+      price=$(awk '
+        /^Economy: #[0-9]+ sent \(Economy: decrement of / { n = substr($2, 2) + 0; what[n] = $0 }
+        /^Economy: #[0-9]+ sent \(Economy: (add|update|delete) inventory item / { goods[substr($2, 2) + 0] = 1 }
+        /^Economy: #[0-9]+ applied$/ { n = substr($2, 2) + 0; if (n in what) { last = n } else if ((n in goods) && n > last) { last = 0 } }
+        END { if (last) { sub(/^Economy: /, "", what[last]); print what[last] } }' "$dir/game.log")
+      [ -z "$price" ] || losses+=("after a price paid by a call of its own, before any goods were stored: $price")
+    else
+      kept+=("no player yet")
+    fi
+    local restart_status=0
+    (cd "$dir" && timeout 120 "$game" --headless --data-dir data --script "$restart" > restart.log 2>&1) || restart_status=$?
+    [ "$restart_status" -eq 0 ] || problems+=("the restart exited with $restart_status")
+    if grep -Eq "damaged|cannot be read|Script failed" "$dir/restart.log"; then
+      problems+=("the restart said: $(grep -Em1 'damaged|cannot be read|Script failed' "$dir/restart.log")")
+    fi
+    if [ -n "$player" ] && ! grep -q "\"playerId\": \"$player\"" "$dir/restart.json" 2> /dev/null; then
+      problems+=("the restart is not signed in as player $player")
+    fi
+    local IFS=,
+    if [ ${#problems[@]} -gt 0 ]; then
+      echo "FAILED, killed ${delay}: ${problems[*]}" > "$dir/result"
+    elif [ ${#losses[@]} -gt 0 ]; then
+      echo "APART, killed ${delay}: ${losses[*]}; kept: ${kept[*]}" > "$dir/result"
+    else
+      echo "intact, killed ${delay}; kept: ${kept[*]}" > "$dir/result"
+    fi
+  }
+
+  local counted=0 failed_here=0 lost=0 next=0 line dir batch
+  local -a flow_delays
+  mapfile -t flow_delays < <(awk -v n="$((kills * 2))" -v sends="$sends" -v seed="$seed" \
+    'BEGIN { srand(seed + 2); for (i = 0; i < n; i++) printf "%d %.3f\n", 1 + int(rand() * sends), rand() * 0.3 }')
+  while [ "$counted" -lt "$kills" ] && [ "$next" -lt "${#flow_delays[@]}" ]; do
+    batch=()
+    while [ "${#batch[@]}" -lt "$jobs" ] && [ $((counted + ${#batch[@]})) -lt "$kills" ] && [ "$next" -lt "${#flow_delays[@]}" ]; do
+      batch+=("$base/k$next")
+      # shellcheck disable=SC2086 # "K DELAY"
+      flows_trial "$base/k$next" ${flow_delays[$next]} &
+      next=$((next + 1))
+    done
+    wait
+    for dir in "${batch[@]}"; do
+      line=$(cat "$dir/result")
+      case "$line" in
+        ended*) continue ;;
+        FAILED*) failed_here=$((failed_here + 1)) ;;
+        APART*) lost=$((lost + 1)) ;;
+      esac
+      counted=$((counted + 1))
+      echo "flow kill $counted: $line"
+      if [[ "$line" == FAILED* ]]; then tail -3 "$dir/game.log" | sed 's/^/    game: /'; fi
+    done
+  done
+  echo "crash trial, paying flows: $((counted - failed_here))/$counted kills left every operation whole and the balances adding up;" \
+    "$lost of them came between a price paid by a call of its own and its goods"
+  [ "$failed_here" -eq 0 ]
+}
+
+player_of() { sed -n 's/^Authentication: signed in as player \([0-9a-f]*\)$/\1/p' "$1" | tail -1; }
+balances_of() { sql "$1" "SELECT 'stored ' || currency_id || ' ' || balance FROM balances WHERE player_id = '$2'" 2> /dev/null || true; }
+cloud_of() { sql "$1" "SELECT value FROM cloud_data WHERE player_id = '$2' AND key = '$3'" 2> /dev/null || true; }
+# "N LABEL" for each operation the game was told was applied.
+applied_labels() {
+  awk '/^Economy: #[0-9]+ sent \(Operation: / { n = substr($2, 2) + 0; l = $0; sub(/^[^(]*\(Operation: /, "", l); sub(/\):.*$/, "", l); label[n] = l }
+       /^Economy: #[0-9]+ applied$/ { n = substr($2, 2) + 0; if (n in label) print n, label[n] }' "$1"
+}
+
+flows_failed=0
+if [ "$flow_kills" -gt 0 ]; then flows_phase "$flow_kills" || flows_failed=1; fi
+
 import_failed=0
 if [ "$import_kills" -gt 0 ]; then import_phase "$import_kills" || import_failed=1; fi
-[ "$failed" -eq 0 ] && [ "$import_failed" -eq 0 ]
+[ "$failed" -eq 0 ] && [ "$flows_failed" -eq 0 ] && [ "$import_failed" -eq 0 ]

@@ -10,6 +10,7 @@
 #include "Framework/ServiceRetry.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Quests/DailyQuestManager.hpp"
 #include "Quests/QuestManager.hpp"
 #include "Framework/Global.hpp"
 #include "GameFlowSystem/UILoading.hpp"
@@ -533,6 +534,8 @@ Routine AuthManager::checkPlayerStatus() {
     // Story quest progress is not worth stopping the sign-in for: a failed read is logged
     // and read again at the next start.
     co_await Vellum::QuestManager::Instance().loadProgress();
+    // So are the day's claims of the daily quests (claims wait until they are read).
+    if (Vellum::DailyQuestManager::IsInitialized()) co_await Vellum::DailyQuestManager::Instance().loadClaims();
 
     if (savedKeys.empty() || !isAcceptedToS) {
         co_await runNewPlayerSetup();

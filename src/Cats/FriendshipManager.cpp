@@ -2,8 +2,12 @@
 #include "Framework/SaturatingAdd.hpp"
 
 #include "Framework/ServiceRetry.hpp"
+#include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatModel.hpp"
+#include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
+#include "Quests/RewardGrant.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -104,7 +108,8 @@ void FriendshipManager::FetchCurrentCatFriendshipProgress() {
         return;
     }
     if (engine().preferences().HasKey(SaveKey(cat->id))) {
-        fetchCurrentCatProgressFromLocalSave();
+        // Shown at once from this device; the cloud record then decides the claims.
+        if (fetchCurrentCatProgressFromLocalSave()) StartRoutine(readCloudRecord(cat->id));
     } else {
         StartRoutine(fetchFriendshipData(cat->id));
     }
@@ -272,21 +277,7 @@ void FriendshipManager::_generateNewQuests() {
 // Fills a cat's list up to three with quests it does not have yet, and saves it.
 void FriendshipManager::generateQuestsFor(std::int32_t catID) {
     auto& quests = trackedProgress[catID];
-    std::set<int> drawn;
-    for (const auto& quest : quests) {
-        for (int i = 0; i < 5; ++i) {
-            if (questDatabase[i].id == quest.id) drawn.insert(i);
-        }
-    }
-    auto& random = engine().random();
-    while (quests.size() < kQuestsPerCat && drawn.size() < 5) {
-        int index = random.range(0, 5);
-        if (!drawn.insert(index).second) continue;
-        QuestModel quest = questDatabase[index];
-        quest.CurrentProgress = 0;
-        quest.isCompleted = false;
-        quests.push_back(std::move(quest));
-    }
+    quests = drawQuests(std::move(quests));
     saveProgressOf(catID);
 }
 
@@ -308,22 +299,225 @@ void FriendshipManager::updateQuest(EventArgs& args) {
     }
 }
 
-void FriendshipManager::MarkQuestCompleted(int targetCatID, int questIndex) {
-    auto it = trackedProgress.find(targetCatID);
-    if (it == trackedProgress.end() || questIndex < 0 || questIndex >= static_cast<int>(it->second.size())) {
-        Log::error("Friendship quests: cat " + std::to_string(targetCatID) + " has no quest " +
-                   std::to_string(questIndex) + " to claim");
-        return;
+CatModel* FriendshipManager::ownedCat(std::int32_t catID) const {
+    return CatDataManager::IsInitialized() ? CatDataManager::Instance().getAvailableCatByID(catID) : nullptr;
+}
+
+bool FriendshipManager::MarkQuestCompleted(std::int32_t catID, int questIndex, std::function<void(bool)> settled) {
+    auto it = trackedProgress.find(catID);
+    CatModel* cat = ownedCat(catID);
+    if (it == trackedProgress.end() || !cat || questIndex < 0 || questIndex >= static_cast<int>(it->second.size())) {
+        Log::error("Friendship quests: cat " + std::to_string(catID) + " has no quest " + std::to_string(questIndex) +
+                   " to claim");
+        return false;
     }
-    QuestModel& quest = it->second[questIndex];
-    quest.isCompleted = true;
-    Log::info(std::string("Update Quest! Quest isCompleted: ") + boolText(quest.isCompleted));
-    saveProgressOf(targetCatID);
-    if (CatModel* cat = currentCat()) {
-        addKeepingInRange(cat->friendshipPoints, static_cast<std::int32_t>(kPointsPerClaim),
-                          "The friendship points of cat " + std::to_string(cat->id));
-        CatDataManager::Instance().saveToInventory(cat);
+    if (changing_.contains(catID)) {
+        Ref<FriendshipManager> self(this);
+        waiting_[catID].push_back([self, catID, questIndex, settled] {
+            if (self && !self->MarkQuestCompleted(catID, questIndex, settled) && settled) settled(false);
+        });
+        return true;
     }
+    // Whether the quest was reached is the panel's to check; a claim is made once.
+    const QuestModel& quest = it->second[static_cast<std::size_t>(questIndex)];
+    if (quest.isCompleted) return false;
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub || !PlayerDataManager::IsInitialized()) {
+        Log::error("Friendship quests: no economy service; the claim is not made");
+        return false;
+    }
+
+    // The list as it is once claimed; a third claim that leaves the bar short of the next
+    // level brings three new quests at once, in the same operation.
+    std::vector<QuestModel> claimed = it->second;
+    claimed[static_cast<std::size_t>(questIndex)].isCompleted = true;
+    CatModel after = *cat;
+    addKeepingInRange(after.friendshipPoints, static_cast<std::int32_t>(kPointsPerClaim),
+                      "The friendship points of cat " + std::to_string(catID));
+    const bool allClaimed = std::all_of(claimed.begin(), claimed.end(), [](const QuestModel& q) { return q.isCompleted; });
+    if (allClaimed && after.friendshipLevel < kMaxFriendshipLevel &&
+        after.friendshipPoints < FriendshipPointsRequired(after.friendshipLevel)) {
+        claimed = drawQuests({});
+    }
+    Platform::PlayerOperation claim("Friendship quest " + std::to_string(quest.id) + " of cat " + std::to_string(catID) +
+                                    " claimed");
+    CatDataManager::Instance().StageCat(claim, after, false);
+    claim.writeCloud(SaveKey(catID), questSerialization(claimed));
+    changing_.insert(catID);
+    const std::int32_t questID = quest.id;
+    Ref<FriendshipManager> self(this);
+    PlayerDataManager::Instance().Apply(claim).then(
+        [self, catID, questID, claimed, settled](const ServiceTask<Platform::OperationResult>& done) {
+            if (!self) return;
+            self->changing_.erase(catID);
+            if (done.IsFaulted()) {
+                Log::error("Friendship quest " + std::to_string(questID) + " of cat " + std::to_string(catID) +
+                           " could not be claimed: " + done.errorMessage());
+                if (settled) settled(false);
+                self->sendNextWaiting(catID);
+                return;
+            }
+            Log::info("Update Quest! Quest isCompleted: true");
+            // Progress counted while the claim was on its way stays on the quests kept.
+            auto& list = self->trackedProgress[catID];
+            std::vector<QuestModel> next = claimed;
+            for (auto& q : next) {
+                auto old = std::find_if(list.begin(), list.end(), [&q](const QuestModel& o) { return o.id == q.id; });
+                if (old != list.end() && !q.isCompleted && old->isCompleted == q.isCompleted) {
+                    q.CurrentProgress = std::max(q.CurrentProgress, old->CurrentProgress);
+                }
+            }
+            list = std::move(next);
+            self->saveProgressOf(catID);
+            if (CatModel* owned = self->ownedCat(catID)) {
+                addKeepingInRange(owned->friendshipPoints, static_cast<std::int32_t>(kPointsPerClaim),
+                                  "The friendship points of cat " + std::to_string(catID));
+            }
+            NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+            if (settled) settled(true);
+            self->sendNextWaiting(catID);
+        });
+    return true;
+}
+
+void FriendshipManager::sendNextWaiting(std::int32_t catID) {
+    auto it = waiting_.find(catID);
+    if (it == waiting_.end() || it->second.empty()) return;
+    auto next = std::move(it->second.front());
+    it->second.erase(it->second.begin());
+    if (it->second.empty()) waiting_.erase(it);
+    next();
+}
+
+bool FriendshipManager::RaiseLevel(std::int32_t catID, const std::vector<RewardModel>& rewards,
+                                   std::function<void(bool)> settled) {
+    CatModel* cat = ownedCat(catID);
+    if (!cat || cat->friendshipLevel >= kMaxFriendshipLevel ||
+        cat->friendshipPoints < FriendshipPointsRequired(cat->friendshipLevel) || changing_.contains(catID)) {
+        return false;
+    }
+    if (!engine().facility<ServiceHub>() || !PlayerDataManager::IsInitialized()) {
+        Log::error("Friendship: the balances are not loaded; the level is not raised");
+        return false;
+    }
+    CatModel after = *cat;
+    after.friendshipLevel += 1;
+    after.friendshipPoints = 0;
+    const std::vector<QuestModel> fresh = drawQuests({});
+    Platform::PlayerOperation raise("Friendship level " + std::to_string(after.friendshipLevel) + " of cat " +
+                                    std::to_string(catID));
+    RewardGrant grant;
+    for (const RewardModel& reward : rewards) {
+        if (reward.rewardType != RewardType::balance) continue;
+        if (!grant.stageCurrency(raise, reward)) Log::error("Friendship reward " + reward.name + " names no currency");
+    }
+    CatDataManager::Instance().StageCat(raise, after, false);
+    raise.writeCloud(SaveKey(catID), questSerialization(fresh));
+    changing_.insert(catID);
+    const std::int32_t level = after.friendshipLevel;
+    Ref<FriendshipManager> self(this);
+    PlayerDataManager::Instance().Apply(raise).then(
+        [self, catID, level, fresh, settled](const ServiceTask<Platform::OperationResult>& done) {
+            if (!self) return;
+            self->changing_.erase(catID);
+            if (done.IsFaulted()) {
+                Log::error("Friendship: cat " + std::to_string(catID) + " was not raised to level " +
+                           std::to_string(level) + ": " + done.errorMessage());
+                if (settled) settled(false);
+                self->sendNextWaiting(catID);
+                return;
+            }
+            if (CatModel* owned = self->ownedCat(catID)) {
+                owned->friendshipLevel = level;
+                owned->friendshipPoints = 0;
+            }
+            self->trackedProgress[catID] = fresh;
+            self->saveProgressOf(catID);
+            NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
+            if (settled) settled(true);
+            self->sendNextWaiting(catID);
+        });
+    return true;
+}
+
+std::vector<QuestModel> FriendshipManager::drawQuests(std::vector<QuestModel> quests) {
+    std::set<int> drawn;
+    for (const auto& quest : quests) {
+        for (int i = 0; i < 5; ++i) {
+            if (questDatabase[i].id == quest.id) drawn.insert(i);
+        }
+    }
+    auto& random = engine().random();
+    while (quests.size() < kQuestsPerCat && drawn.size() < 5) {
+        int index = random.range(0, 5);
+        if (!drawn.insert(index).second) continue;
+        QuestModel quest = questDatabase[index];
+        quest.CurrentProgress = 0;
+        quest.isCompleted = false;
+        quests.push_back(std::move(quest));
+    }
+    return quests;
+}
+
+Routine FriendshipManager::readCloudRecord(std::int32_t catID) {
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub || !hub->auth().isSignedIn()) co_return;
+    const std::string key = SaveKey(catID);
+    Ref<FriendshipManager> self(this);
+    auto load = [hub, key] { return hub->cloudSave().load({key}); };
+    RetryPolicy policy;
+    policy.whenExhausted = WhenRetriesRunOut::GiveUp;
+    const std::string what = "Reading the friendship quests' record";
+    const auto task = co_await RetryRequest(what, load, policy);
+    // A claim sent meanwhile is newer than what was read.
+    if (!self || task.IsFaulted() || self->changing_.contains(catID)) co_return;
+    const auto& values = task.result();
+    auto it = values.find(key);
+    if (it == values.end()) {
+        // Kept only on this device before: the record goes to the cloud store once.
+        auto local = self->trackedProgress.find(catID);
+        if (local == self->trackedProgress.end()) co_return;
+        logWriteFailure(hub->cloudSave().save({{key, CloudValue(self->questSerialization(local->second))}}),
+                        "Saving the friendship quests' record");
+        co_return;
+    }
+    auto cloud = self->parseQuestList(it->second);
+    if (!cloud || cloud->empty()) {
+        Log::error("Friendship quests of cat " + std::to_string(catID) + ": the cloud record is damaged; the local list stays");
+        co_return;
+    }
+    self->reconcile(catID, std::move(*cloud));
+}
+
+void FriendshipManager::reconcile(std::int32_t catID, std::vector<QuestModel> cloud) {
+    auto& local = trackedProgress[catID];
+    auto find = [](const std::vector<QuestModel>& list, int id) {
+        return std::find_if(list.begin(), list.end(), [id](const QuestModel& q) { return q.id == id; });
+    };
+    // The same list when it holds the same quests and every local claim is in the record;
+    // otherwise the record holds a newer list (a level raised, new quests after three claims).
+    bool same = local.size() == cloud.size();
+    for (const auto& q : local) {
+        auto there = find(cloud, q.id);
+        if (there == cloud.end() || (q.isCompleted && !there->isCompleted)) same = false;
+    }
+    if (same) {
+        for (auto& q : cloud) {
+            auto here = find(local, q.id);
+            if (!q.isCompleted) q.CurrentProgress = std::max(q.CurrentProgress, here->CurrentProgress);
+        }
+    }
+    if (cloud.size() < kQuestsPerCat) cloud = drawQuests(std::move(cloud));
+    bool changed = local.size() != cloud.size();
+    for (std::size_t i = 0; !changed && i < local.size(); ++i) {
+        changed = local[i].id != cloud[i].id || local[i].isCompleted != cloud[i].isCompleted ||
+                  local[i].CurrentProgress != cloud[i].CurrentProgress;
+    }
+    if (!changed) return;
+    Log::info("Friendship quests of cat " + std::to_string(catID) + ": taken from the cloud record");
+    local = std::move(cloud);
+    saveProgressOf(catID);
+    NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
 }
 
 std::string FriendshipManager::questSerialization(const std::vector<QuestModel>& list) const {

@@ -33,15 +33,6 @@ std::vector<QuestModel>* currentQuests() {
     return FriendshipManager::IsInitialized() ? FriendshipManager::Instance().CurrentCatFriendshipQuest() : nullptr;
 }
 
-std::optional<BalanceType> balanceNamed(const std::string& name) {
-    if (name == "喵餅乾") return BalanceType::cookie;
-    if (name == "水晶") return BalanceType::gem;
-    if (name == "探索券") return BalanceType::adventureTicket;
-    if (name == "召喚券") return BalanceType::summonTicket;
-    if (name == "通用碎片") return BalanceType::generalFragment;
-    return std::nullopt;
-}
-
 void setPicture(Image* image, const std::string& path) {
     if (!image) return;
     image->sprite = nullptr;
@@ -179,18 +170,14 @@ void FriendshipViewController::MarkQuestCompleted(int index) {
     }
     Slot s = slot(index);
     if (s.button) s.button->interactable = false;
-    s.isCompleted = true;
-    FriendshipManager::Instance().MarkQuestCompleted(cat->id, index);
-
-    assignFriendshipLevel();
-    const bool full = cat->friendshipLevel < kMaxFriendshipLevel &&
-                      cat->friendshipPoints >= FriendshipManager::FriendshipPointsRequired(cat->friendshipLevel);
-    if (!full && cat->friendshipLevel < kMaxFriendshipLevel) {
-        bool allClaimed = true;
-        for (const QuestModel& q : *currentQuests()) allClaimed = allClaimed && q.isCompleted;
-        // The bar needs more than these three: the cat gets three new quests at once.
-        if (allClaimed) FriendshipManager::Instance().getCurrentCatProgress(true);
-    }
+    // The points and the claim are one operation; the slot shows it once it was stored.
+    Ref<FriendshipViewController> self(this);
+    const bool sent = FriendshipManager::Instance().MarkQuestCompleted(cat->id, index, [self](bool) {
+        if (!self) return;
+        self->updateAllQuestState();
+        self->assignFriendshipLevel();
+    });
+    if (!sent) Log::info("Friendship: quest " + quest.Title + " cannot be claimed now");
     updateAllQuestState();
 }
 
@@ -211,33 +198,23 @@ void FriendshipViewController::UpgradeCatFriendship() {
         assignFriendshipLevel();
         return;
     }
-    if (!PlayerDataManager::IsInitialized()) {
-        // The level's rewards could not be paid: the level waits.
-        Log::error("Friendship: the balances are not loaded; the level is not raised");
+    // The new level, its rewards and the new quests are one operation; the panel shows the
+    // rewards once it was stored.
+    const std::vector<RewardModel> rewards = FriendshipRewards::ForLevel(cat->friendshipLevel + 1, _friendshipRewards);
+    Ref<FriendshipViewController> self(this);
+    const bool sent = FriendshipManager::Instance().RaiseLevel(cat->id, rewards, [self, rewards](bool raised) {
+        if (!self) return;
+        if (raised) {
+            RewardPanelCalls::ShowRewards(self->rewardController.get(), rewards);
+            Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
+        }
+        self->updateAllQuestState();
+        self->assignFriendshipLevel();
+    });
+    if (!sent) {
+        Log::error("Friendship: the level is not raised now");
         return;
     }
-    cat->friendshipLevel += 1;
-    cat->friendshipPoints = 0;
-    if (FriendshipManager::IsInitialized()) FriendshipManager::Instance().getCurrentCatProgress(true);
-    CatDataManager::Instance().saveToInventory(cat);
-    giveFriendshipReward();
-    updateAllQuestState();
-    assignFriendshipLevel();
+    showUpgrade(false);
 }
 
-void FriendshipViewController::giveFriendshipReward() {
-    CatModel* cat = currentCat();
-    if (!cat || !PlayerDataManager::IsInitialized()) return;
-    const std::vector<RewardModel> rewards = FriendshipRewards::ForLevel(cat->friendshipLevel, _friendshipRewards);
-    for (const RewardModel& reward : rewards) {
-        if (reward.rewardType != RewardType::balance) continue;
-        auto type = balanceNamed(reward.name);
-        if (!type) {
-            Log::error("Friendship reward " + reward.name + " names no currency");
-            continue;
-        }
-        PlayerDataManager::Instance().IncrementBalance(*type, reward.count);
-    }
-    RewardPanelCalls::ShowRewards(rewardController.get(), rewards);
-    Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
-}

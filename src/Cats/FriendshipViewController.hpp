@@ -83,7 +83,6 @@ private:
         bool& isCompleted;
     };
     Slot slot(int index);
-    void giveFriendshipReward();
     void loadQuestImage(int questIndex, const QuestModel& _quest);
     void loadCompletionImage(int index);
     void showUpgrade(bool ready);

@@ -1,12 +1,18 @@
 #include "Quests/DailyQuestManager.hpp"
 
+#include "Account/PlayerDataManager.hpp"
 #include "Account/TimeCheck.hpp"
 #include "Framework/JsonWholeNumber.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/SaveSystem.hpp"
+#include "Framework/ServiceRetry.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/Services/Authentication.hpp"
+#include "Platform/Services/CloudSave.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
+#include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
 
 #include <algorithm>
@@ -120,6 +126,8 @@ void DailyQuestManager::OnDestroy() {
 void DailyQuestManager::CheckRefresh() { TimeCheck::Instance().CheckRefresh(); }
 
 void DailyQuestManager::ResetDailyQuest() {
+    // Claims still on their way belong to the day that ended; their answers mark nothing.
+    claiming_.clear();
     for (auto& quest : questDataBase) {
         quest.CurrentProgress = 0;
         quest.isCompleted = false;
@@ -178,11 +186,105 @@ bool DailyQuestManager::IsClaimable(int position) const {
     return !quest.isCompleted && quest.TargetProgress > 0 && quest.CurrentProgress >= quest.TargetProgress;
 }
 
-bool DailyQuestManager::MarkClaimed(int position) {
-    if (!IsClaimable(position)) return false;
-    questDataBase[static_cast<std::size_t>(position)].isCompleted = true;
-    writeProgress();
+bool DailyQuestManager::IsClaiming(int position) const {
+    if (position < 0 || position >= static_cast<int>(questDataBase.size())) return false;
+    return claiming_.contains(questDataBase[static_cast<std::size_t>(position)].id);
+}
+
+std::string DailyQuestManager::gameDay() const { return engine().preferences().GetString(TimeCheck::kLastDateKey, ""); }
+
+std::string DailyQuestManager::claimsRecord(std::int32_t alsoClaimed) const {
+    nlohmann::ordered_json record;
+    record["day"] = gameDay();
+    record["claimed"] = nlohmann::ordered_json::array();
+    for (const auto& quest : questDataBase) {
+        if (quest.isCompleted || quest.id == alsoClaimed) record["claimed"].push_back(quest.id);
+    }
+    return record.dump();
+}
+
+bool DailyQuestManager::Claim(int position, PlayerOperation rewards, std::function<void(bool)> settled) {
+    if (!IsClaimable(position) || !claiming_.empty()) return false;
+    if (!claimsLoaded_) {
+        Log::error("Daily quests: the day's claims are not read yet; nothing is claimed");
+        ReadClaims();
+        return false;
+    }
+    if (!PlayerDataManager::IsInitialized()) {
+        Log::error("Daily quests: no balances to pay the claim into; nothing is claimed");
+        return false;
+    }
+    const std::int32_t id = questDataBase[static_cast<std::size_t>(position)].id;
+    // One claim at a time: each writes the whole day's record, so a second one sent before
+    // the first was answered could write its record without the first's mark.
+    rewards.writeCloud(kClaimsKey, claimsRecord(id));
+    claiming_.insert(id);
+    const int day = resetCount_;
+    Ref<DailyQuestManager> self(this);
+    PlayerDataManager::Instance().Apply(rewards).then([self, id, position, day, settled](const ServiceTask<OperationResult>& done) {
+        if (self) self->claiming_.erase(id);
+        if (done.IsFaulted()) {
+            Log::error("Daily quest " + std::to_string(id) + " could not be claimed: " + done.errorMessage());
+            if (settled) settled(false);
+            return;
+        }
+        Log::info("Daily quest " + std::to_string(id) + " claimed");
+        // A claim answered after the day started over paid yesterday's quest.
+        if (self && self->resetCount_ == day) {
+            self->questDataBase[static_cast<std::size_t>(position)].isCompleted = true;
+            self->writeProgress();
+        }
+        if (settled) settled(true);
+    });
     return true;
+}
+
+void DailyQuestManager::ReadClaims() {
+    if (!claimsLoading_) StartRoutine(loadClaims());
+}
+
+Routine DailyQuestManager::loadClaims() {
+    auto* hub = engine().facility<ServiceHub>();
+    if (!hub || claimsLoading_) co_return;
+    claimsLoading_ = true;
+    claimsLoaded_ = false;
+    const std::string player = hub->auth().playerId();
+    Ref<DailyQuestManager> self(this);
+    auto load = [hub] { return hub->cloudSave().load({kClaimsKey}); };
+    RetryPolicy policy;
+    policy.whenExhausted = WhenRetriesRunOut::GiveUp;
+    const std::string what = "Loading the daily quests' claims";
+    const auto task = co_await RetryRequest(what, load, policy);
+    if (!self) co_return;
+    claimsLoading_ = false;
+    // Another player signed in meanwhile: theirs are read by their own sign-in.
+    if (hub->auth().playerId() != player) co_return;
+    if (task.IsFaulted()) {
+        // Read again at the next claim; until then nothing can be claimed.
+        Log::error("Daily quests: the day's claims could not be read; they are read again at the next claim");
+        co_return;
+    }
+    const auto& values = task.result();
+    if (auto it = values.find(kClaimsKey); it != values.end()) {
+        auto json = nlohmann::json::parse(it->second, nullptr, false);
+        if (json.is_discarded() || !json.is_object() || !json.contains("claimed") || !json["claimed"].is_array()) {
+            Log::error("Daily quests: the saved claims are damaged; the file's claims stand: " + it->second.substr(0, 80));
+        } else {
+            // Another day's record claims nothing today.
+            std::set<std::int32_t> claimed;
+            if (json.value("day", std::string()) == gameDay()) {
+                for (const auto& value : json["claimed"]) {
+                    if (auto id = jsonWholeNumber32(value)) claimed.insert(*id);
+                }
+            }
+            for (auto& quest : questDataBase) quest.isCompleted = claimed.contains(quest.id);
+            writeProgress();
+        }
+    }
+    // With no record yet (a save from before it was kept there) the file's claims stand, and
+    // the next claim writes them all.
+    claimsLoaded_ = true;
+    ++resetCount_;
 }
 
 void DailyQuestManager::registerDump() {

@@ -15,6 +15,8 @@
 #include "Quests/DailyQuestManager.hpp"
 #include "Quests/QuestGuide.hpp"
 #include "Quests/QuestTitles.hpp"
+#include "Quests/RewardGrant.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Quests/RowParts.hpp"
 #include "Shop/ButtonExtension.hpp"
 #include "Summon/RewardController.hpp"
@@ -68,20 +70,11 @@ Button* DailyQuestViewController::AllIconButton() const {
     return AllDailyIcon ? AllDailyIcon->sceneObject().getComponent<Button>() : nullptr;
 }
 
-void DailyQuestViewController::grant(const RewardModel& reward) {
-    static const std::map<std::string, BalanceType> kBalances = {
-        {"喵餅乾", BalanceType::cookie},
-        {"水晶", BalanceType::gem},
-        {"探索券", BalanceType::adventureTicket},
-        {"召喚券", BalanceType::summonTicket},
-        {"通用碎片", BalanceType::generalFragment},
-    };
-    if (auto it = kBalances.find(reward.name); it != kBalances.end()) {
-        PlayerDataManager::Instance().IncrementBalance(it->second, reward.count);
-    } else if (reward.name == "毛線球") {
-        GiftDataManager::Instance().IncrementGift(kYarnBall, reward.count);
-    }
+bool DailyQuestViewController::stage(PlayerOperation& operation, RewardGrant& grant, const RewardModel& reward) {
+    if (currencyOfReward(reward.name)) return grant.stageCurrency(operation, reward);
+    if (reward.name == "毛線球") return grant.stageGift(operation, kYarnBall, reward.count);
     // Any other name (the book) is shown without a grant.
+    return true;
 }
 
 void DailyQuestViewController::Update() {
@@ -196,21 +189,38 @@ void DailyQuestViewController::markRowClaimed(SceneObject& row) {
 
 void DailyQuestViewController::GiveRewardItem(int index) {
     if (index < 0 || index >= static_cast<int>(complementReward.size())) return;
-    const RewardModel& prize = complementReward[static_cast<std::size_t>(index)];
-    // The claim is recorded first: a second tap, or a quest not done, pays nothing.
-    if (!DailyQuestManager::Instance().MarkClaimed(index)) {
+    auto& manager = DailyQuestManager::Instance();
+    if (!manager.IsClaimable(index) || manager.IsClaiming(index)) {
         Log::info("Daily quest " + std::to_string(index) + " cannot be claimed now");
         return;
     }
-    Log::info("Reward：" + prize.name + " and count：" + std::to_string(prize.count));
-    grant(prize);
-    if (rewardController) rewardController->ShowRewards({prize}, nullptr);
-    Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
-    if (view) {
-        const auto& quest = DailyQuestManager::Instance().DailyQuestList()[static_cast<std::size_t>(index)];
-        if (SceneObject* row = view->findChild("DailyQuest" + std::to_string(quest.id))) markRowClaimed(*row);
+    const RewardModel prize = complementReward[static_cast<std::size_t>(index)];
+    const std::int32_t questId = manager.DailyQuestList()[static_cast<std::size_t>(index)].id;
+    // The reward and the claim's record are one operation: a second tap, a refusal or a
+    // kill pays nothing or all of it, and the quest shows claimed once it was paid.
+    PlayerOperation claim("Daily quest " + std::to_string(questId) + " claimed");
+    RewardGrant grant;
+    if (!stage(claim, grant, prize)) {
+        Log::error("Daily quest " + std::to_string(questId) + ": its reward " + prize.name + " cannot be granted");
+        return;
     }
-    NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::DailyCompelat)));
+    Ref<DailyQuestViewController> self(this);
+    const bool sent = manager.Claim(index, claim, [self, grant, prize, questId](bool paid) {
+        grant.settle(paid);
+        if (!paid) return;
+        Log::info("Reward：" + prize.name + " and count：" + std::to_string(prize.count));
+        NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::DailyCompelat)));
+        if (!self) return;
+        if (self->rewardController) self->rewardController->ShowRewards({prize}, nullptr);
+        Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
+        if (self->view) {
+            if (SceneObject* row = self->view->findChild("DailyQuest" + std::to_string(questId))) self->markRowClaimed(*row);
+        }
+    });
+    if (!sent) {
+        grant.settle(false);
+        Log::info("Daily quest " + std::to_string(index) + " cannot be claimed now");
+    }
 }
 
 void DailyQuestViewController::GetDailyReward() {
@@ -221,17 +231,40 @@ void DailyQuestViewController::GetDailyReward() {
 
 void DailyQuestViewController::AllDailyReward() {
     auto& manager = DailyQuestManager::Instance();
-    if (!manager.MarkClaimed(DailyQuestManager::kAllQuestsPosition)) {
+    const int position = DailyQuestManager::kAllQuestsPosition;
+    if (!manager.IsClaimable(position) || manager.IsClaiming(position)) {
         Log::info("The all-quests reward cannot be claimed now");
         return;
     }
     const auto rewards = AllDailyRewardList();
-    for (const auto& prize : rewards) grant(prize);
-    if (rewardController) rewardController->ShowRewards(rewards, nullptr);
-    Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
-    if (AllDailyIcon) AllDailyIcon->color = grayscale;
-    if (PackagePanel) PackagePanel->SetActive(false);
-    NotificationCenter::NotifyEvent(Events::DailyQuestUpdate);
+    PlayerOperation claim("The all-quests reward claimed");
+    RewardGrant grant;
+    for (const auto& prize : rewards) {
+        if (!stage(claim, grant, prize)) {
+            grant.settle(false);
+            Log::error("The all-quests reward " + prize.name + " cannot be granted; nothing is claimed");
+            return;
+        }
+    }
+    Ref<DailyQuestViewController> self(this);
+    const bool sent = manager.Claim(position, claim, [self, grant, rewards](bool paid) {
+        grant.settle(paid);
+        if (!self) return;
+        if (!paid) {
+            // The reward can be claimed again.
+            if (auto* button = self->AllIconButton()) button->interactable = true;
+            return;
+        }
+        if (self->rewardController) self->rewardController->ShowRewards(rewards, nullptr);
+        Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
+        if (self->AllDailyIcon) self->AllDailyIcon->color = self->grayscale;
+        if (self->PackagePanel) self->PackagePanel->SetActive(false);
+        NotificationCenter::NotifyEvent(Events::DailyQuestUpdate);
+    });
+    if (!sent) {
+        grant.settle(false);
+        Log::info("The all-quests reward cannot be claimed now");
+    }
 }
 
 void DailyQuestViewController::QuestGuide(std::string trackingEvent) {

@@ -10,8 +10,13 @@
 
 class RewardController;
 
+namespace Vellum {
+class RewardGrant;
+}
+
 namespace Vellum::Platform {
 class Button;
+class PlayerOperation;
 class FlowGraph;
 class Image;
 class Text;
@@ -20,8 +25,9 @@ class Toggle;
 
 // The daily quest panel: a row per ordinary daily quest (its reward, title, progress
 // and a "完成" or "前往" button, or the claimed stamp) and the all-quests icon with its
-// own bar. Claiming pays the row's reward (the rewards belong to this view), shows it
-// on the reward panel, and tells the daily quests ("DailyCompelat").
+// own bar. Claiming pays the row's reward (the rewards belong to this view) in one
+// operation with the claim's record; once it was paid, it shows it on the reward panel and
+// tells the daily quests ("DailyCompelat").
 class DailyQuestViewController : public Vellum::Platform::Component {
 public:
     static constexpr const char* kDoneButton = "Assets/任務系統/完成按鈕.png";
@@ -65,7 +71,8 @@ private:
     void MarkCompletedQuest(Vellum::Platform::Image& RawrdIcon, Vellum::Platform::Text& btnText,
                             Vellum::Platform::Image& progressImage);
     void markRowClaimed(Vellum::Platform::SceneObject& row);
-    static void grant(const RewardModel& reward);
+    // Adds what `reward` pays to the claim's operation; false for a reward that cannot be paid.
+    static bool stage(Vellum::Platform::PlayerOperation& operation, Vellum::RewardGrant& grant, const RewardModel& reward);
 
     bool built_ = false;
     int builtForReset_ = -1;

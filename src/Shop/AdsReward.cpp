@@ -3,6 +3,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
 #include "Platform/UI/Button.hpp"
@@ -119,13 +120,27 @@ void AdsReward::payReward() {
     gems.rewardType = RewardType::balance;
     gems.name = kRewardName;
     gems.count = kRewardGems;
-    RewardController* panel = rewardControl ? rewardControl->getComponent<RewardController>() : nullptr;
-    if (panel) {
-        panel->ShowRewards(std::vector<RewardModel>{gems}, nullptr);
-    } else {
-        Log::error("Rewarded ad: no reward panel to show the gems on");
+    if (!PlayerDataManager::IsInitialized()) {
+        Log::error("Rewarded ad: no balances to pay the gems into");
+        return;
     }
-    PlayerDataManager::Instance().IncrementBalance(BalanceType::gem, kRewardGems);
+    // One operation per viewing watched to the end; the panel shows the gems once they are stored.
+    PlayerOperation reward("Rewarded ad: " + std::to_string(kRewardGems) + " gems");
+    reward.increment(PlayerDataManager::gemBalanceID, kRewardGems);
+    Ref<AdsReward> self(this);
+    PlayerDataManager::Instance().Apply(reward).then([self, gems](const ServiceTask<OperationResult>& done) {
+        if (done.IsFaulted()) {
+            Log::error("Rewarded ad: the gems were refused: " + done.errorMessage());
+            return;
+        }
+        if (!self) return;
+        RewardController* panel = self->rewardControl ? self->rewardControl->getComponent<RewardController>() : nullptr;
+        if (panel) {
+            panel->ShowRewards(std::vector<RewardModel>{gems}, nullptr);
+        } else {
+            Log::error("Rewarded ad: no reward panel to show the gems on");
+        }
+    });
 }
 
 void AdsReward::OnUnityAdsFailedToLoad(const std::string& adUnitId, AdLoadError error, const std::string& message) {

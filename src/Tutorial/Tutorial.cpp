@@ -160,17 +160,21 @@ void Tutorial::StopPointing() {
     cursor->SetActive(false);
 }
 
-void Tutorial::SaveProgressToCloud(const std::string& progressID) {
+void Tutorial::SaveProgressToCloud(const std::string& progressID) { saveTutorialRecord(PhaseReached(progressID)); }
+
+void Tutorial::MarkTutorialCompleted() { saveTutorialRecord(TutorialCompleted()); }
+
+std::map<std::string, std::string> Tutorial::PhaseReached(const std::string& progressID) {
     if (AuthManager::IsInitialized()) AuthManager::Instance().tutorialPhase = progressID;
-    saveTutorialRecord({{"progress", progressID}});
+    return {{"progress", progressID}};
 }
 
-void Tutorial::MarkTutorialCompleted() {
+std::map<std::string, std::string> Tutorial::TutorialCompleted() {
     if (AuthManager::IsInitialized()) {
         AuthManager::Instance().isFirstTimePlay = false;
         AuthManager::Instance().tutorialPhase = "Phase End";
     }
-    saveTutorialRecord({{"progress", "Phase End"}, {"isCompleted", "true"}});
+    return {{"progress", "Phase End"}, {"isCompleted", "true"}};
 }
 
 void Tutorial::DisableAllButton(const std::string& targetRootObject) {

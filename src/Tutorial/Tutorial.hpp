@@ -56,6 +56,11 @@ public:
     void StopPointing();
     void SaveProgressToCloud(const std::string& progressID);
     void MarkTutorialCompleted();
+    // The same records, not saved here: a phase that pays a reward sends its record in the
+    // reward's operation (TutorialState::showAndCreditRewards). The player's own copy
+    // (AuthManager) moves at once, as with a save.
+    std::map<std::string, std::string> PhaseReached(const std::string& progressID);
+    std::map<std::string, std::string> TutorialCompleted();
     void DisableAllButton(const std::string& targetRootObject);
     void RegainAccessToButton(const std::string& buttonName);
     void RegainAccessToAllButton();

@@ -6,6 +6,9 @@
 
 namespace Vellum {
 
+// The cloud key of the tutorial's record.
+inline constexpr const char* kTutorialRecordKey = "tutorial";
+
 // Writes the player's cloud "tutorial" record ({"progress": ..., "isCompleted": "true"}), not
 // awaited; a failure is logged.
 void saveTutorialRecord(std::map<std::string, std::string> record);

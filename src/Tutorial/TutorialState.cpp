@@ -11,26 +11,15 @@
 #include "Platform/UI/Button.hpp"
 #include "Summon/RewardController.hpp"
 #include "Tutorial/Tutorial.hpp"
+#include "Tutorial/TutorialRecord.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
+#include "Quests/RewardGrant.hpp"
 
 #include <algorithm>
 
 namespace Vellum::GameFlowSystem {
 
 using namespace Platform;
-
-namespace {
-
-// The currency a reward's display name stands for.
-std::optional<BalanceType> currencyNamed(const std::string& name) {
-    if (name == "喵餅乾") return BalanceType::cookie;
-    if (name == "水晶") return BalanceType::gem;
-    if (name == "探索券") return BalanceType::adventureTicket;
-    if (name == "召喚券") return BalanceType::summonTicket;
-    if (name == "通用碎片") return BalanceType::generalFragment;
-    return std::nullopt;
-}
-
-}  // namespace
 
 TutorialState::~TutorialState() {
     for (const auto& name : attached_) {
@@ -126,7 +115,8 @@ Routine TutorialState::waitFlag(const bool& flag) {
     co_await WaitUntil(raised);
 }
 
-void TutorialState::showAndCreditRewards(const std::vector<RewardModel>& rewards) {
+void TutorialState::showAndCreditRewards(const std::vector<RewardModel>& rewards,
+                                         std::map<std::string, std::string> phaseRecord) {
     SceneObject* panel = Engine::current().find("RewardControl");
     RewardController* controller = panel ? panel->getComponent<RewardController>() : nullptr;
     if (controller) {
@@ -134,15 +124,25 @@ void TutorialState::showAndCreditRewards(const std::vector<RewardModel>& rewards
     } else {
         Log::error("Tutorial: no reward panel \"RewardControl\" on this screen; the reward is credited unseen");
     }
+    const std::string phase = phaseRecord.count("progress") ? phaseRecord.at("progress") : std::string("?");
+    PlayerOperation operation("Tutorial phase " + phase + " reward");
+    RewardGrant grant;
     for (const auto& reward : rewards) {
         if (reward.rewardType != RewardType::balance) continue;
-        auto currency = currencyNamed(reward.name);
-        if (!currency) {
-            Log::error("Tutorial: the reward \"" + reward.name + "\" is no currency");
-            continue;
-        }
-        if (PlayerDataManager::IsInitialized()) PlayerDataManager::Instance().IncrementBalance(*currency, reward.count);
+        if (!grant.stageCurrency(operation, reward)) Log::error("Tutorial: the reward \"" + reward.name + "\" is no currency");
     }
+    operation.writeCloud(kTutorialRecordKey, std::move(phaseRecord));
+    if (!PlayerDataManager::IsInitialized()) {
+        Log::error("Tutorial: no balances to credit; " + operation.label() + " is not paid");
+        return;
+    }
+    PlayerDataManager::Instance().Apply(operation).then([phase](const ServiceTask<OperationResult>& done) {
+        if (done.IsFaulted()) {
+            Log::error("Tutorial: the reward of phase " + phase + " and its record were refused: " + done.errorMessage());
+        } else {
+            Log::info("Tutorial: the reward of phase " + phase + " paid and the phase recorded");
+        }
+    });
 }
 
 std::string TutorialState::questText(const EventArgs& args) {

@@ -6,6 +6,7 @@
 #include "Quests/RewardModel.hpp"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,11 @@ protected:
     static Platform::Routine waitForHome();
     static Platform::Routine waitFlag(const bool& flag);
     // Shows `rewards` on the reward panel of the screen ("RewardControl") and credits each
-    // currency among them. The caller saves its phase at this same moment, so quitting
-    // before the confirmation never pays twice.
-    static void showAndCreditRewards(const std::vector<RewardModel>& rewards);
+    // currency among them in one operation with the phase's cloud record `phaseRecord`
+    // (Tutorial::PhaseReached, TutorialCompleted): a kill or a quit before or after it
+    // never pays twice nor records a phase it did not pay.
+    static void showAndCreditRewards(const std::vector<RewardModel>& rewards,
+                                     std::map<std::string, std::string> phaseRecord);
     // The quest-event text of `args`, or empty when it carries none.
     static std::string questText(const EventArgs& args);
 

@@ -1,3 +1,4 @@
+#include "Account/PlayerDataManager.hpp"
 #include "Account/GameEconomy.hpp"
 #include "Account/AccountDump.hpp"
 #include "Framework/ConnectionPrompt.hpp"
@@ -46,6 +47,7 @@ protected:
         ASSERT_TRUE(await(hub->core().initialize({"testers"})));
         ASSERT_TRUE(await(hub->auth().signInAnonymously()));
         ASSERT_TRUE(stepUntil([] { return !CatDataManager::Instance().CatDatabase().empty(); }));
+        PlayerDataManager::Instance();  // claims are paid through its ledger
         auto& friendship = FriendshipManager::Instance();
         (void)friendship;
         frames(1);  // its first frame: it listens from here on
@@ -83,6 +85,12 @@ protected:
         for (int i = 0; i < times; ++i) NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, key));
     }
     std::string saved(int id) { return engine->preferences().GetString(FriendshipManager::SaveKey(id)); }
+    std::string cloudText(const std::string& key) {
+        auto task = hub->cloudSave().load({key});
+        if (!await(task)) return {};
+        auto it = task.result().find(key);
+        return it == task.result().end() ? std::string() : it->second;
+    }
 
     Platform::ServiceHub* hub = nullptr;
     UpdateCounter updates;
@@ -153,6 +161,7 @@ TEST_F(FriendshipManagerTest, TheRunnerDumpListsTheSelectedCatsQuests) {
     useFirstTemplates();
     post("Cat Tickled", 3);
     FriendshipManager::Instance().MarkQuestCompleted(catA(), 2);
+    frames(2);
     EXPECT_EQ(dumped(), nlohmann::json::parse(R"([{"id":100,"progress":3,"completed":false},
         {"id":101,"progress":0,"completed":false},{"id":110,"progress":0,"completed":true}])"));
 }
@@ -184,6 +193,7 @@ TEST_F(FriendshipManagerTest, ClaimingAddsExactlyOneHundredFriendshipPoints) {
     CatModel* cat = select(catA());
     const int points = cat->friendshipPoints;
     FriendshipManager::Instance().MarkQuestCompleted(catA(), 1);
+    frames(2);
     EXPECT_TRUE(quests()[1].isCompleted);
     EXPECT_EQ(cat->friendshipPoints, points + 100);
     auto list = FriendshipManager::Instance().parseQuestList(saved(catA()));
@@ -213,6 +223,45 @@ TEST_F(FriendshipManagerTest, QuestsSurviveARestartThroughTheLocalSave) {
     EXPECT_EQ(quests()[0].CurrentProgress, 4);
     EXPECT_EQ(quests()[0].Title, "戳戳喵喵");
     EXPECT_TRUE(quests()[2].isCompleted);
+}
+
+TEST_F(FriendshipManagerTest, TheCloudRecordDecidesTheClaimsWhenThisDeviceIsBehind) {
+    select(catA());
+    useFirstTemplates();
+    post("Cat Tickled", 4);
+    const std::string unclaimed = FriendshipManager::Instance().questSerialization(quests());
+    ASSERT_TRUE(FriendshipManager::Instance().MarkQuestCompleted(catA(), 2));
+    frames(2);
+    // Killed between the claim's answer and the local write: the local list is the one before.
+    engine->preferences().SetString(FriendshipManager::SaveKey(catA()), unclaimed);
+    engine->preferences().Save();
+    restartEngine();
+    start();
+    select(catA());
+    frames(3);
+    EXPECT_TRUE(quests()[2].isCompleted) << "the claim is not made twice";
+    EXPECT_EQ(quests()[0].CurrentProgress, 4) << "the progress counted on this device stays";
+    EXPECT_FALSE(FriendshipManager::Instance().MarkQuestCompleted(catA(), 2));
+
+    // A newer list in the record (a level raised on its way when the game was killed) replaces it.
+    const auto templates = FriendshipManager::Instance().QuestDatabase();  // a copy: the manager goes with the restart
+    std::vector<QuestModel> newer = {templates[3], templates[4], templates[0]};
+    ASSERT_TRUE(await(hub->cloudSave().save(
+        {{FriendshipManager::SaveKey(catA()), Platform::CloudValue(FriendshipManager::Instance().questSerialization(newer))}})));
+    restartEngine();
+    start();
+    select(catA());
+    frames(3);
+    ASSERT_EQ(quests().size(), 3u);
+    EXPECT_EQ(quests()[0].id, templates[3].id);
+    EXPECT_EQ(quests()[2].CurrentProgress, 0) << "a new quest of a kind done before starts at 0";
+    EXPECT_NE(saved(catA()).find("\"id\":\"" + std::to_string(templates[3].id) + "\""), std::string::npos);
+
+    // A save from before the record: the local list is written to the cloud once.
+    engine->preferences().SetString(FriendshipManager::SaveKey(2), unclaimed);
+    select(2);
+    frames(3);
+    EXPECT_EQ(cloudText(FriendshipManager::SaveKey(2)), unclaimed);
 }
 
 TEST_F(FriendshipManagerTest, DamagedLocalSavesAreReportedAndKept) {

@@ -3,6 +3,7 @@
 #include "Cats/FriendshipManager.hpp"
 #include "Cats/FriendshipRewards.hpp"
 #include "Cats/FriendshipViewController.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Slider.hpp"
@@ -110,6 +111,7 @@ TEST_F(FriendshipViewTest, OnlyAReachedUnclaimedQuestCanBeClaimedAndOnlyOnce) {
     EXPECT_TRUE(claim(0).interactable);
     view->MarkQuestCompleted(0);
     view->MarkQuestCompleted(0);  // a second tap
+    frames(2);
     EXPECT_EQ(cat->friendshipPoints, 100);
     EXPECT_FALSE(claim(0).interactable);
     EXPECT_TRUE(view->isQuest1Completed);
@@ -121,7 +123,9 @@ TEST_F(FriendshipViewTest, OnlyAReachedUnclaimedQuestCanBeClaimedAndOnlyOnce) {
 TEST_F(FriendshipViewTest, AtLevelTwoTheThirdClaimFillsTheBarAndTheUpgradePays) {
     cat->friendshipLevel = 2;
     reachAll();
+    // Three quick claims: each is sent once the one before it was answered.
     for (int i = 0; i < 3; ++i) view->MarkQuestCompleted(i);
+    frames(6);
     EXPECT_EQ(cat->friendshipPoints, 300);
     EXPECT_TRUE(view->friendshipUpgradeButton->interactable);
     EXPECT_EQ(view->friendshipUpgradeIndicateText->text, "完成");
@@ -130,6 +134,9 @@ TEST_F(FriendshipViewTest, AtLevelTwoTheThirdClaimFillsTheBarAndTheUpgradePays) 
     const auto cookies = balance(BalanceType::cookie);
     view->UpgradeCatFriendship();
     view->UpgradeCatFriendship();  // a double tap raises once
+    frames(2);
+    view->UpgradeCatFriendship();  // the bar is empty now
+    frames(2);
     EXPECT_EQ(cat->friendshipLevel, 3);
     EXPECT_EQ(cat->friendshipPoints, 0);
     EXPECT_EQ(balance(BalanceType::cookie), cookies + 700);
@@ -138,6 +145,42 @@ TEST_F(FriendshipViewTest, AtLevelTwoTheThirdClaimFillsTheBarAndTheUpgradePays) 
     for (const auto& q : quests()) EXPECT_FALSE(q.isCompleted);
     frames(3);
     EXPECT_EQ(serviceBalance("COOKIES"), 700);
+}
+
+TEST_F(FriendshipViewTest, AClaimOrALevelTheServicesRefusePaysAndRecordsNothing) {
+    cat->friendshipLevel = 2;
+    reachAll();
+    const auto recorded = [&] { return cloudValues({FriendshipManager::SaveKey(30)}); };
+    const auto recordBefore = recorded();
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is closed");
+    view->MarkQuestCompleted(0);
+    frames(2);
+    EXPECT_EQ(cat->friendshipPoints, 0);
+    EXPECT_FALSE(quests()[0].isCompleted);
+    EXPECT_TRUE(claim(0).interactable) << "it can be claimed again";
+    EXPECT_EQ(recorded(), recordBefore);
+
+    // A success pays the points and records the claim together.
+    view->MarkQuestCompleted(0);
+    frames(2);
+    EXPECT_EQ(cat->friendshipPoints, 100);
+    EXPECT_EQ(storedItemsById("AVAILABLECAT")["30"]["friendshipPoints"], "100");
+    auto list = FriendshipManager::Instance().parseQuestList(recorded()[FriendshipManager::SaveKey(30)]);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE((*list)[0].isCompleted);
+
+    // A refused level: neither the level, nor its cookies, nor new quests.
+    cat->friendshipPoints = FriendshipManager::FriendshipPointsRequired(2);
+    view->assignFriendshipLevel();
+    const auto cookies = serviceBalance("COOKIES");
+    const auto recordBeforeLevel = recorded();
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is closed");
+    view->UpgradeCatFriendship();
+    frames(2);
+    EXPECT_EQ(cat->friendshipLevel, 2);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies);
+    EXPECT_EQ(recorded(), recordBeforeLevel);
+    EXPECT_TRUE(view->friendshipUpgradeButton->interactable);
 }
 
 TEST_F(FriendshipViewTest, UpgradesPayTheirLevelsRewardsIntoTheBalances) {
@@ -155,6 +198,7 @@ TEST_F(FriendshipViewTest, UpgradesPayTheirLevelsRewardsIntoTheBalances) {
         view->assignFriendshipLevel();
         ASSERT_TRUE(view->friendshipUpgradeButton->interactable) << c.from;
         view->UpgradeCatFriendship();
+        frames(2);
         EXPECT_EQ(cat->friendshipLevel, c.from + 1);
         EXPECT_EQ(balance(BalanceType::cookie) - before[0], c.cookies) << c.from;
         EXPECT_EQ(balance(BalanceType::gem) - before[1], c.gems) << c.from;
@@ -168,6 +212,7 @@ TEST_F(FriendshipViewTest, UpgradesPayTheirLevelsRewardsIntoTheBalances) {
     EXPECT_FALSE(view->friendshipUpgradeButton->interactable);
     const auto cookies = balance(BalanceType::cookie);
     view->UpgradeCatFriendship();
+    frames(2);
     EXPECT_EQ(cat->friendshipLevel, 100);
     EXPECT_EQ(balance(BalanceType::cookie), cookies);
 }
@@ -177,6 +222,7 @@ TEST_F(FriendshipViewTest, AtLevelFourThreeClaimsBringNewQuestsAndASlotOfTheSame
     reachAll();
     const int firstID = quests()[0].id;
     for (int i = 0; i < 3; ++i) view->MarkQuestCompleted(i);
+    frames(6);
     EXPECT_EQ(cat->friendshipPoints, 300);
     EXPECT_FALSE(view->friendshipUpgradeButton->interactable);
     EXPECT_EQ(view->friendshipPointsProgress->maxValue, 600);
@@ -186,6 +232,7 @@ TEST_F(FriendshipViewTest, AtLevelFourThreeClaimsBringNewQuestsAndASlotOfTheSame
     // A claimed slot whose new quest is of the same kind shows the new quest, not "claimed".
     reachAll();
     view->MarkQuestCompleted(0);
+    frames(2);
     ASSERT_TRUE(view->isQuest1Completed);
     const auto& templates = FriendshipManager::Instance().QuestDatabase();
     quests()[0] = templates[0];

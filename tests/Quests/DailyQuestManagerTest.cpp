@@ -190,7 +190,7 @@ TEST_F(DailyQuestManagerTest, ARestartOnTheSameDayRestoresProgressAndClaims) {
     startManagers();
     post(QuestKeys::CatTickled, 5);
     post(QuestKeys::PickedLoot, 3);
-    ASSERT_TRUE(daily().MarkClaimed(0));
+    ASSERT_TRUE(claim(0).paid);
 
     restartGame();
     setClock(dayAt(2026, 50, 13));
@@ -198,16 +198,16 @@ TEST_F(DailyQuestManagerTest, ARestartOnTheSameDayRestoresProgressAndClaims) {
     EXPECT_EQ(quest(0).CurrentProgress, 5);
     EXPECT_TRUE(quest(0).isCompleted);
     EXPECT_EQ(quest(3).CurrentProgress, 3);
-    EXPECT_FALSE(daily().MarkClaimed(0)) << "claimed once already";
+    EXPECT_FALSE(claim(0).sent) << "claimed once already";
 }
 
 TEST_F(DailyQuestManagerTest, ARefreshInARunningGameStartsTheQuestsOverInMemoryAndOnDisk) {
     setClock(dayAt(2026, 50, 12));
     startManagers();
     post(QuestKeys::CatTickled, 5);
-    ASSERT_TRUE(daily().MarkClaimed(0));
-    EXPECT_FALSE(daily().MarkClaimed(0)) << "a second tap pays nothing";
-    EXPECT_FALSE(daily().MarkClaimed(3)) << "0/10 is not done";
+    ASSERT_TRUE(claim(0).paid);
+    EXPECT_FALSE(claim(0).sent) << "a second tap pays nothing";
+    EXPECT_FALSE(claim(3).sent) << "0/10 is not done";
     const int resets = daily().ResetCount();
 
     setClock(dayAt(2026, 51, 4, 1));
@@ -227,7 +227,7 @@ TEST_F(DailyQuestManagerTest, ARefreshInARunningGameStartsTheQuestsOverInMemoryA
 
     // Today's quest can be earned and claimed again.
     post(QuestKeys::CatTickled, 5);
-    EXPECT_TRUE(daily().MarkClaimed(0));
+    EXPECT_TRUE(claim(0).paid);
 }
 
 // The bytes of a daily file kept aside when it is damaged (the newest copy), or "".

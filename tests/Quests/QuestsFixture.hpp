@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Account/PlayerDataManager.hpp"
 #include "Account/TimeCheck.hpp"
 #include "Cats/EconomyFixture.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/FileStore.hpp"
 #include "Platform/LocalTime.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/WallClock.hpp"
 #include "Quests/DailyQuestManager.hpp"
 
@@ -35,9 +37,32 @@ protected:
     // Places the managers as the game does and lets them start.
     void startManagers() {
         auto& object = engine->createObject("QuestManagers");
+        object.addComponent<PlayerDataManager>();
         object.addComponent<TimeCheck>();
         object.addComponent<DailyQuestManager>();
         frames(2);
+        // The sign-in reads the day's claims in the game.
+        daily().ReadClaims();
+        frames(2);
+    }
+
+    // Claims the quest at `position` with `reward` (an operation that may be empty) and waits
+    // for the answer; whether it was sent, and whether it was paid.
+    struct ClaimOutcome {
+        bool sent = false;
+        bool paid = false;
+    };
+    ClaimOutcome claim(int position, Platform::PlayerOperation reward = Platform::PlayerOperation("a test's claim")) {
+        ClaimOutcome outcome;
+        bool answered = false;
+        outcome.sent = daily().Claim(position, reward, [&](bool paid) {
+            answered = true;
+            outcome.paid = paid;
+        });
+        if (outcome.sent) {
+            EXPECT_TRUE(stepUntil([&] { return answered; })) << "the claim was not answered";
+        }
+        return outcome;
     }
 
     DailyQuestManager& daily() { return DailyQuestManager::Instance(); }

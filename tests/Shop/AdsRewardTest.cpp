@@ -102,6 +102,21 @@ TEST_F(AdsRewardTest, AViewingWatchedToTheEndPaysOneHundredGemsOnceAndLoadsTheNe
     EXPECT_FALSE(adScreen->activeSelf());
 }
 
+TEST_F(AdsRewardTest, GemsTheServicesRefuseAreNeitherPaidNorShown) {
+    startAds();
+    hub->faults().failNext(CallKind::ApplyOperation, 1, "the economy is closed");
+    press();
+    watchToTheEnd();
+    EXPECT_EQ(gems(), 0);
+    EXPECT_EQ(serviceBalance("GEMS"), 0);
+    EXPECT_TRUE(rewards->shownCards().empty());
+    EXPECT_TRUE(log->contains("Rewarded ad: the gems were refused"));
+    // The next viewing pays.
+    press();
+    watchToTheEnd();
+    EXPECT_EQ(serviceBalance("GEMS"), 100);
+}
+
 TEST_F(AdsRewardTest, ASkippedViewingPaysNothingAndLoadsNothing) {
     startAds();
     press();

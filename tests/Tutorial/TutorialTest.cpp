@@ -5,6 +5,7 @@
 #include "Tutorial/TutorialPhases.hpp"
 
 #include "Platform/Engine.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
 
 namespace Vellum::Testing {
 namespace {
@@ -159,6 +160,23 @@ TEST_F(TutorialTest, TheLastRewardMarksTheTutorialCompletedAsItPays) {
     frames(3);
     EXPECT_FALSE(Tutorial::IsInitialized());
     EXPECT_FALSE(auth().isInTutorial);
+}
+
+TEST_F(TutorialTest, ALastRewardTheServicesRefuseRecordsNoCompletionAndPaysNothing) {
+    const auto gemsBefore = serviceBalance("GEMS");
+    const auto cookiesBefore = serviceBalance("COOKIES");
+    saveCloud("tutorial", R"({"progress":"Phase 3_4"})");
+    start("Phase End");
+    ASSERT_TRUE(stepUntil([&] { return state() == "TutorialEnd"; }, 10));
+    hub->faults().failNext(Platform::CallKind::ApplyOperation, 1, "the economy is closed");
+    seconds(3.1);
+    tapScreen();
+    frames(3);
+    // The cookies, the gems and the completion are one operation: refused, none of them.
+    EXPECT_EQ(serviceBalance("GEMS"), gemsBefore);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookiesBefore);
+    EXPECT_EQ(cloudValues({"tutorial"})["tutorial"], R"({"progress":"Phase 3_4"})");
+    EXPECT_TRUE(log->contains("the reward of phase Phase End and its record were refused"));
 }
 
 TEST_F(TutorialTest, RegainingAccessLeavesTheArenaAndShopLockedAndOpensTheQuests) {

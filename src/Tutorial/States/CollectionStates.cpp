@@ -174,9 +174,8 @@ Routine TutorialEnd::lesson() {
     co_await waitSeconds(3);
     co_await waitTouch();
     tutorial().DismissTeacher();
-    showAndCreditRewards(complementReward);
-    // Marked at the moment it pays, so a quit before the confirmation never pays again.
-    tutorial().MarkTutorialCompleted();
+    // Marked by the operation that pays, so a quit before the confirmation never pays again.
+    showAndCreditRewards(complementReward, tutorial().TutorialCompleted());
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     tutorial().RegainAccessToAllButton();

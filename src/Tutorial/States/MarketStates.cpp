@@ -142,8 +142,7 @@ Routine BuyTheGift::lesson() {
     tutorial().DismissTeacherSpeech();
     detach(Events::QuestEvent);
     co_await waitSeconds(1);
-    showAndCreditRewards(complementReward);
-    tutorial().SaveProgressToCloud(TutorialPhases::Phase2_3);
+    showAndCreditRewards(complementReward, tutorial().PhaseReached(TutorialPhases::Phase2_3));
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     tutorial().SetButtonInteractable("PurchaseButton", false);
@@ -190,8 +189,7 @@ Routine PurchaseGift::startRoutine() {
 Routine PurchaseGift::questRoutine() {
     co_await waitFlag(questCompleted);
     detach(Events::QuestEvent);
-    showAndCreditRewards(complementReward);
-    tutorial().SaveProgressToCloud(TutorialPhases::Phase2_3);
+    showAndCreditRewards(complementReward, tutorial().PhaseReached(TutorialPhases::Phase2_3));
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     tutorial().SetButtonInteractable("PurchaseButton", false);

@@ -170,8 +170,7 @@ Routine FetchCatThings::questRoutine() {
     co_await waitSeconds(0.5);
     detach(Events::QuestEvent);
     tutorial().DismissTeacherSpeech();
-    showAndCreditRewards(complementReward);
-    tutorial().SaveProgressToCloud(TutorialPhases::Phase1_2);
+    showAndCreditRewards(complementReward, tutorial().PhaseReached(TutorialPhases::Phase1_2));
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     finish();

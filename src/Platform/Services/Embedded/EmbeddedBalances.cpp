@@ -1,5 +1,7 @@
 #include "Platform/Services/Embedded/EmbeddedBalances.hpp"
 
+#include "Platform/Services/Embedded/EconomyTrace.hpp"
+
 #include "Platform/Services/Embedded/Backend.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
 
@@ -66,6 +68,10 @@ ServiceTask<PlayerBalance> EmbeddedBalances::change(const std::string& currencyI
     std::weak_ptr<BalanceListeners> listeners = listeners_;
     const std::string label = std::string("Economy: ") + (increment ? "increment" : "decrement") + " of " +
                               currencyId + " by " + std::to_string(amount);
+    PlayerOperation asChange;
+    if (increment) asChange.increment(currencyId, amount);
+    else asChange.decrement(currencyId, amount);
+    const int traced = EconomyTrace::sent(backend_.state(), label, asChange);
     return backend_.call<PlayerBalance>(
         increment ? CallKind::IncrementBalance : CallKind::DecrementBalance, label, Access::SignedIn,
         [=](WorkerContext& context) {
@@ -76,7 +82,11 @@ ServiceTask<PlayerBalance> EmbeddedBalances::change(const std::string& currencyI
             transaction.commit();
             return PlayerBalance{currencyId, next};
         },
-        [listeners](const PlayerBalance& balance) { BalanceListeners::notify(listeners, balance.currencyId); });
+        [listeners, traced](const PlayerBalance& balance) {
+            EconomyTrace::answered(traced, true);
+            BalanceListeners::notify(listeners, balance.currencyId);
+        },
+        [traced](const ServiceError&) { EconomyTrace::answered(traced, false); });
 }
 
 Subscription EmbeddedBalances::onBalanceUpdated(BalanceUpdated listener) {

@@ -1,6 +1,7 @@
 #include "Platform/Services/Embedded/EmbeddedInventory.hpp"
 
 #include "Platform/Services/Embedded/Backend.hpp"
+#include "Platform/Services/Embedded/EconomyTrace.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
 
 #include <nlohmann/json.hpp>
@@ -65,40 +66,52 @@ ServiceTask<InventoryPage> EmbeddedInventory::fetch(std::vector<std::string> def
 ServiceTask<InventoryItem> EmbeddedInventory::addItem(const std::string& definitionId, const std::string& playerItemId,
                                                       const TextMap& instanceData) {
     const auto rules = rules_;
+    const std::string label = "Economy: add inventory item " + playerItemId;
+    const int traced = EconomyTrace::sent(backend_.state(), label, PlayerOperation{});
     return backend_.call<InventoryItem>(
-        CallKind::AddInventoryItem, "Economy: add inventory item " + playerItemId, Access::SignedIn,
+        CallKind::AddInventoryItem, label, Access::SignedIn,
         [=](WorkerContext& context) {
             auto& db = context.db();
             Transaction transaction(db);
             InventoryItem item = Changes::addItem(db, context.playerId(), *rules, definitionId, playerItemId, instanceData);
             transaction.commit();
             return item;
-        });
+        },
+        [traced](const InventoryItem&) { EconomyTrace::answered(traced, true); },
+        [traced](const ServiceError&) { EconomyTrace::answered(traced, false); });
 }
 
 ServiceTask<InventoryItem> EmbeddedInventory::updateInstanceData(const std::string& playerItemId,
                                                                  const TextMap& instanceData) {
+    const std::string label = "Economy: update inventory item " + playerItemId;
+    const int traced = EconomyTrace::sent(backend_.state(), label, PlayerOperation{});
     return backend_.call<InventoryItem>(
-        CallKind::UpdateInventoryItem, "Economy: update inventory item " + playerItemId, Access::SignedIn,
+        CallKind::UpdateInventoryItem, label, Access::SignedIn,
         [=](WorkerContext& context) {
             auto& db = context.db();
             Transaction transaction(db);
             InventoryItem item = Changes::updateItem(db, context.playerId(), playerItemId, instanceData, std::nullopt);
             transaction.commit();
             return item;
-        });
+        },
+        [traced](const InventoryItem&) { EconomyTrace::answered(traced, true); },
+        [traced](const ServiceError&) { EconomyTrace::answered(traced, false); });
 }
 
 ServiceTask<void> EmbeddedInventory::deleteItem(const std::string& playerItemId) {
+    const std::string label = "Economy: delete inventory item " + playerItemId;
+    const int traced = EconomyTrace::sent(backend_.state(), label, PlayerOperation{});
     return backend_.call<void>(
-        CallKind::DeleteInventoryItem, "Economy: delete inventory item " + playerItemId, Access::SignedIn,
+        CallKind::DeleteInventoryItem, label, Access::SignedIn,
         [=](WorkerContext& context) {
             auto& db = context.db();
             Transaction transaction(db);
             Changes::deleteItem(db, context.playerId(), playerItemId, std::nullopt);
             transaction.commit();
             return true;
-        });
+        },
+        [traced](const auto&) { EconomyTrace::answered(traced, true); },
+        [traced](const ServiceError&) { EconomyTrace::answered(traced, false); });
 }
 
 }  // namespace Vellum::Platform::Embedded

@@ -1,5 +1,7 @@
 #include "Platform/Services/Embedded/EmbeddedOperations.hpp"
 
+#include "Platform/Services/Embedded/EconomyTrace.hpp"
+
 #include "Platform/Services/Embedded/Backend.hpp"
 #include "Platform/Services/Embedded/Sqlite.hpp"
 #include "Platform/Services/OperationChecks.hpp"
@@ -59,15 +61,19 @@ OperationResult applyAll(SqliteConnection& db, const std::string& playerId, cons
 ServiceTask<OperationResult> EmbeddedOperations::apply(const PlayerOperation& operation) {
     const auto rules = rules_;
     std::weak_ptr<BalanceListeners> listeners = balanceListeners_;
+    const std::string label = OperationChecks::label(operation);
+    const int traced = EconomyTrace::sent(backend_.state(), label, operation);
     return backend_.call<OperationResult>(
-        CallKind::ApplyOperation, OperationChecks::label(operation), Access::SignedIn,
+        CallKind::ApplyOperation, label, Access::SignedIn,
         [rules, changes = operation.changes()](WorkerContext& context) {
             OperationChecks::requireShape(changes);
             return applyAll(context.db(), context.playerId(), *rules, changes);
         },
-        [listeners](const OperationResult& result) {
+        [listeners, traced](const OperationResult& result) {
+            EconomyTrace::answered(traced, true);
             for (const auto& balance : result.balances) BalanceListeners::notify(listeners, balance.currencyId);
-        });
+        },
+        [traced](const ServiceError&) { EconomyTrace::answered(traced, false); });
 }
 
 }  // namespace Vellum::Platform::Embedded

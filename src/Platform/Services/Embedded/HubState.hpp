@@ -15,6 +15,8 @@ struct HubState {
     bool sessionTokenCached = false;
     // Calls started and not yet completed (their completion may still wait in the queue).
     int pendingCalls = 0;
+    // Balance-changing calls numbered for the economy's log lines ("Economy: #N sent ...").
+    int balanceChangesSent = 0;
     // Why the last sign-in could not use the cached session token; empty when it could.
     std::string damagedSessionToken;
 };
