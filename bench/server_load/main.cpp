@@ -48,6 +48,7 @@ struct Options {
     bool load = true;
     int rateLimit = 1000000;
     int serverThreads = 0;  // 0: the server's own default
+    int dbConnections = 0;  // 0: the server's own default
 };
 
 std::string randomTag() {
@@ -77,6 +78,8 @@ void printChecks(const CheckTally& tally, int players) {
                 tally.replaysChangedNothing.load(), players);
 }
 
+constexpr int kMostRawConnections = 64;
+
 ServerProcess makeServer(const Options& options, const std::string& url, const std::string& schema, const std::filesystem::path& log) {
     std::vector<std::string> arguments{"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit),
                                        "--burst", std::to_string(options.rateLimit), "--signups-per-minute",
@@ -85,6 +88,7 @@ ServerProcess makeServer(const Options& options, const std::string& url, const s
                                        // every client connects from 127.0.0.1
                                        "--connections-per-address", std::to_string(std::max(256, options.shape.connections * 2))};
     if (options.serverThreads > 0) arguments.insert(arguments.end(), {"--threads", std::to_string(options.serverThreads)});
+    if (options.dbConnections > 0) arguments.insert(arguments.end(), {"--db-connections", std::to_string(options.dbConnections)});
     return ServerProcess(options.server, std::move(arguments), log);
 }
 
@@ -109,7 +113,14 @@ int run(const Options& options, const std::filesystem::path& dir) {
             load = runLoad(server, options.shape, "load-" + tag, {}, counters, failures, tally, interrupted);
             server.stop();
         }
-        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw_" + tag, options.shape, failures);
+        // The raw baseline on as many connections, up to what PostgreSQL takes besides the
+        // server's own (its max_connections is 100): past that more connections only queue.
+        RunShape rawShape = options.shape;
+        rawShape.connections = std::min(rawShape.connections, kMostRawConnections);
+        if (rawShape.connections < options.shape.connections) {
+            std::printf("  (the raw baseline uses %d connections: PostgreSQL takes no more beside the server's)\n", rawShape.connections);
+        }
+        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw_" + tag, rawShape, failures);
         std::printf("\nload run\n");
         printLatency("sign-in (server)", load.playersSignedIn, load.signInSeconds, "req/s", load.signIn);
         printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
@@ -173,12 +184,13 @@ int main(int argc, char** argv) {
     app.add_option("--work-dir", options.workDir, "where the cluster and the server logs go (default: a fresh temporary one, removed after a clean run)");
     app.add_option("--players", options.shape.players, "simulated players")->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--connections", options.shape.connections, "client connections (threads), also the raw baseline's")
-        ->capture_default_str()->check(CLI::Range(1, 1000));
+        ->capture_default_str()->check(CLI::Range(1, 4096));
     app.add_option("--writes", options.shape.writesPerPlayer, "writes per player")->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--seed", options.shape.seed, "what the players write")->capture_default_str();
     app.add_option("--kills", options.kills, "SIGKILLs during the durability run (0: no durability run)")->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--down-ms", options.downMs, "how long the clients meet a dead server")->capture_default_str()->check(CLI::Range(0, 60000));
     app.add_option("--rate-limit", options.rateLimit, "the server's --rate-limit and --burst")->capture_default_str()->check(CLI::Range(1, 100000000));
+    app.add_option("--db-connections", options.dbConnections, "the server's --db-connections")->check(CLI::Range(0, 256));
     app.add_option("--server-threads", options.serverThreads, "the server's --threads (its request threads)")
         ->check(CLI::Range(0, 256));
     bool noLoad = false;
