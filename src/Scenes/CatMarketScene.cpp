@@ -4,6 +4,7 @@
 #include "Cats/GiftDisplay.hpp"
 #include "Collection/CatDataInfoController.hpp"
 #include "GameFlowSystem/BottomNavigator.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Input/Camera.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
@@ -14,6 +15,7 @@
 #include "Scenes/CatCarePanels.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ShopWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 #include "Shop/ShopCanvasCtrl.hpp"
 #include "Shop/ShopViewController.hpp"
 #include "Summon/RewardController.hpp"
@@ -23,79 +25,106 @@
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace ShopUi;
+using namespace Widgets;
+using ShopUi::kPriceIcons;
+using ShopUi::kShopArt;
 
 namespace {
 
 constexpr Vec2 kCardSize{250, 132};
 constexpr Vec2 kCardGap{12, 8};
 // The pages fill the screen below the top bar and the tab row.
-constexpr Vec2 kPagePosition{0, -105};
+constexpr float kPageTop = 215;
 constexpr Vec2 kPageSize{520, 740};
+
+// A text of a card at a point of it (the card's parts are found by their position).
+Text& cardText(SceneObject& card, const char* name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize) {
+    Text& text = lineLabel(card, name, std::string(), TextStyle::Body);
+    text.fontSize = fontSize;
+    pin(text.sceneObject(), anchor, offset).getComponent<RectTransform>()->sizeDelta = size;
+    return text;
+}
 
 // One card layout for all three lists; the controller finds its parts by position:
 // 0 the name, 1 the icon, 2 a decoration, 3 the buy button (0 its price, 1 its cost icon).
-SceneObject& cardTemplate(Engine& engine, const std::string& name, SceneObject& parent, const std::string& background,
+// Icon on the left, name and button on the right, the sale badge on the top left corner.
+SceneObject& cardTemplate(const std::string& name, SceneObject& parent, const std::string& background,
                           const std::string& defaultIcon, bool saleBadge) {
-    SceneObject& card = element(engine, name, parent, {0, 0}, kCardSize);
+    SceneObject& card = element(parent, name, kCardSize);
     card.addComponent<Image>().spritePath = std::string(kShopArt) + background;
-    label(engine, "Name", card, {42, 32}, {156, 40}, "", 25);
-    picture(engine, "Icon", card, {-68, 4}, {96, 96}, defaultIcon);
+    cardText(card, "Name", {1, 1}, {-5, -14}, {156, 40}, 25);
+    pin(picture(card, "Icon", defaultIcon, {96, 96}).sceneObject(), {0, 0.5f}, {9, 4});
     if (saleBadge) {
-        picture(engine, "SaleBadge", card, {-90, 42}, {66, 40}, std::string(kShopArt) + "sale_badge.png");
+        pin(picture(card, "SaleBadge", std::string(kShopArt) + "sale_badge.png", {66, 40}).sceneObject(), {0, 1},
+            {2, -4});
     } else {
-        element(engine, "Decoration", card, {0, 0}, {0, 0});
+        element(card, "Decoration", {0, 0});
     }
-    Button& buy = pictureButton(engine, "BuyButton", card, {42, -28}, {150, 56}, uiArt("button_primary.png"), "", 26);
-    auto* price = buy.sceneObject().child(0)->getComponent<RectTransform>();
-    price->anchoredPosition = {16, 2};
-    price->sizeDelta = {100, 44};
-    picture(engine, "CostIcon", buy.sceneObject(), {-46, 2}, {38, 38}, defaultIcon);
+    Button& buy = ShopUi::priceButton(card, "BuyButton", {150, 56}, defaultIcon, std::string());
+    pin(buy.sceneObject(), {1, 0}, {-8, 10});
     buy.interactable = false;
     card.SetActive(false);
     return card;
 }
 
-SceneObject& page(Engine& engine, const std::string& name, SceneObject& parent) {
-    return element(engine, name, parent, kPagePosition, kPageSize);
+// A page under the tabs; `list` (when named) is a scroll view of cards filling what the page leaves.
+SceneObject& page(SceneObject& screen, const std::string& name) {
+    SceneObject& page = pinned(screen, name, {0.5f, 1}, {0, -kPageTop}, kPageSize);
+    stack(page, Axis::Vertical, 6, {0, 0, 3, 0});
+    return page;
+}
+
+SceneObject& cardList(SceneObject& page, const std::string& name) {
+    return scrollCells(page, name, name + "Content", 2, kCardSize, kCardGap, {0, 0, 8, 8});
 }
 
 // The buy panel: the gift, the amount, the total, and confirm or cancel.
-SceneObject& buyPanel(Engine& engine, SceneObject& parent, ShopViewController& shop) {
-    SceneObject& panel = modal(engine, "BuyPanel", parent, "購買禮物", {460, 640});
-    SceneObject& frame = *panel.findChild("Frame");
-    shop.shopIcon = &picture(engine, "BuyGiftIcon", frame, {0, 150}, {150, 150}, "");
-    shop.shopName = &label(engine, "BuyGiftName", frame, {0, 52}, {360, 48}, "", 32);
+SceneObject& buyPanel(SceneObject& parent, ShopViewController& shop) {
+    Modal panel = modal(parent, "BuyPanel", Key("Shop.BuyGifts"), {460, 640});
+    shop.shopIcon = &picture(panel.body, "BuyGiftIcon", std::string(), {150, 150});
+    shop.shopName = &lineLabel(panel.body, "BuyGiftName", std::string(), TextStyle::Title);
+    shop.shopName->fontSize = 32;
 
-    Button& minus = pictureButton(engine, "BuyMinusButton", frame, {-130, -30}, {80, 80}, uiArt("button_minus.png"), "");
-    SceneObject& amountBox = element(engine, "BuyAmount", frame, {0, -30}, {130, 66});
-    amountBox.addComponent<Image>().color = {1, 1, 1, 1};
-    shop.buyNun = &label(engine, "BuyAmountText", amountBox, {0, 0}, {120, 60}, "1", 36);
-    Button& plus = pictureButton(engine, "BuyPlusButton", frame, {130, -30}, {80, 80}, uiArt("button_plus.png"), "");
+    SceneObject& amount = row(panel.body, "BuyAmountRow", 20);
+    Button& minus = iconButton(amount, "BuyMinusButton", "button_minus.png", {80, 80});
+    SceneObject& amountBox = element(amount, "BuyAmount", {130, 66});
+    fixedSize(amountBox, {130, 66});
+    panelBacking(amountBox, theme(parent).white);
+    stack(amountBox, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+    shop.buyNun = &lineLabel(amountBox, "BuyAmountText", std::string("1"), TextStyle::Title);
+    shop.buyNun->fontSize = 36;
+    Button& plus = iconButton(amount, "BuyPlusButton", "button_plus.png", {80, 80});
 
-    label(engine, "BuyTotalLabel", frame, {-150, -122}, {90, 50}, "總計", 28);
-    SceneObject& totalBox = element(engine, "BuyTotal", frame, {45, -122}, {250, 58});
-    totalBox.addComponent<Image>().color = {0.13f, 0.09f, 0.1f, 1};
-    shop.costTyprIcon = &picture(engine, "BuyCostIcon", totalBox, {-96, 0}, {42, 42}, "");
-    auto& total = label(engine, "BuyTotalText", totalBox, {22, 0}, {180, 52}, "0", 32, {1, 1, 1, 1});
+    SceneObject& totalRow = row(panel.body, "BuyTotalRow", 16);
+    lineLabel(totalRow, "BuyTotalLabel", Key("Shop.Total"), TextStyle::Heading);
+    SceneObject& totalBox = element(totalRow, "BuyTotal", {250, 58});
+    fixedSize(totalBox, {250, 58});
+    panelBacking(totalBox, {0.13f, 0.09f, 0.1f, 1});
+    stack(totalBox, Axis::Horizontal, 8, {8, 14, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
+    shop.costTyprIcon = &picture(totalBox, "BuyCostIcon", std::string(), {42, 42});
+    auto& total = lineLabel(totalBox, "BuyTotalText", std::string("0"), TextStyle::Title, theme(parent).white);
+    total.fontSize = 32;
     total.alignment = TextAnchor::MiddleRight;
+    flexible(preferSize(total.sceneObject(), {0, 52}).sceneObject(), 1, 0);
     shop.total_amount = &total;
 
-    Button& cancel =
-        pictureButton(engine, "BuyCancelButton", frame, {-105, -220}, {190, 80}, uiArt("button_secondary.png"), "取消");
-    Button& confirm = pictureButton(engine, ShopViewController::kConfirmationButton, frame, {105, -220}, {190, 80},
-                                    std::string(kPriceIcons) + "購買.png", "確認購買");
+    spacer(panel.body);
+    SceneObject& buttons = dialogButtons(panel);
+    Button& cancel = button(buttons, "BuyCancelButton", Key("Common.Cancel"), ButtonArt::Secondary, {190, 80});
+    Button& confirm = button(buttons, ShopViewController::kConfirmationButton, Key("Common.ConfirmPurchase"),
+                             ButtonArt::Primary, {190, 80});
+    confirm.sceneObject().getComponent<Image>()->spritePath = std::string(kPriceIcons) + "購買.png";
     shop.buy_button = &confirm;
-    shop.BuyConfirmPanel = &panel;
+    shop.BuyConfirmPanel = &panel.root;
 
     minus.onClick.AddListener(shop, &ShopViewController::MinusBuyCount);
     plus.onClick.AddListener(shop, &ShopViewController::PlusBuyCount);
     confirm.onClick.AddListener(shop, &ShopViewController::BuyItem);
-    Ref<SceneObject> panelRef(&panel);
+    Ref<SceneObject> panelRef(&panel.root);
     cancel.onClick.AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(false);
     });
-    return panel;
+    return panel.root;
 }
 
 }  // namespace
@@ -106,26 +135,25 @@ void buildCatMarketScene(Engine& engine) {
     cameraObject.setTag("MainCamera");
     auto& camera = cameraObject.addComponent<Camera>();
     camera.orthographicSize = 5;
-    camera.backgroundColor = kCream;
 
     auto& root = engine.createObject("CatMarket");
     root.addComponent<GameFlowSystem::BottomNavigator>();
     root.addComponent<Canvas>();
+    camera.backgroundColor = theme(root).cream;
 
-    SceneObject& screen = filling(engine, "ShopScreen", root);
+    SceneObject& screen = filling(root, "ShopScreen");
     // The market's way home is at the bottom left, where the market lesson tells the player to
     // look for it ("點擊左下角回去草原").
-    Button& back = topBar(engine, screen, "喵喵市集", "BackToMain");
-    auto& backRect = *back.sceneObject().getComponent<RectTransform>();
-    backRect.anchorMin = backRect.anchorMax = {0, 0};
-    backRect.anchoredPosition = {54, 130};
+    Button& back = ShopUi::topBar(screen, Key("Shop.Title"), "BackToMain");
+    pin(back.sceneObject(), {0, 0}, {54, 50});
 
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
-    SceneObject& tabRow = element(engine, "ShopTabs", screen, {0, 318}, {520, 72});
-    tabs.Shop1Button = &tabButton(engine, "ShopTabDaily", tabRow, {-195, 0}, {124, 66}, "每日特價");
-    tabs.Shop2Button = &tabButton(engine, "ShopTabCookie", tabRow, {-65, 0}, {124, 66}, "餅乾專區");
-    tabs.Shop3Button = &tabButton(engine, "ShopTabGem", tabRow, {65, 0}, {124, 66}, "水晶專區");
-    tabs.Shop4Button = &tabButton(engine, "ShopTabGiftBox", tabRow, {195, 0}, {124, 66}, "禮物盒");
+    SceneObject& tabRow = pinned(screen, "ShopTabs", {0.5f, 1}, {0, -126}, {520, 72});
+    stack(tabRow, Axis::Horizontal, 6, {}, TextAnchor::MiddleCenter).stretchAcross = false;
+    tabs.Shop1Button = &ShopUi::tabButton(tabRow, "ShopTabDaily", Key("Shop.DailyTab"), {124, 66});
+    tabs.Shop2Button = &ShopUi::tabButton(tabRow, "ShopTabCookie", Key("Shop.CookieTab"), {124, 66});
+    tabs.Shop3Button = &ShopUi::tabButton(tabRow, "ShopTabGem", Key("Shop.GemTab"), {124, 66});
+    tabs.Shop4Button = &ShopUi::tabButton(tabRow, "ShopTabGiftBox", Key("Home.GiftBox"), {124, 66});
     tabs.Shop1Button->onClick.AddListener(tabs, &ShopCanvasCtrl::ShopOpen1);
     tabs.Shop2Button->onClick.AddListener(tabs, &ShopCanvasCtrl::ShopOpen2);
     tabs.Shop3Button->onClick.AddListener(tabs, &ShopCanvasCtrl::ShopOpen3);
@@ -133,16 +161,16 @@ void buildCatMarketScene(Engine& engine) {
 
     auto& shop = screen.addComponent<ShopViewController>();
 
-    SceneObject& daily = page(engine, "DailyPage", screen);
-    label(engine, "DailyHeader", daily, {0, 345}, {500, 44}, "今日特價 · 全部 8 折", 28, {0.75f, 0.2f, 0.16f, 1});
-    SceneObject& dailyList = scrollGrid(engine, "DailyList", daily, {0, -25}, {520, 690}, 2, kCardSize, kCardGap);
-    SceneObject& cookiePage = page(engine, "CookiePage", screen);
-    SceneObject& cookieList = scrollGrid(engine, "CookieList", cookiePage, {0, 0}, kPageSize, 2, kCardSize, kCardGap);
-    SceneObject& gemPage = page(engine, "GemPage", screen);
-    SceneObject& gemList = scrollGrid(engine, "GemList", gemPage, {0, 0}, kPageSize, 2, kCardSize, kCardGap);
-    SceneObject& giftBoxPage = page(engine, "GiftBoxPage", screen);
+    SceneObject& daily = page(screen, "DailyPage");
+    lineLabel(daily, "DailyHeader", Key("Shop.DailyHeader"), TextStyle::Heading, Color{0.75f, 0.2f, 0.16f, 1});
+    SceneObject& dailyList = cardList(daily, "DailyList");
+    SceneObject& cookiePage = page(screen, "CookiePage");
+    SceneObject& cookieList = cardList(cookiePage, "CookieList");
+    SceneObject& gemPage = page(screen, "GemPage");
+    SceneObject& gemList = cardList(gemPage, "GemList");
+    SceneObject& giftBoxPage = pinned(screen, "GiftBoxPage", {0.5f, 1}, {0, -kPageTop}, kPageSize);
     // The cat stands on this tab to receive the gift box, below the gift panel.
-    auto& stage = element(engine, "GiftBoxCatStage", giftBoxPage, {0, 0}, {0, 0}).addComponent<CatStage>();
+    auto& stage = element(giftBoxPage, "GiftBoxCatStage", {0, 0}).addComponent<CatStage>();
     stage.catPosition.y = -3.4f;
     tabs.Shop1 = &daily;
     tabs.Shop2 = &cookiePage;
@@ -152,21 +180,20 @@ void buildCatMarketScene(Engine& engine) {
     SceneObject& templates = engine.createObject("CardTemplates", &root);
     const std::string cookieIcon = std::string(kPriceIcons) + "cookie.png";
     const std::string gemIcon = std::string(kPriceIcons) + "gem.png";
-    shop.DailyItemTemplate = &cardTemplate(engine, "DailyItemTemplate", templates, "card_sale.png", gemIcon, true);
-    shop.GiftItemTemplate = &cardTemplate(engine, "GiftItemTemplate", templates, "card.png", cookieIcon, false);
-    shop.gemItemTemplate = &cardTemplate(engine, "GemItemTemplate", templates, "card_gem.png", gemIcon, false);
+    shop.DailyItemTemplate = &cardTemplate("DailyItemTemplate", templates, "card_sale.png", gemIcon, true);
+    shop.GiftItemTemplate = &cardTemplate("GiftItemTemplate", templates, "card.png", cookieIcon, false);
+    shop.gemItemTemplate = &cardTemplate("GemItemTemplate", templates, "card_gem.png", gemIcon, false);
     shop.DailyShopView = &dailyList;
     shop.GiftShopView = &cookieList;
     shop.gemItemView = &gemList;
 
-    buyPanel(engine, root, shop);
+    buyPanel(root, shop);
 
     RewardController& rewards = buildRewardPanel(engine);
     // The gift box tab: the gift panel, open while the tab shows, and the levels a box brings.
     // Laid out as over the home screen, shifted below the tabs.
-    constexpr float kBelowTabs = 100;
-    SceneObject& careView =
-        element(engine, "GiftBoxCare", giftBoxPage, {-kPagePosition.x, -kPagePosition.y - kBelowTabs}, {540, 960});
+    // (The page's centre is 105 below the screen's; the panel sits 100 further down.)
+    SceneObject& careView = pinned(giftBoxPage, "GiftBoxCare", {0.5f, 0.5f}, {0, 5}, {540, 960});
     GiftDisplay& giftPanel = buildGiftPanel(engine, careView, &rewards.sceneObject(), nullptr);
     giftPanel.catStatController = &buildCatLevelPanel(engine, careView);
     // The box and its hint sit a little higher than at home, clear of the back button below.
