@@ -156,6 +156,11 @@ TEST_P(LimitsTest, SignUpsAndTransferCodeGuessesHaveStricterLimits) {
         }
     }
     EXPECT_EQ(made, 3);
+    // A made-up bearer token on each sign-up buys no fresh allowance.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(call("POST", "/v1/auth/anonymous", {{"environment", "testers"}}, std::string(60, 'a') + std::to_string(i)).status,
+                  429);
+    }
     // Transfer-code guesses count against the same per-address sign-ins.
     EXPECT_EQ(call("POST", "/v1/auth/transfer", {{"environment", "testers"}, {"code", "ABCD-EFGH-JKLM"}}).status, 429);
 }
