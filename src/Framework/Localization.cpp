@@ -117,26 +117,6 @@ const std::string& WordingOf(const LocalizationData& row, Language language) {
     return wording->empty() ? row.TWN : *wording;
 }
 
-std::string Translate(const std::string& traditionalChineseText) {
-    const Language language = GetCurrentLanguage();
-    if (language == Language::zhTW || traditionalChineseText.empty() || !LocalizationDataSet::IsLoaded()) {
-        return traditionalChineseText;
-    }
-    const LocalizationData* row = nullptr;
-    if (!LocalizationDataSet::TryGetFirst(
-            [&](const LocalizationData& candidate) { return candidate.TWN == traditionalChineseText; }, row)) {
-        return traditionalChineseText;
-    }
-    const std::string* wording = nullptr;
-    switch (language) {
-        case Language::zhCN: wording = &row->CHS; break;
-        case Language::enUS: wording = &row->EN; break;
-        case Language::JA: wording = &row->JP; break;
-        default: break;
-    }
-    return wording && !wording->empty() ? *wording : traditionalChineseText;
-}
-
 void ChangeLanguage(Language language) {
     LocalizeConfig::SaveLanguage(language);
     if (auto* manager = LocalizeManager::Instance()) manager->NotifyTextsRefresh();
@@ -157,49 +137,6 @@ const char* LanguageName(Language language) {
 }
 
 }  // namespace LocalizeUtility
-
-void TranslatedText::OnEnable() {
-    if (auto* manager = LocalizeManager::Registered()) manager->Add(this);
-    Refresh();
-}
-
-void TranslatedText::OnDisable() {
-    if (auto* manager = LocalizeManager::Registered()) manager->Remove(this);
-}
-
-void TranslatedText::Refresh() {
-    Platform::Text* text = target.get();
-    if (!text) return;
-    if (auto* keyed = KeyedTextOf(*text); keyed && keyed->bound()) return;  // set by key
-    if (text->text != source && text->text != shown_) return;
-    shown_ = LocalizeUtility::Translate(source);
-    text->text = shown_;
-    // A short label stays one line in a longer language: it shrinks to its box instead.
-    const bool label = source.find('\n') == std::string::npos && source.size() <= 24;
-    if (label && shown_ != source) {
-        text->wrap = false;
-        text->fit = Platform::TextFit::Shrink;
-    }
-}
-
-void localizeLoadedTexts(Platform::Engine& engine) {
-    if (!LocalizationDataSet::IsLoaded()) return;
-    for (auto* text : engine.findObjectsOfType<Platform::Text>(/*includeInactive=*/true)) {
-        if (text->text.empty() || dynamic_cast<LocalizeText*>(text)) continue;
-        if (auto* keyed = KeyedTextOf(*text); keyed && keyed->bound()) continue;
-        Platform::SceneObject& object = text->sceneObject();
-        bool routed = false;
-        for (auto* existing : object.getComponents<TranslatedText>()) routed = routed || existing->target.get() == text;
-        if (routed) continue;
-        const LocalizationData* row = nullptr;
-        const std::string wording = text->text;
-        if (!LocalizationDataSet::TryGetFirst([&](const LocalizationData& r) { return r.TWN == wording; }, row)) continue;
-        auto& translated = object.addComponent<TranslatedText>();
-        translated.target = text;
-        translated.source = wording;
-        translated.Refresh();
-    }
-}
 
 void LoadLocalizationTable() {
     if (LocalizationDataSet::IsLoaded()) return;

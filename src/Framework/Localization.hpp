@@ -59,18 +59,11 @@ std::string GetLocalize(std::int32_t key);
 const LocalizationData* FindByKey(std::string_view key);
 // A row's wording in `language`; a language without its own wording shows the Traditional Chinese.
 const std::string& WordingOf(const LocalizationData& row, Language language);
-// The wording of a Traditional Chinese text in the current language: the matching row's
-// column, or the text itself when the table has no row for it or the language no column.
-std::string Translate(const std::string& traditionalChineseText);
 // Stores the choice and refreshes every registered localized text at once.
 void ChangeLanguage(Language language);
 // The language's short name for tools and the runner ("zhTW", "enUS", ...).
 const char* LanguageName(Language language);
 }  // namespace LocalizeUtility
-
-// Routes every text element of the loaded scenes whose wording is in the localization table
-// through it (once per element), so it shows in the player's language.
-void localizeLoadedTexts(Platform::Engine& engine);
 
 // Starts loading the localization table unless it is in already.
 void LoadLocalizationTable();
@@ -130,23 +123,6 @@ public:
 
 protected:
     void Awake() override;
-};
-
-// Shows another text element's Traditional Chinese wording in the player's language and
-// follows a change of language; a text the screen has changed since is left alone.
-class TranslatedText : public Platform::Component, public ILocalizeHandler {
-public:
-    Platform::Ref<Platform::Text> target;
-    std::string source;
-
-    void Refresh() override;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    std::string shown_;
 };
 
 }  // namespace Vellum

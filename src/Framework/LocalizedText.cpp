@@ -188,6 +188,11 @@ void KeyedText::OnDisable() {
 void KeyedText::OnDestroy() { OnDisable(); }
 
 void SetText(Platform::Text& text, LocalText value) {
+    // Data (or nothing) reads the same in every language: no binding to keep.
+    if (value.isData()) {
+        SetPlainText(text, value.resolve());
+        return;
+    }
     const int index = indexOf(text);
     KeyedText* binding = bindingOf(text, index);
     if (!binding) {

@@ -49,6 +49,8 @@ public:
     std::string resolve() const;
     std::string resolve(Language language) const;
     bool empty() const { return kind_ == Kind::None; }
+    // Data or nothing: the same in every language.
+    bool isData() const { return kind_ == Kind::None || kind_ == Kind::Plain; }
     // The key of a keyed text (empty for the other kinds).
     const std::string& keyName() const;
 

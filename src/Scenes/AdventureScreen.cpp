@@ -49,7 +49,7 @@ AudioSource& sound(Engine& engine, SceneObject& parent, const char* name, const 
     return source;
 }
 
-// "點一點房子！" with the taps so far, shown while a run is under way.
+// "Tap the house!" with the taps so far, shown while a run is under way.
 class TapHint : public Component {
 public:
     Ref<AdventureManager> adventure;
@@ -60,12 +60,23 @@ protected:
     void LateUpdate() override {
         const bool running = adventure && adventure->isRunning();
         if (plate && plate->activeSelf() != running) plate->SetActive(running);
-        if (running && text) {
-            text->text = adventure->acceptsTaps() ? "點一點房子！(" + std::to_string(adventure->currentTapCounts) + "/" +
-                                                        std::to_string(adventure->TapCounts) + ")"
-                                                  : std::string("誰在裡面呢……");
+        if (!running || !text) {
+            shownTaps_ = -2;
+            return;
+        }
+        // Set again only when the count moves: the wording follows the language by itself.
+        const int taps = adventure->acceptsTaps() ? adventure->currentTapCounts : -1;
+        if (taps == shownTaps_) return;
+        shownTaps_ = taps;
+        if (taps >= 0) {
+            SetText(*text, "Adventure.TapHouse", taps, adventure->TapCounts);
+        } else {
+            SetText(*text, "Adventure.WhoIsInside");
         }
     }
+
+private:
+    int shownTaps_ = -2;
 };
 
 // The map itself: backdrop and building as world pictures under the screen's camera.
@@ -105,14 +116,14 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
     anchor(tickets, {1, 1});
     tickets.addComponent<Image>().color = kPlate;
     picture(engine, "TicketIcon", tickets, {-48, 0}, {64, 64}, kTicketIcon);
-    auto& count = label(engine, "AdventureTicketsText", tickets, {42, 0}, {72, 56}, "0", 32);
+    auto& count = label(engine, "AdventureTicketsText", tickets, {42, 0}, {72, 56}, std::string("0"), 32);
     count.alignment = TextAnchor::MiddleLeft;
 
     auto& plate = element(engine, "MapTitle", screen, {0, -170}, {400, 116});
     anchor(plate, {0.5f, 1});
     plate.addComponent<Image>().color = kPlate;
-    auto& title = label(engine, "TitleName", plate, {0, 20}, {380, 56}, "", 40);
-    auto& progress = label(engine, "CollectionProgressText", plate, {0, -30}, {380, 40}, "", 26);
+    auto& title = label(engine, "TitleName", plate, {0, 20}, {380, 56}, {}, 40);
+    auto& progress = label(engine, "CollectionProgressText", plate, {0, -30}, {380, 40}, {}, 26);
 
     auto& grid = element(engine, "CatGrid", screen, {0, -300}, {500, 100});
     anchor(grid, {0.5f, 1});
@@ -137,20 +148,20 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
 
 void buildControls(Engine& engine, SceneObject& screen, AdventureManager& adventure) {
     Ref<AdventureManager> manager(&adventure);
-    auto& previous = button(engine, kPrevMapButton, screen, {-214, -40}, "arrow_left.png", "", kWhite, {88, 88});
+    auto& previous = button(engine, kPrevMapButton, screen, {-214, -40}, "arrow_left.png", {}, kWhite, {88, 88});
     previous.onClick.AddListener(adventure, &AdventureManager::ToPreviousPlace);
-    auto& next = button(engine, kNextMapButton, screen, {214, -40}, "arrow_right.png", "", kWhite, {88, 88});
+    auto& next = button(engine, kNextMapButton, screen, {214, -40}, "arrow_right.png", {}, kWhite, {88, 88});
     next.onClick.AddListener(adventure, &AdventureManager::ToNextPlace);
 
     auto& start = button(engine, kStartAdventureButton, screen, {0, 110}, "button_primary.png",
-                         AdventureManager::kStartCaption, kCaption, {300, 96}, 36);
+                         Key(AdventureManager::kStartCaptionKey), kCaption, {300, 96}, 36);
     anchor(start.sceneObject(), {0.5f, 0});
     start.onClick.AddListener(adventure, &AdventureManager::OnClickStartAdventure);
 
     auto& hintPlate = element(engine, "TapHint", screen, {0, 215}, {320, 60});
     anchor(hintPlate, {0.5f, 0});
     hintPlate.addComponent<Image>().color = kPlate;
-    auto& hintText = label(engine, "TapHintText", hintPlate, {0, 0}, {300, 52}, "", 28);
+    auto& hintText = label(engine, "TapHintText", hintPlate, {0, 0}, {300, 52}, {}, 28);
     auto& hint = screen.addComponent<TapHint>();
     hint.adventure = manager;
     hint.text = &hintText;
@@ -164,12 +175,12 @@ void buildControls(Engine& engine, SceneObject& screen, AdventureManager& advent
 }
 
 void buildTicketPanel(Engine& engine, SceneObject& canvas, AdventureManager& adventure) {
-    auto& panel = modal(engine, kTicketInsufficientPanel, canvas, "探索券不足", {460, 400});
+    auto& panel = modal(engine, kTicketInsufficientPanel, canvas, Key("Adventure.NoTickets"), {460, 400});
     auto& frame = *panel.findChild("Frame");
     picture(engine, "TicketIcon", frame, {0, 30}, {96, 96}, kTicketIcon);
-    label(engine, "Message", frame, {0, -50}, {380, 70}, "每天都會送一張探索券，明天再來探險吧！", 24);
+    label(engine, "Message", frame, {0, -50}, {380, 70}, Key("Adventure.NoTicketsHint"), 24);
     Ref<SceneObject> panelRef(&panel);
-    button(engine, kTicketInsufficientCloseButton, frame, {0, -130}, "button_primary.png", "知道了", kCaption,
+    button(engine, kTicketInsufficientCloseButton, frame, {0, -130}, "button_primary.png", Key("Common.GotIt"), kCaption,
            {240, 80}, 30)
         .onClick.AddListener([panelRef] {
             if (panelRef) panelRef->SetActive(false);

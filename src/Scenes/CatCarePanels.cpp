@@ -63,10 +63,10 @@ Slider& bar(Engine& engine, const std::string& name, SceneObject& parent, Vec2 a
 }
 
 // A panel's frame with its title and a close button that hides `panel`.
-SceneObject& framed(Engine& engine, SceneObject& panel, Vec2 size, const char* title, const char* closeName) {
+SceneObject& framed(Engine& engine, SceneObject& panel, Vec2 size, LocalText title, const char* closeName) {
     SceneObject& frame = element(engine, "Frame", panel, {0.5f, 0.5f}, {0, 0}, size);
     frame.addComponent<Image>().spritePath = art("panel_frame.png");
-    label(engine, "Title", frame, {0.5f, 1}, {0, -46}, {size.x - 160, 48}, title, 32);
+    label(engine, "Title", frame, {0.5f, 1}, {0, -46}, {size.x - 160, 48}, std::move(title), 32);
     Ref<SceneObject> target(&panel);
     pictureButton(engine, closeName, frame, {1, 1}, {-44, -44}, {60, 60}, art("button_close.png"))
         .onClick.AddListener([target] {
@@ -90,7 +90,7 @@ SceneObject& giftEntryTemplate(Engine& engine, SceneObject& parent) {
     auto& currency = picture(engine, "CostIcon", entry, {0, 0}, {24, 24}, {32, 32}, "");
     currency.raycastTarget = false;
     controller.costTypeIcon = &currency;
-    Text& count = label(engine, "Count", entry, {0.5f, 0}, {12, 24}, {70, 32}, "", 22);
+    Text& count = label(engine, "Count", entry, {0.5f, 0}, {12, 24}, {70, 32}, {}, 22);
     count.wrap = false;
     controller.countText = &count;
     entry.SetActive(false);
@@ -134,16 +134,16 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
     card.addComponent<CanvasGroup>().blocksRaycasts = false;
     auto& info = card.addComponent<CatDataInfo>();
     info.catPortrait = &picture(engine, "CatPortrait", card, {0, 1}, {92, -92}, {112, 112}, "");
-    Text& name = label(engine, "CatName", card, {0, 1}, {262, -62}, {220, 44}, "", 30);
+    Text& name = label(engine, "CatName", card, {0, 1}, {262, -62}, {220, 44}, {}, 30);
     name.alignment = TextAnchor::MiddleLeft;
     info.catName = &name;
-    label(engine, "AtkCaption", card, {0, 1}, {190, -112}, {76, 36}, "ATK", 24, {0.85f, 0.35f, 0.3f, 1});
-    Text& atk = label(engine, "CatATK", card, {0, 1}, {288, -112}, {120, 36}, "", 26);
+    label(engine, "AtkCaption", card, {0, 1}, {190, -112}, {76, 36}, std::string("ATK"), 24, {0.85f, 0.35f, 0.3f, 1});
+    Text& atk = label(engine, "CatATK", card, {0, 1}, {288, -112}, {120, 36}, {}, 26);
     atk.alignment = TextAnchor::MiddleLeft;
     info.catATK = &atk;
-    info.levelText = &label(engine, "LevelText", card, {1, 1}, {-76, -80}, {120, 56}, "", 36, {0.85f, 0.4f, 0.2f, 1});
+    info.levelText = &label(engine, "LevelText", card, {1, 1}, {-76, -80}, {120, 56}, {}, 36, {0.85f, 0.4f, 0.2f, 1});
     info.expBar = &bar(engine, "ExpBar", card, {0.5f, 0}, {0, 58}, {400, 40}, "bar_exp.png");
-    info.expAmount = &label(engine, "ExpAmount", card, {0.5f, 0}, {0, 58}, {300, 36}, "", 22);
+    info.expAmount = &label(engine, "ExpAmount", card, {0.5f, 0}, {0, 58}, {300, 36}, {}, 22);
 
     auto& controller = holder.addComponent<CatDataInfoController>();
     controller.catStatPanel = &holder;
@@ -177,7 +177,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     auto& display = panel.addComponent<GiftDisplay>();
     display.rewardControl = rewardControl;
     display.catStatController = levelPanel;
-    SceneObject& frame = framed(engine, panel, {422, 300}, "送禮物給喵喵", kGiftListCloseButton);
+    SceneObject& frame = framed(engine, panel, {422, 300}, Key("CatCare.GiveGift"), kGiftListCloseButton);
 
     // The ordinary gifts, side by side; the list snaps to an entry.
     SceneObject& view = element(engine, "GiftListView", frame, {0.5f, 1}, {0, -146}, {364, 136});
@@ -205,15 +205,19 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     display.multiplierButton = &multiplier.sceneObject();
     multiplier.onClick.AddListener(display, &GiftDisplay::OnClickMultiplierButton);
     // Over the button's face, but not its child: the button's children are its lights.
-    display.multiplierText = &label(engine, "MultiplierText", frame, {0, 0}, {106, 66}, {120, 36}, "X1", 28, kInk);
+    display.multiplierText = &label(engine, "MultiplierText", frame, {0, 0}, {106, 66}, {120, 36}, std::string("X1"), 28, kInk);
 
     Button& purchase = pictureButton(engine, kPurchaseButton, frame, {1, 0}, {-120, 56}, {204, 72}, art("button_primary.png"));
     purchase.onClick.AddListener(display, &GiftDisplay::PurchaseGiftItem);
-    label(engine, "BonusCaption", purchase.sceneObject(), {0.5f, 0.5f}, {-62, 4}, {64, 36}, "加購", 24, kInk);
+    auto& bonus = label(engine, "BonusCaption", purchase.sceneObject(), {0.5f, 0.5f}, {-62, 4}, {64, 36},
+                        Key("Shop.BuyMore"), 24, kInk);
+    bonus.wrap = false;  // "Buy more" shrinks to the room "加購" leaves
+    bonus.fit = TextFit::Shrink;
+    bonus.minFontSize = 12;
     auto& price = picture(engine, "BonusCurrency", purchase.sceneObject(), {0.5f, 0.5f}, {-10, 4}, {38, 38}, "");
     price.raycastTarget = false;
     display.balanceIcon = &price;
-    Text& priceText = label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {48, 4}, {80, 36}, "", 26, kInk);
+    Text& priceText = label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {48, 4}, {80, 36}, {}, 26, kInk);
     priceText.wrap = false;
     display.priceText = &priceText;
 
@@ -223,7 +227,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     auto* boxRect = box.getComponent<RectTransform>();
     boxRect->anchorMin = boxRect->anchorMax = {0.5f, 1};
     boxRect->anchoredPosition = {0, -66};
-    label(engine, "GiftBoxHint", boxPlace, {0.5f, 0}, {0, 24}, {160, 44}, "拖到喵喵身上", 20);
+    label(engine, "GiftBoxHint", boxPlace, {0.5f, 0}, {0, 24}, {160, 44}, Key("CatCare.DragOntoCat"), 20);
 
     panel.SetActive(false);
     return display;
@@ -233,7 +237,7 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     (void)engine;
     namespace W = Widgets;
     const W::Theme& t = W::theme(canvasRoot);
-    W::Modal panel = W::modal(canvasRoot, kFriendshipPanel, "親密度", {500, 660});
+    W::Modal panel = W::modal(canvasRoot, kFriendshipPanel, Key("Common.Friendship"), {500, 660});
     auto& view = panel.root.addComponent<FriendshipViewController>();
     view.rewardController = rewardControl;
     W::closeButton(panel, kFriendshipCloseButton);
@@ -242,18 +246,18 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     SceneObject& header = W::row(panel.body, "FriendshipHeader", 10, {}, TextAnchor::MiddleLeft);
     W::preferSize(header, {0, 72});
     W::picture(header, "FriendshipHeart", art("heart.png"), {64, 64});
-    Text& level = W::lineLabel(header, "FriendshipLevel", "", W::TextStyle::Title);
+    Text& level = W::lineLabel(header, "FriendshipLevel", {}, W::TextStyle::Title);
     level.alignment = TextAnchor::MiddleLeft;
     W::preferSize(level.sceneObject(), {64, 48});
     SceneObject& points = W::column(header, "PointsColumn", 4, {}, TextAnchor::MiddleCenter);
     W::flexible(points, 1, 0);
-    W::lineLabel(points, "PointsCaption", "親密度點數", W::TextStyle::Caption);
+    W::lineLabel(points, "PointsCaption", Key("Friendship.Points"), W::TextStyle::Caption);
     Slider& pointsBar = bar(engine, "FriendshipPoints", points, {0.5f, 0.5f}, {0, 0}, {260, 34}, "bar_friendship.png");
     W::preferSize(pointsBar.sceneObject(), {260, 34});
     view.friendshipLevel = &level;
     view.friendshipPointsProgress = &pointsBar;
     Text& pointsText = W::lineLabel(W::filling(pointsBar.sceneObject(), "PointsArea", W::Padding::symmetric(8, 2)),
-                                    "FriendshipPointsText", "", W::TextStyle::Caption);
+                                    "FriendshipPointsText", {}, W::TextStyle::Caption);
     pointsText.sceneObject().getComponent<RectTransform>()->stretch();
     view.friendshipPointsText = &pointsText;
 
@@ -266,13 +270,13 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
         W::panelBacking(row, t.card);
         auto& image = W::element(row, "QuestImage", {84, 84}).addComponent<Image>();
         image.preserveAspect = true;
-        Text& text = W::label(row, "QuestText", "", W::TextStyle::Caption);
+        Text& text = W::label(row, "QuestText", {}, W::TextStyle::Caption);
         text.fontSize = 22;
         text.alignment = TextAnchor::MiddleLeft;
         text.fit = TextFit::Shrink;
         text.minFontSize = 14;
         W::flexible(W::preferSize(text.sceneObject(), {0, 84}).sceneObject(), 1, 0);
-        Button& claim = W::button(row, "FriendshipQuestButton" + std::to_string(i + 1), "領取", W::ButtonArt::Primary,
+        Button& claim = W::button(row, "FriendshipQuestButton" + std::to_string(i + 1), Key("Common.Claim"), W::ButtonArt::Primary,
                                   {108, 58});
         claim.interactable = false;
         claim.onClick.AddListener([target, i] {
@@ -291,10 +295,10 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     W::spacer(panel.body);
     SceneObject& footer = W::row(panel.body, "FriendshipFooter", 16, {}, TextAnchor::MiddleCenter);
     W::preferSize(footer, {0, 76});
-    Text& indicator = W::lineLabel(footer, "FriendshipUpgradeIndicator", "未完成", W::TextStyle::Body);
+    Text& indicator = W::lineLabel(footer, "FriendshipUpgradeIndicator", Key("Common.NotYet"), W::TextStyle::Body);
     indicator.fontSize = 26;
     W::preferSize(indicator.sceneObject(), {130, 40});
-    Button& upgrade = W::button(footer, kFriendshipUpgradeButton, "提升親密度", W::ButtonArt::Primary, {220, 76});
+    Button& upgrade = W::button(footer, kFriendshipUpgradeButton, Key("CatCare.RaiseFriendship"), W::ButtonArt::Primary, {220, 76});
     upgrade.interactable = false;
     upgrade.onClick.AddListener(view, &FriendshipViewController::UpgradeCatFriendship);
     view.friendshipUpgradeButton = &upgrade;
@@ -315,12 +319,12 @@ void addCatCareToHome(Engine& engine, SceneObject& homeView, SceneObject* reward
     }
     Ref<SceneObject> giftPanel(&gifts.sceneObject());
     Ref<SceneObject> friendshipPanel(&friendship.sceneObject());
-    addHomeSideButton(engine, *column, kGiftBoxButton, art("side_gift.png"), "禮物盒")
+    addHomeSideButton(engine, *column, kGiftBoxButton, art("side_gift.png"), Key("Home.GiftBox"))
         .onClick.AddListener([giftPanel, friendshipPanel] {
             if (friendshipPanel) friendshipPanel->SetActive(false);
             if (giftPanel) giftPanel->SetActive(!giftPanel->activeSelf());
         });
-    addHomeSideButton(engine, *column, kFriendshipButton, art("side_friendship.png"), "親密度")
+    addHomeSideButton(engine, *column, kFriendshipButton, art("side_friendship.png"), Key("Common.Friendship"))
         .onClick.AddListener([giftPanel, friendshipPanel] {
             if (giftPanel) giftPanel->SetActive(false);
             if (friendshipPanel) friendshipPanel->SetActive(true);

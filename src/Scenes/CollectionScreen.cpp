@@ -45,7 +45,7 @@ Slider& progressBar(SceneObject& parent, const char* name, const char* textName,
     slider.interactable = false;
     slider.disabledColor = slider.normalColor;  // a bar, not a control: no greyed look
     SceneObject& textArea = filling(bar, std::string(textName) + "Area", {0, 0, -4, -4});
-    Text& figures = lineLabel(textArea, textName, "", TextStyle::Small);
+    Text& figures = lineLabel(textArea, textName, {}, TextStyle::Small);
     figures.fontSize = fontSize_;
     figures.sceneObject().getComponent<RectTransform>()->stretch();
     return slider;
@@ -71,11 +71,11 @@ SceneObject& buildCardTemplate(SceneObject& content) {
     unknown.preserveAspect = true;
     SceneObject& nameLine = row(card, "NameLine", 4, {}, TextAnchor::MiddleLeft);
     preferSize(nameLine, {0, 30});
-    auto& name = lineLabel(nameLine, "CatName", "", TextStyle::Caption);
+    auto& name = lineLabel(nameLine, "CatName", {}, TextStyle::Caption);
     name.alignment = TextAnchor::MiddleLeft;
     name.minFontSize = 13;
     flexible(preferSize(name.sceneObject(), {0, 30}).sceneObject(), 1, 0);
-    auto& level = lineLabel(nameLine, "CatLv", "", TextStyle::Small);
+    auto& level = lineLabel(nameLine, "CatLv", {}, TextStyle::Small);
     level.fontSize = 18;
     level.alignment = TextAnchor::MiddleRight;
     auto& bar = progressBar(card, "StarProgress", "StarProgressText", {124, 16}, 14);
@@ -92,14 +92,15 @@ SceneObject& buildCardTemplate(SceneObject& content) {
 }
 
 void buildTabs(SceneObject& book, CatCollectionsPageManager& manager) {
-    static constexpr std::array<const char*, 6> kCaptions{"全部", "S", "A", "B", "C", "D"};
+    static constexpr std::array<const char*, 6> kCaptions{"", "S", "A", "B", "C", "D"};
     SceneObject& tabs = row(book, "CollectionTabs", 4);
     preferSize(tabs, {516, 64});
     std::array<Ref<Image>, 6> tabImages;
     std::array<Ref<SelectText>, 6> tabLabels;
     for (int i = 0; i < 6; ++i) {
         const std::string name = std::string(kCollectionFilterPrefix) + std::to_string(i);
-        auto& tab = button(tabs, name, kCaptions[static_cast<std::size_t>(i)], ButtonArt::Secondary, {80, 56});
+        auto& tab = button(tabs, name, i == 0 ? Key("Collection.All") : LocalText(std::string(kCaptions[static_cast<std::size_t>(i)])),
+                           ButtonArt::Secondary, {80, 56});
         auto* image = tab.sceneObject().getComponent<Image>();
         image->spritePath = theme(book).art(i == 0 ? "tab_selected.png" : "tab.png");
         tabImages[static_cast<std::size_t>(i)] = image;
@@ -131,10 +132,10 @@ SceneObject& buildBook(Engine& engine, SceneObject& canvas, CatCollectionsPageMa
 
     // Title, progress, the tier tabs and the cards below them, one under another.
     SceneObject& page = column(book, "BookColumn", 8, {12, 12, 34, 20});
-    auto& title = lineLabel(page, "CollectionTitle", "喵喵收藏冊", TextStyle::Title);
+    auto& title = lineLabel(page, "CollectionTitle", Key("Home.Collection"), TextStyle::Title);
     title.fontSize = 40;
     preferSize(title.sceneObject(), {300, 60});
-    auto& progress = lineLabel(page, "CollectionProgressText", "", TextStyle::Heading);
+    auto& progress = lineLabel(page, "CollectionProgressText", {}, TextStyle::Heading);
     preferSize(progress.sceneObject(), {420, 44});
     buildTabs(page, manager);
 
@@ -175,16 +176,16 @@ Button& letterButton(SceneObject& letters, int level, CatInfoController& page, R
 }
 
 void buildLetterPanel(SceneObject& page, CatInfoController& info) {
-    Modal panel = modal(page, kLetterPanel, "", {480, 620});
+    Modal panel = modal(page, kLetterPanel, {}, {480, 620});
     panel.title.sceneObject().setName("CatNameLevelText");
     panel.title.fontSize = 30;
-    auto& body = label(panel.body, "FriendshipLetterText", "", TextStyle::Body);
+    auto& body = label(panel.body, "FriendshipLetterText", {}, TextStyle::Body);
     body.alignment = TextAnchor::UpperLeft;
     body.fit = TextFit::Shrink;
     body.minFontSize = 16;
     flexible(body.sceneObject(), 0, 1);
     Ref<SceneObject> panelRef(&panel.root);
-    button(panel.body, kLetterCloseButton, "收好信", ButtonArt::Primary, {240, 80})
+    button(panel.body, kLetterCloseButton, Key("Collection.KeepLetter"), ButtonArt::Primary, {240, 80})
         .onClick.AddListener([panelRef] {
             if (panelRef) panelRef->SetActive(false);
         });
@@ -221,7 +222,7 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     auto& nameplate = element(page, "NamePlate", {440, 60});
     nameplate.getComponent<RectTransform>()->anchoredPosition = {0, 42};
     nameplate.addComponent<Image>().color = t.plate;
-    auto& levelAndName = lineLabel(filling(nameplate, "NameArea", Padding::symmetric(10, 2)), "LevelAndNameText", "",
+    auto& levelAndName = lineLabel(filling(nameplate, "NameArea", Padding::symmetric(10, 2)), "LevelAndNameText", {},
                                    TextStyle::Title);
     levelAndName.sceneObject().getComponent<RectTransform>()->stretch();
 
@@ -232,9 +233,9 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
 
     SceneObject& friendshipLine = row(details, "FriendshipLine", 8, {}, TextAnchor::MiddleLeft);
     preferSize(friendshipLine, {0, 100});
-    auto& heart = lineLabel(friendshipLine, "FriendshipLabel", "親密度", TextStyle::Body);
+    auto& heart = lineLabel(friendshipLine, "FriendshipLabel", Key("Common.Friendship"), TextStyle::Body);
     heart.fontSize = 26;
-    auto& friendship = lineLabel(friendshipLine, "FriendshipLevelText", "", TextStyle::Heading);
+    auto& friendship = lineLabel(friendshipLine, "FriendshipLevelText", {}, TextStyle::Heading);
     friendship.fontSize = 30;
     friendship.alignment = TextAnchor::MiddleLeft;
     spacer(friendshipLine);
@@ -245,7 +246,7 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     auto& mail50 = letterButton(letters, 50, info, lock50);
     auto& mail100 = letterButton(letters, 100, info, lock100);
 
-    auto& story = label(details, "BackStoryText", "", TextStyle::Caption);
+    auto& story = label(details, "BackStoryText", {}, TextStyle::Caption);
     story.fontSize = 22;
     story.alignment = TextAnchor::UpperLeft;
     story.fit = TextFit::Shrink;
@@ -255,18 +256,18 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     SceneObject& starLine = row(details, "StarLine", 8, {}, TextAnchor::MiddleLeft);
     preferSize(starLine, {0, 64});
     picture(starLine, "StarBadge", t.art("star_badge.png"), {44, 44});
-    auto& starLevel = lineLabel(starLine, "StarLevelText", "", TextStyle::Heading);
+    auto& starLevel = lineLabel(starLine, "StarLevelText", {}, TextStyle::Heading);
     starLevel.alignment = TextAnchor::MiddleLeft;
     auto& stars = progressBar(starLine, "StarLevelProgress", "StarLevelProgressText", {150, 22}, 16);
     flexible(stars.sceneObject(), 1, 0);
-    auto& upgrade = button(starLine, kStarUpgradeButton, "升階", ButtonArt::Secondary, {120, 60});
+    auto& upgrade = button(starLine, kStarUpgradeButton, Key("Collection.StarUp"), ButtonArt::Secondary, {120, 60});
     upgrade.onClick.AddListener(info, &CatInfoController::upgradeCatStarLevel);
     auto& upgradable = pinned(upgrade.sceneObject(), "UpgradableIcon", {1, 1}, {8, 10}, {36, 36}).addComponent<Image>();
     upgradable.spritePath = t.art("star_badge.png");
     upgradable.preserveAspect = true;
     upgradable.raycastTarget = false;
 
-    auto& summon = button(details, kSummonCatButton, "帶回家", ButtonArt::Primary, {260, 84});
+    auto& summon = button(details, kSummonCatButton, Key("Collection.TakeHome"), ButtonArt::Primary, {260, 84});
     preferSize(summon.sceneObject(), {260, 84});
     summon.onClick.AddListener(info, &CatInfoController::changeCat);
 

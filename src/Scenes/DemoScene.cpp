@@ -1,4 +1,5 @@
 #include "Scenes/DemoScene.hpp"
+#include "Framework/LocalizedText.hpp"
 
 #include "Platform/Engine.hpp"
 #include "Platform/Input/Camera.hpp"
@@ -98,11 +99,11 @@ SceneObject& uiObject(Engine& engine, const char* name, SceneObject& parent, Vec
     return o;
 }
 
-Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
+Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, Vellum::LocalText text,
             int fontSize) {
     SceneObject& o = uiObject(engine, name, parent, {0.5f, 0.5f}, position, size);
     auto& t = o.addComponent<Text>();
-    t.text = std::move(text);
+    Vellum::SetText(t, std::move(text));
     t.fontSize = fontSize;
     return t;
 }
@@ -142,9 +143,9 @@ void build(Engine& engine) {
     canvas.referenceResolution = {540, 960};  // the layout follows the screen's size
     SceneObject& root = canvasObject;
 
-    label(engine, "DemoTitle", root, {0, 380}, {500, 60}, "喵餅乾 水晶 探索券", 40);
+    label(engine, "DemoTitle", root, {0, 380}, {500, 60}, Vellum::Key("Demo.Title"), 40);
     label(engine, "DemoBody", root, {0, 280}, {460, 120},
-          "這是平台展示畫面：文字、圖片、按鈕與拖曳。點一下按鈕，或把卡片拖到籃子上。", 24);
+          Vellum::Key("Demo.Explain"), 24);
 
     SceneObject& gauge = uiObject(engine, "DemoGauge", root, {0.5f, 0.5f}, {-140, 120}, {140, 140});
     auto& ring = gauge.addComponent<Image>();
@@ -165,21 +166,21 @@ void build(Engine& engine) {
     SceneObject& button = uiObject(engine, "DemoButton", root, {0.5f, 0.5f}, {0, -40}, {260, 80});
     button.addComponent<Image>().color = {0.93f, 0.55f, 0.35f, 1};
     auto& buttonComponent = button.addComponent<Button>();
-    label(engine, "DemoButtonLabel", button, {0, 0}, {260, 80}, "摸摸貓咪", 32).color = {1, 1, 1, 1};
-    Text& counter = label(engine, "DemoCounter", root, {0, -120}, {400, 40}, "點擊次數：0", 26);
+    label(engine, "DemoButtonLabel", button, {0, 0}, {260, 80}, Vellum::Key("CatCare.PetCat"), 32).color = {1, 1, 1, 1};
+    Text& counter = label(engine, "DemoCounter", root, {0, -120}, {400, 40}, Vellum::Key("Demo.Clicks", 0), 26);
     auto clicks = std::make_shared<int>(0);
     buttonComponent.onClick.AddListener([&counter, clicks] {
         ++*clicks;
-        counter.text = "點擊次數：" + std::to_string(*clicks);
+        Vellum::SetText(counter, "Demo.Clicks", *clicks);
         Log::info("Demo button clicked " + std::to_string(*clicks));
     });
 
     SceneObject& field = uiObject(engine, "DemoNameField", root, {0.5f, 0.5f}, {0, -200}, {320, 56});
     field.addComponent<Image>().color = {1, 1, 1, 1};
     auto& input = field.addComponent<InputField>();
-    Text& fieldText = label(engine, "DemoNameText", field, {0, 0}, {300, 56}, "", 26);
+    Text& fieldText = label(engine, "DemoNameText", field, {0, 0}, {300, 56}, Vellum::LocalText(), 26);
     fieldText.alignment = TextAnchor::MiddleLeft;
-    Text& placeholder = label(engine, "DemoNamePlaceholder", field, {0, 0}, {300, 56}, "輸入名字…", 26);
+    Text& placeholder = label(engine, "DemoNamePlaceholder", field, {0, 0}, {300, 56}, Vellum::Key("SignIn.NamePlaceholder"), 26);
     placeholder.alignment = TextAnchor::MiddleLeft;
     placeholder.color = {0.6f, 0.6f, 0.6f, 1};
     input.textComponent = &fieldText;

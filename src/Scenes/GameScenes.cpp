@@ -67,10 +67,6 @@ void installGame(Platform::Engine& engine) {
     registerSessionDump(engine);
     Summon::registerRewardDump(engine);
     registerTutorialDump(engine);
-    // Every screen's texts that the localization table knows follow the player's language.
-    Platform::Engine* game = &engine;
-    engine.scenes().addSceneLoadedListener(
-        [game](const Platform::SceneInfo&, Platform::LoadSceneMode) { localizeLoadedTexts(*game); });
 }
 
 }  // namespace Vellum::Scenes

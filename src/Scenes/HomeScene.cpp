@@ -115,7 +115,7 @@ SceneObject& counter(SceneObject& counters, const char* name, const char* icon, 
     stack(pill, Axis::Horizontal, 4, {2, 8, 4, 4}, TextAnchor::MiddleLeft).stretchAcross = false;
     picture(pill, std::string(icon) == "cookie" ? "Cookie Count Indicator" : "Gem Icon",
             std::string(kCurrencyIcons) + icon + ".png", {52, 52});
-    text = &lineLabel(pill, name, "0", TextStyle::Heading);
+    text = &lineLabel(pill, name, std::string("0"), TextStyle::Heading);
     text->alignment = TextAnchor::MiddleRight;
     text->minFontSize = 16;
     flexible(preferSize(text->sceneObject(), {0, 44}).sceneObject(), 1, 0);
@@ -167,9 +167,9 @@ struct NavEntry {
 };
 
 constexpr NavEntry kNavigation[] = {
-    {"CollectionButton", "Collections", "圖鑑"}, {"AdventureButton", "Adventure", "探險"},
-    {"CatMarketButton", "CatMarket", "市集"},    {"GemStoreButton", "GemStore", "寶石"},
-    {"GachaButton", "Gacha", "召喚"},            {"ArenaButton", "Arena", "競技場"},
+    {"CollectionButton", "Collections", "Home.CollectionShort"}, {"AdventureButton", "Adventure", "Home.Adventure"},
+    {"CatMarketButton", "CatMarket", "Home.MarketShort"},    {"GemStoreButton", "GemStore", "Home.GemsShort"},
+    {"GachaButton", "Gacha", "Common.Summon"},            {"ArenaButton", "Arena", "Home.Arena"},
 };
 
 // The navigation along the bottom: one button per branch of the main flow; the arena
@@ -185,7 +185,7 @@ void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem
         Button& button = iconButton(nav, entry.button, std::string("nav_") + entry.branch + ".png", {78, 78});
         // One line that shrinks to its slot: the English captions are wider than the Chinese.
         SceneObject& slot = pinned(button.sceneObject(), "CaptionSlot", {0.5f, 0}, {0, -30}, {86, 28});
-        Text& caption = lineLabel(slot, "Caption", entry.caption, TextStyle::Caption);
+        Text& caption = lineLabel(slot, "Caption", Key(entry.caption), TextStyle::Caption);
         caption.sceneObject().getComponent<RectTransform>()->stretch();
         caption.raycastTarget = true;  // part of the button: a tap on the caption presses it
         const std::string branch = entry.branch;

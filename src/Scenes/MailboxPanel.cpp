@@ -27,14 +27,14 @@ SceneObject& mailCardTemplate(SceneObject& parent) {
     box.stretchAcross = false;
     card.addComponent<LayoutElement>().minHeight = 200;
     const float inside = kCardWidth - 40;
-    Text& title = lineLabel(card, "Title", "", TextStyle::Heading);
+    Text& title = lineLabel(card, "Title", {}, TextStyle::Heading);
     title.alignment = TextAnchor::MiddleLeft;
     title.fit = TextFit::CutEnd;
     preferSize(title.sceneObject(), {inside - kStarRoom, 38});
-    Text& dates = lineLabel(card, "Dates", "", TextStyle::Small, t.muted);
+    Text& dates = lineLabel(card, "Dates", {}, TextStyle::Small, t.muted);
     dates.alignment = TextAnchor::MiddleLeft;
     preferSize(dates.sceneObject(), {inside, 24});
-    Text& content = label(card, "Content", "", TextStyle::Caption);
+    Text& content = label(card, "Content", {}, TextStyle::Caption);
     content.alignment = TextAnchor::UpperLeft;
     auto& contentSize = content.sceneObject().addComponent<LayoutElement>();
     contentSize.preferredWidth = inside;
@@ -46,13 +46,13 @@ SceneObject& mailCardTemplate(SceneObject& parent) {
 
 SceneObject& buildMailboxPanel(Engine& engine, SceneObject& canvasRoot) {
     (void)engine;
-    Modal panel = modal(canvasRoot, kMailboxPanel, "信箱", {500, 820});
+    Modal panel = modal(canvasRoot, kMailboxPanel, Key("Home.Mail"), {500, 820});
     SceneObject& list = scrollColumn(panel.body, "MailViewport", "MailList", 12, Padding::symmetric(0, 4));
 
     auto& view = panel.root.addComponent<MailboxViewController>();
     view.view = &list;
     view.cardTemplate = &mailCardTemplate(panel.frame);
-    Text& empty = lineLabel(*list.parent(), "MailboxEmpty", "目前沒有信件", TextStyle::Heading, theme(canvasRoot).muted);
+    Text& empty = lineLabel(*list.parent(), "MailboxEmpty", Key("Mail.Empty"), TextStyle::Heading, theme(canvasRoot).muted);
     preferSize(empty.sceneObject(), {400, 40});
     empty.sceneObject().getComponent<RectTransform>()->sizeDelta = {400, 40};
     empty.sceneObject().SetActive(false);

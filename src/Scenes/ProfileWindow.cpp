@@ -1,7 +1,10 @@
 #include "Scenes/ProfileWindow.hpp"
 
+#include "Account/PlayerDataManager.hpp"
 #include "Account/PlayerInformationView.hpp"
 #include "Account/PlayerTextFilter.hpp"
+#include "Framework/LocalizedText.hpp"
+#include "Framework/NotificationCenter.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
@@ -33,21 +36,21 @@ void onClick(Button& button, PlayerInformationView& view, F call) {
 }
 
 // A caption over a part of the window, on the left.
-Text& caption(SceneObject& parent, const char* name, const char* text) {
-    Text& t = lineLabel(parent, name, text, TextStyle::Caption, theme(parent).hint);
+Text& caption(SceneObject& parent, const char* name, LocalText text) {
+    Text& t = lineLabel(parent, name, std::move(text), TextStyle::Caption, theme(parent).hint);
     t.alignment = TextAnchor::MiddleLeft;
     return t;
 }
 
 // The name (or note) dialog: a title, a field, cancel and confirm.
-SceneObject& editDialog(SceneObject& parent, const char* name, const char* title, const char* fieldName,
+SceneObject& editDialog(SceneObject& parent, const char* name, LocalText title, const char* fieldName,
                         const char* confirmName, InputField*& field, Button*& confirm) {
-    Modal dialog = modal(parent, name, title, {460, 340});
-    field = &inputField(dialog.body, fieldName, "輸入文字…", {380, 70});
+    Modal dialog = modal(parent, name, std::move(title), {460, 340});
+    field = &inputField(dialog.body, fieldName, Key("Profile.NotePlaceholder"), {380, 70});
     SceneObject& buttons = row(dialog.body, "Buttons", 40);
     preferSize(buttons, {380, theme(parent).buttonSize.y});
-    Button& cancel = button(buttons, std::string("Cancel") + name, "取消", ButtonArt::Secondary);
-    confirm = &button(buttons, confirmName, "確定");
+    Button& cancel = button(buttons, std::string("Cancel") + name, Key("Common.Cancel"), ButtonArt::Secondary);
+    confirm = &button(buttons, confirmName, Key("Common.OK"));
     Ref<SceneObject> self(&dialog.root);
     cancel.onClick.AddListener([self] {
         if (self) self->SetActive(false);
@@ -58,7 +61,7 @@ SceneObject& editDialog(SceneObject& parent, const char* name, const char* title
 // The chooser: a strip of portraits that scrolls sideways; the view copies the template
 // into the strip, which places the copies in a row.
 void buildChooser(SceneObject& body, PlayerInformationView& view) {
-    caption(body, "ChooserTitle", "選擇頭像");
+    caption(body, "ChooserTitle", Key("Profile.ChoosePicture"));
     SceneObject& viewport = element(body, "PfpViewport", {420, 104});
     panelBacking(viewport, theme(body).field);
     viewport.addComponent<RectMask2D>();
@@ -96,36 +99,76 @@ struct Region {
 };
 
 void buildRegions(SceneObject& window, SceneObject& body, PlayerInformationView& view) {
-    caption(body, "RegionsTitle", "地區介紹");
+    caption(body, "RegionsTitle", Key("Profile.Regions"));
     SceneObject& regions = row(body, "Regions", 8);
     preferSize(regions, {420, 64});
-    constexpr Region kRegions[] = {{"KingdomButton", "kingdom", "喵王國"},
-                                   {"SakuraButton", "sakura", "櫻花村"},
-                                   {"MythicalButton", "mythical", "喵魔界"}};
+    constexpr Region kRegions[] = {{"KingdomButton", "kingdom", "Region.Kingdom"},
+                                   {"SakuraButton", "sakura", "Region.Sakura"},
+                                   {"MythicalButton", "mythical", "Region.Mythical"}};
     for (const Region& region : kRegions) {
-        Button& b = button(regions, region.button, region.caption, ButtonArt::Secondary, {132, 64});
+        Button& b = button(regions, region.button, Key(region.caption), ButtonArt::Secondary, {132, 64});
         const std::string key = region.key;
         onClick(b, view, [key](PlayerInformationView& v) { v.OpenMapPanel(key); });
     }
 
     // A region's page: its name, its picture under it, its story and the close button.
-    Modal panel = modal(window, "MapIntroductionPanel", "", {460, 640});
+    Modal panel = modal(window, "MapIntroductionPanel", {}, {460, 640});
     panel.title.sceneObject().setName("MapTitle");
     SceneObject& pictureArea = element(panel.body, "MapPictureArea", {320, 220});
     auto& mapPicture = filling(pictureArea, "MapImage").addComponent<Image>();
     mapPicture.preserveAspect = true;
     mapPicture.raycastTarget = false;
-    Text& story = label(panel.body, "MapIntroduction", "", TextStyle::Body);
+    Text& story = label(panel.body, "MapIntroduction", {}, TextStyle::Body);
     story.alignment = TextAnchor::UpperLeft;
     story.fit = TextFit::Shrink;
     story.minFontSize = 16;
     flexible(story.sceneObject(), 0, 1);
-    Button& close = button(panel.body, "CloseMapButton", "關閉");
+    Button& close = button(panel.body, "CloseMapButton", Key("Common.Close"));
     onClick(close, view, [](PlayerInformationView& v) { v.CloseMapPanel(); });
     view.mapIntroductionPanel = &panel.root;
     view.mapImage = &mapPicture;
     view.mapTitleText = &panel.title;
     view.mapIntroductionText = &story;
+}
+
+constexpr const char* kCurrencyIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
+
+// The exact balances, to the last cookie (the home bar shows them short: 12.3M).
+class ProfileBalances : public Component {
+public:
+    Ref<Text> cookies;
+    Ref<Text> gems;
+
+    void show(EventArgs&) { show(); }
+    void show() {
+        if (!PlayerDataManager::IsInitialized()) return;
+        const auto& balances = PlayerDataManager::Instance();
+        if (cookies) SetPlainText(*cookies, GroupedNumber(balances.Cookies()));
+        if (gems) SetPlainText(*gems, GroupedNumber(balances.Gems()));
+    }
+
+protected:
+    void OnEnable() override {
+        NotificationCenter::AttachListener(Events::CurrencyUpdate, listener());
+        show();
+    }
+    void OnDisable() override { NotificationCenter::DetachListener(Events::CurrencyUpdate, listener()); }
+
+private:
+    EventCallback listener() {
+        return EventCallback::Bind<static_cast<void (ProfileBalances::*)(EventArgs&)>(&ProfileBalances::show)>(this);
+    }
+};
+
+// One balance: the currency's icon and the whole number beside it.
+Text& balance(SceneObject& parent, const char* name, const char* icon) {
+    SceneObject& line = row(parent, std::string(name) + "Line", 6, {}, TextAnchor::MiddleLeft);
+    flexible(line, 1, 0);
+    picture(line, std::string(name) + "Icon", std::string(kCurrencyIcons) + icon + ".png", {40, 40});
+    Text& amount = lineLabel(line, name, std::string("0"), TextStyle::Body);
+    amount.alignment = TextAnchor::MiddleLeft;
+    flexible(preferSize(amount.sceneObject(), {0, 40}).sceneObject(), 1, 0);
+    return amount;
 }
 
 // A line of the window: what it shows, growing, and the small button that changes it.
@@ -138,7 +181,7 @@ SceneObject& lineWithButton(SceneObject& parent, const char* name, float height)
 }  // namespace
 
 SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
-    Modal window = modal(canvasRoot, "ProfileWindow", "玩家資訊", kWindowSize);
+    Modal window = modal(canvasRoot, "ProfileWindow", Key("Profile.Title"), kWindowSize);
     auto& view = window.root.addComponent<PlayerInformationView>();
     auto& controller = canvasRoot.addComponent<PlayerDataViewController>();
     controller.profileWindow = &window.root;
@@ -163,21 +206,27 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
     SceneObject& nameColumn = column(header, "ProfileNameColumn", 4, {}, TextAnchor::MiddleLeft);
     flexible(nameColumn, 1, 0);
     SceneObject& nameLine = lineWithButton(nameColumn, "NameLine", 56);
-    auto& name = lineLabel(nameLine, "ProfileDisplayName", "", TextStyle::Heading);
+    auto& name = lineLabel(nameLine, "ProfileDisplayName", {}, TextStyle::Heading);
     name.alignment = TextAnchor::MiddleLeft;
     flexible(preferSize(name.sceneObject(), {0, 48}).sceneObject(), 1, 0);
     onClick(iconButton(nameLine, "EditNameButton", "button_edit.png"), view,
             [](PlayerInformationView& v) { v.OpenChangeNameUI(); });
-    caption(nameColumn, "PlayerIdCaption", "玩家 ID");
+    caption(nameColumn, "PlayerIdCaption", Key("Profile.PlayerId"));
 
     SceneObject& idLine = lineWithButton(body, "PlayerIdLine", 56);
-    auto& uid = lineLabel(idLine, "ProfilePlayerId", "", TextStyle::Small);
+    auto& uid = lineLabel(idLine, "ProfilePlayerId", {}, TextStyle::Small);
     uid.alignment = TextAnchor::MiddleLeft;
     flexible(preferSize(uid.sceneObject(), {0, 30}).sceneObject(), 1, 0);
     onClick(iconButton(idLine, "CopyPlayerIdButton", "button_copy.png"), view,
             [](PlayerInformationView& v) { v.CopyIDText(); });
 
-    caption(body, "NoteCaption", "留言");
+    SceneObject& balances = row(body, "ProfileBalances", 12, {}, TextAnchor::MiddleLeft);
+    preferSize(balances, {0, 44});
+    auto& shown = window.root.addComponent<ProfileBalances>();
+    shown.cookies = &balance(balances, "ProfileCookies", "cookie");
+    shown.gems = &balance(balances, "ProfileGems", "gem");
+
+    caption(body, "NoteCaption", Key("Profile.Note"));
     SceneObject& noteLine = lineWithButton(body, "NoteLine", 96);
     SceneObject& noteBox = element(noteLine, "NoteBox", {0, 96});
     flexible(noteBox, 1, 0);
@@ -201,7 +250,7 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
 
     InputField* nameField = nullptr;
     Button* confirmName = nullptr;
-    view.changeNamePanel = &editDialog(window.root, "ChangeNamePanel", "更改名字", "ProfileNameField",
+    view.changeNamePanel = &editDialog(window.root, "ChangeNamePanel", Key("Profile.ChangeName"), "ProfileNameField",
                                        "ConfirmChangeNameButton", nameField, confirmName);
     // The sign-up name's filter, and lengths the window shows whole.
     nameField->refuseMissingGlyphs = true;
@@ -216,7 +265,7 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
 
     InputField* noteField = nullptr;
     Button* confirmNote = nullptr;
-    view.changeNotePanel = &editDialog(window.root, "ChangeNotePanel", "更改留言", "ProfileNoteField",
+    view.changeNotePanel = &editDialog(window.root, "ChangeNotePanel", Key("Profile.ChangeNote"), "ProfileNoteField",
                                        "ConfirmChangeNoteButton", noteField, confirmNote);
     noteField->refuseMissingGlyphs = true;
     noteField->characterLimit = static_cast<int>(PlayerTextFilter::kMaxNoteCharacters);

@@ -61,7 +61,7 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
 
     // "Quest" carries the button (the tutorial opens and closes it by that name); its
     // picture "QuestButton" is what the player taps.
-    Button& quest = addHomeSideButton(engine, homeSideButtons, kQuestGate, homeArt("home_quest.png"), "任務");
+    Button& quest = addHomeSideButton(engine, homeSideButtons, kQuestGate, homeArt("home_quest.png"), Key("Home.Quests"));
     SceneObject& questPicture = filling(engine, kQuestButton, quest.sceneObject());
     questPicture.addComponent<Image>().spritePath = homeArt("home_quest.png");
     if (auto* own = quest.sceneObject().getComponent<Image>()) own->color = {1, 1, 1, 0};
@@ -81,11 +81,11 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
     });
 
     Ref<SceneObject> settings(roots.settingsPanel);
-    addHomeSideButton(engine, homeSideButtons, kSettingsButton, homeArt("home_settings.png"), "設定").onClick.AddListener([settings] {
+    addHomeSideButton(engine, homeSideButtons, kSettingsButton, homeArt("home_settings.png"), Key("Home.Settings")).onClick.AddListener([settings] {
         if (settings) settings->SetActive(true);
     });
     Ref<SceneObject> mailbox(roots.mailboxPanel);
-    Button& mailboxButton = addHomeSideButton(engine, homeSideButtons, kMailboxButton, homeArt("home_mailbox.png"), "信箱");
+    Button& mailboxButton = addHomeSideButton(engine, homeSideButtons, kMailboxButton, homeArt("home_mailbox.png"), Key("Home.Mail"));
     mailboxButton.onClick.AddListener([mailbox] {
         if (mailbox) mailbox->SetActive(true);
         ClaimDots::MarkMailSeen();

@@ -41,7 +41,7 @@ SceneObject& progressBar(Engine& engine, const char* name, SceneObject& parent, 
     fillImage.type = Image::Type::Filled;
     fillImage.fillMethod = Image::FillMethod::Horizontal;
     fillImage.fillAmount = 0;
-    label(engine, "Numbers", bar, {0, 0}, {size.x, size.y + 6}, "0/0", fontSize, kInk);
+    label(engine, "Numbers", bar, {0, 0}, {size.x, size.y + 6}, std::string("0/0"), fontSize, kInk);
     return bar;
 }
 
@@ -55,14 +55,14 @@ SceneObject& questRowTemplate(Engine& engine, const char* name, SceneObject& par
     row.addComponent<Image>().spritePath = questArt("任務列.png");
     auto& icon = picture(engine, "RewardIcon", row, {-190, 9}, {44, 44}, rewardIcon);
     icon.raycastTarget = false;
-    label(engine, "Count", icon.sceneObject(), {0, -33}, {80, 20}, "", 16, kInk);
-    auto& title = label(engine, "Title", row, {-30, 13}, {236, 30}, "", 22, kInk);
+    label(engine, "Count", icon.sceneObject(), {0, -33}, {80, 20}, {}, 16, kInk);
+    auto& title = label(engine, "Title", row, {-30, 13}, {236, 30}, {}, 22, kInk);
     title.alignment = TextAnchor::MiddleLeft;
     title.wrap = false;
     progressBar(engine, "Progress", row, {-30, -17}, {236, 20}, 15);
-    auto& button = SummonWidgets::button(engine, "ClaimButton", row, {166, 0}, buttonArt, "", kInk, {112, 50}, 22);
+    auto& button = SummonWidgets::button(engine, "ClaimButton", row, {166, 0}, buttonArt, {}, kInk, {112, 50}, 22);
     button.sceneObject().getComponent<Image>()->spritePath = questArt("前往按鈕.png");
-    auto& caption = label(engine, "Label", button.sceneObject(), {0, 2}, {100, 44}, "", 22, kInk);
+    auto& caption = label(engine, "Label", button.sceneObject(), {0, 2}, {100, 44}, {}, 22, kInk);
     (void)caption;
     picture(engine, "Claimed", row, {166, 0}, {66, 66}, questArt("已領取.png")).raycastTarget = false;
     row.SetActive(false);
@@ -70,7 +70,7 @@ SceneObject& questRowTemplate(Engine& engine, const char* name, SceneObject& par
 }
 
 // A tab: the dark pill, the light one shown while it is on, and its label.
-Toggle& tab(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* caption,
+Toggle& tab(Engine& engine, const char* name, SceneObject& parent, Vec2 position, LocalText caption,
             ToggleGroup& group) {
     SceneObject& object = element(engine, name, parent, position, {190, 64});
     auto& back = object.addComponent<Image>();
@@ -78,7 +78,7 @@ Toggle& tab(Engine& engine, const char* name, SceneObject& parent, Vec2 position
     auto& on = picture(engine, "On", object, {0, 0}, {190, 64}, uiArt("quest_tab_on.png"));
     on.preserveAspect = false;
     on.raycastTarget = false;
-    auto& text = label(engine, "Label", object, {0, -5}, {170, 50}, caption, 26);
+    auto& text = label(engine, "Label", object, {0, -5}, {170, 50}, std::move(caption), 26);
     text.raycastTarget = false;
     auto& toggle = object.addComponent<Toggle>();
     toggle.targetGraphic = &back;
@@ -105,13 +105,13 @@ void buildAllQuestsArea(Engine& engine, SceneObject& page, DailyQuestViewControl
     if (auto* registry = engine.facility<StateBehaviourRegistry>()) {
         iconObject.addComponent<FlowGraph>().LoadFromAsset(kAllQuestsGraph, *registry);
     }
-    auto& caption = label(engine, "Caption", area, {40, 38}, {340, 32}, "完成全部每日任務", 24, kInk);
+    auto& caption = label(engine, "Caption", area, {40, 38}, {340, 32}, Key("Quests.FinishAllDaily"), 24, kInk);
     caption.alignment = TextAnchor::MiddleLeft;
     SceneObject& bar = progressBar(engine, "AllDailyQuestProgress", area, {40, 4}, {340, 24}, 18);
     auto& numbers = *bar.findChild("Numbers")->getComponent<Text>();
     SceneObject& package = element(engine, "PackagePanel", area, {40, -38}, {340, 40});
     auto& contents = label(engine, "Contents", package, {0, 0}, {340, 40},
-                           "獎勵：喵餅乾×20000、毛線球×2、書籍×1、\n水晶×20、通用碎片×2", 15, kMuted);
+                           Key("Quests.AllDailyReward"), 15, kMuted);
     contents.alignment = TextAnchor::MiddleLeft;
     view.AllDailyIcon = &icon;
     view.AllDailyQuestProgress = bar.findChild("Fill")->getComponent<Image>();
@@ -143,7 +143,7 @@ SceneObject& buildStoryPage(Engine& engine, SceneObject& frame) {
     SceneObject& row = questRowTemplate(engine, "StoryQuestRowTemplate", page, "", questArt("水晶.png").c_str());
     // The stamp shows on claimed rows only; the button claims or points the way.
     row.children().back()->SetActive(false);
-    if (auto* caption = row.children()[3]->findChild("Label")) caption->getComponent<Text>()->text = "領取";
+    if (auto* caption = row.children()[3]->findChild("Label")) SetText(*caption->getComponent<Text>(), "Common.Claim");
     row.children()[3]->getComponent<Image>()->spritePath = questArt("完成按鈕.png");
     view.rowTemplate = &row;
     page.SetActive(false);
@@ -153,11 +153,11 @@ SceneObject& buildStoryPage(Engine& engine, SceneObject& frame) {
 }  // namespace
 
 SceneObject& buildQuestWindow(Engine& engine, SceneObject& canvasRoot, RewardController& rewards) {
-    SceneObject& window = modal(engine, kQuestWindow, canvasRoot, "任務", kWindowSize);
+    SceneObject& window = modal(engine, kQuestWindow, canvasRoot, Key("Home.Quests"), kWindowSize);
     SceneObject& frame = *window.findChild("Frame");
     auto& group = frame.addComponent<ToggleGroup>();
-    Toggle& dailyTab = tab(engine, kDailyQuestTab, frame, {-100, 318}, "每日任務", group);
-    Toggle& storyTab = tab(engine, kStoryQuestTab, frame, {100, 318}, "主線任務", group);
+    Toggle& dailyTab = tab(engine, kDailyQuestTab, frame, {-100, 318}, Key("Quests.DailyTab"), group);
+    Toggle& storyTab = tab(engine, kStoryQuestTab, frame, {100, 318}, Key("Quests.MainTab"), group);
     SceneObject& daily = buildDailyPage(engine, frame, rewards);
     SceneObject& story = buildStoryPage(engine, frame);
     dailyTab.SetIsOnWithoutNotify(true);
@@ -171,7 +171,7 @@ SceneObject& buildQuestWindow(Engine& engine, SceneObject& canvasRoot, RewardCon
     });
 
     auto& close = button(engine, kQuestCloseButton, frame, {kWindowSize.x / 2 - 44, kWindowSize.y / 2 - 44}, "button_close.png",
-                         "", kInk, {64, 64});
+                         {}, kInk, {64, 64});
     Ref<SceneObject> windowRef(&window);
     Ref<DailyQuestViewController> view(daily.getComponent<DailyQuestViewController>());
     if (view) view->questWindow = &window;

@@ -45,8 +45,8 @@ SceneObject& buildCardTemplate(SceneObject& content) {
     card.addComponent<Image>().spritePath = theme(content).art("reward_card_frame.png");
     stack(card, Axis::Vertical, 2, {6, 6, 10, 6});
     auto& icon = picture(card, "Icon", theme(content).art("reward_placeholder.png"), {80, 80});
-    auto& name = lineLabel(card, "NameText", "", TextStyle::Small);
-    auto& count = lineLabel(card, "CountText", "X0", TextStyle::Body);
+    auto& name = lineLabel(card, "NameText", {}, TextStyle::Small);
+    auto& count = lineLabel(card, "CountText", std::string("X0"), TextStyle::Body);
     // The guarantee's prize wears a gold badge on its top edge.
     SceneObject& mark = pinned(card, "GuaranteeMark", {0.5f, 1}, {0, 10}, {92, 26});
     mark.addComponent<Platform::LayoutElement>().ignoreLayout = true;
@@ -92,11 +92,11 @@ void buildSpecialArea(SceneObject& body, RewardController& controller) {
     stack(friendship, Axis::Vertical, 0);
     lineLabel(friendship, "Caption", Key("Friendship.Level"), TextStyle::Caption);
     SceneObject& levelRow = row(friendship, "LevelRow", 8);
-    auto& level = lineLabel(levelRow, "FriendshipLevelText", "", TextStyle::Title, kFriendshipPink);
+    auto& level = lineLabel(levelRow, "FriendshipLevelText", {}, TextStyle::Title, kFriendshipPink);
     level.fontSize = 40;
     auto& badge = picture(levelRow, "FriendshipBadge", theme(body).art("heart_badge.png"), {52, 52});
     stack(badge.sceneObject(), Axis::Vertical, 0, {4, 4, 4, 8}, TextAnchor::MiddleCenter);
-    auto& indicate = lineLabel(badge.sceneObject(), "FriendshipIndicateText", "", TextStyle::Small);
+    auto& indicate = lineLabel(badge.sceneObject(), "FriendshipIndicateText", {}, TextStyle::Small);
     friendship.SetActive(false);
 
     // A story quest's story: the cat it is about beside its words.
@@ -104,7 +104,7 @@ void buildSpecialArea(SceneObject& body, RewardController& controller) {
     preferSize(story, {428, 230});
     stack(story, Axis::Horizontal, 12, {}, TextAnchor::MiddleLeft).stretchAcross = false;
     picture(story, "StoryCat", "", {140, 140});
-    auto& storyText = label(story, "StoryText", "", TextStyle::Caption);
+    auto& storyText = label(story, "StoryText", {}, TextStyle::Caption);
     storyText.alignment = TextAnchor::MiddleLeft;
     storyText.fit = TextFit::Shrink;
     storyText.minFontSize = 14;
@@ -167,7 +167,7 @@ void buildUnlockCatPage(SceneObject& root, RewardController& controller) {
     tierImage.preserveAspect = true;
     tierImage.raycastTarget = false;
     tierImage.color = {1, 1, 1, 0};  // shows once its picture settled
-    auto& name = lineLabel(panel.body, "CatNameText", "", TextStyle::Title);
+    auto& name = lineLabel(panel.body, "CatNameText", {}, TextStyle::Title);
     name.fontSize = 40;
     spacer(panel.body);
     auto& page = panel.root.addComponent<UnlockCatViewController>();
@@ -208,7 +208,7 @@ SceneObject& buildShortfallPanel(SceneObject& root, const ShortfallTexts& texts,
         SceneObject& cost = row(panel.body, "CostRow", 10);
         lineLabel(cost, "Need", Key("Shortfall.Need"), TextStyle::Heading);
         picture(cost, "Icon", std::string(kShopIcons) + texts.currencyIcon + ".png", {54, 54});
-        auto& figure = lineLabel(cost, "CostText", "", TextStyle::Title, theme(root).warning);
+        auto& figure = lineLabel(cost, "CostText", {}, TextStyle::Title, theme(root).warning);
         figure.fontSize = 32;
         *costText = &figure;
     }

@@ -36,7 +36,7 @@ Button& addBackButton(Engine& engine, SceneObject& canvasRoot, const std::string
 }
 
 Button& addHomeSideButton(Engine& engine, SceneObject& homeSideButtons, const std::string& name,
-                          const std::string& iconPath, const std::string& caption) {
+                          const std::string& iconPath, LocalText caption) {
     (void)engine;
     // The column places the buttons one under another.
     SceneObject& object = Widgets::element(homeSideButtons, name, {kSideButtonSize, kSideButtonSize});
@@ -50,7 +50,7 @@ Button& addHomeSideButton(Engine& engine, SceneObject& homeSideButtons, const st
     auto& pill = backing.addComponent<Image>();
     pill.spritePath = Widgets::theme(object).art(Widgets::theme(object).counterArt);  // part of the button: a tap on it presses it
     SceneObject& line = Widgets::filling(backing, "Line", Widgets::Padding::symmetric(6, 1));
-    Text& text = Widgets::lineLabel(line, "Caption", caption, Widgets::TextStyle::Small);
+    Text& text = Widgets::lineLabel(line, "Caption", std::move(caption), Widgets::TextStyle::Small);
     text.sceneObject().getComponent<RectTransform>()->stretch();
     text.minFontSize = 11;
     return button;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
+
 #include <string>
 
 namespace Vellum::Platform {
@@ -22,6 +24,6 @@ Platform::Button& addBackButton(Platform::Engine& engine, Platform::SceneObject&
 // already there): a square picture with a short caption under it. Add its click
 // listener to the returned button.
 Platform::Button& addHomeSideButton(Platform::Engine& engine, Platform::SceneObject& homeSideButtons,
-                                    const std::string& name, const std::string& iconPath, const std::string& caption);
+                                    const std::string& name, const std::string& iconPath, LocalText caption);
 
 }  // namespace Vellum::Scenes

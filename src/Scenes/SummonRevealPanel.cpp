@@ -50,14 +50,14 @@ SceneObject& buildCardTemplate(SceneObject& cards) {
     SceneObject& body = W::filling(front, "Body", {6, 6, 12, 10});
     W::stack(body, Axis::Vertical, 2, {}, TextAnchor::UpperCenter);
     auto& icon = W::picture(body, "Icon", t.art("reward_placeholder.png"), {78, 78});
-    auto& name = W::lineLabel(body, "NameText", "", W::TextStyle::Small);
+    auto& name = W::lineLabel(body, "NameText", {}, W::TextStyle::Small);
     W::preferSize(name.sceneObject(), {0, 24});
-    auto& count = W::lineLabel(body, "CountText", "X0", W::TextStyle::Caption);
+    auto& count = W::lineLabel(body, "CountText", std::string("X0"), W::TextStyle::Caption);
     W::preferSize(count.sceneObject(), {0, 26});
 
     SceneObject& badge = W::pinned(front, "GuaranteeMark", {0.5f, 1.0f}, {0, 10}, {96, 28});
     W::panelBacking(badge, kGold).raycastTarget = false;
-    auto& badgeText = W::lineLabel(W::filling(badge, "Label", {4, 4, 2, 2}), "Text", "", W::TextStyle::Small);
+    auto& badgeText = W::lineLabel(W::filling(badge, "Label", {4, 4, 2, 2}), "Text", {}, W::TextStyle::Small);
     (void)badgeText;
     W::stack(*badge.findChild("Label"), Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
     SetText(badgeText, "Summon.GuaranteeBadge");
@@ -111,7 +111,7 @@ SummonReveal& buildSummonReveal(Engine& engine, RewardController& rewards) {
 
     SceneObject& hintBox = W::pinned(overlay, "HintBox", {0.5f, 0.0f}, {0, 90}, {460, 44});
     W::stack(hintBox, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
-    auto& hint = W::lineLabel(hintBox, "Hint", "", W::TextStyle::Body, t.cream);
+    auto& hint = W::lineLabel(hintBox, "Hint", {}, W::TextStyle::Body, t.cream);
     SetText(hint, "Summon.RevealHint");
 
     reveal.stone = &stone.sceneObject();

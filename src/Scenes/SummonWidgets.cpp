@@ -7,6 +7,8 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 
+#include <algorithm>
+
 namespace Vellum::Scenes::SummonWidgets {
 
 using namespace Platform;
@@ -27,13 +29,21 @@ SceneObject& filling(Engine& engine, const std::string& name, SceneObject& paren
     return object;
 }
 
-Text& label(Engine& engine, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size, std::string text,
+Text& label(Engine& engine, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size, LocalText text,
             int fontSize, Color color) {
     auto& t = element(engine, name, parent, position, size).addComponent<Text>();
-    t.text = std::move(text);
+    SetText(t, std::move(text));
     t.fontSize = fontSize;
     t.color = color;
     return t;
+}
+
+// A caption or a title stays on its line in either language: it shrinks to its box.
+static Text& oneLine(Text& text) {
+    text.wrap = false;
+    text.fit = TextFit::Shrink;
+    text.minFontSize = std::max(12, text.fontSize * 3 / 5);
+    return text;
 }
 
 Image& picture(Engine& engine, const std::string& name, SceneObject& parent, Vec2 position, Vec2 size,
@@ -45,26 +55,26 @@ Image& picture(Engine& engine, const std::string& name, SceneObject& parent, Vec
 }
 
 Button& button(Engine& engine, const std::string& name, SceneObject& parent, Vec2 position, const char* art,
-               std::string caption, Color captionColor, Vec2 size, int fontSize) {
+               LocalText caption, Color captionColor, Vec2 size, int fontSize) {
     SceneObject& object = element(engine, name, parent, position, size);
     auto& image = object.addComponent<Image>();
     image.spritePath = uiArt(art);
     auto& b = object.addComponent<Button>();
     b.targetGraphic = &image;
     if (!caption.empty()) {
-        label(engine, "Label", object, {0, 4}, {size.x - 24, size.y}, std::move(caption), fontSize, captionColor);
+        oneLine(label(engine, "Label", object, {0, 4}, {size.x - 24, size.y}, std::move(caption), fontSize, captionColor));
     }
     return b;
 }
 
-SceneObject& modal(Engine& engine, const std::string& name, SceneObject& parent, const std::string& title,
+SceneObject& modal(Engine& engine, const std::string& name, SceneObject& parent, LocalText title,
                    Vec2 size, const char* frameArt) {
     SceneObject& root = filling(engine, name, parent);
     root.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.55f};
     root.addComponent<ModalPanel>();
     SceneObject& frame = element(engine, "Frame", root, {0, 0}, size);
     frame.addComponent<Image>().spritePath = uiArt(frameArt);
-    label(engine, "Title", frame, {0, size.y / 2 - 76}, {size.x - 80, 56}, title, 34);
+    oneLine(label(engine, "Title", frame, {0, size.y / 2 - 76}, {size.x - 80, 56}, std::move(title), 34));
     root.SetActive(false);
     return root;
 }

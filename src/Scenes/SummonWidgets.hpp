@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Math.hpp"
 
 #include <string>
@@ -27,17 +28,17 @@ Platform::SceneObject& element(Platform::Engine& engine, const std::string& name
                                Platform::Vec2 position, Platform::Vec2 size);
 Platform::SceneObject& filling(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent);
 Platform::Text& label(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
-                      Platform::Vec2 position, Platform::Vec2 size, std::string text, int fontSize,
+                      Platform::Vec2 position, Platform::Vec2 size, LocalText text, int fontSize,
                       Platform::Color color = kInk);
 Platform::Image& picture(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
                          Platform::Vec2 position, Platform::Vec2 size, std::string path);
 // A picture button with a caption; `size` defaults to the 300 x 84 pill.
 Platform::Button& button(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
-                         Platform::Vec2 position, const char* picture, std::string caption,
+                         Platform::Vec2 position, const char* picture, LocalText caption,
                          Platform::Color captionColor = kCaption, Platform::Vec2 size = {300, 84}, int fontSize = 30);
 // A modal panel (inactive): a shade over the screen and a framed card "Frame" with a title "Title".
 Platform::SceneObject& modal(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
-                             const std::string& title, Platform::Vec2 size,
+                             LocalText title, Platform::Vec2 size,
                              const char* frameArt = "panel_frame.png");
 
 }  // namespace Vellum::Scenes::SummonWidgets

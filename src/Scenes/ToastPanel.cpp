@@ -38,7 +38,7 @@ Toast& buildToast(SceneObject& parent) {
     group.blocksRaycasts = false;
     group.interactable = false;
     W::stack(panel, Axis::Vertical, 0, {28, 28, 12, 18}, TextAnchor::MiddleCenter);
-    auto& text = W::lineLabel(panel, "Text", "", W::TextStyle::Heading, t.cream);
+    auto& text = W::lineLabel(panel, "Text", {}, W::TextStyle::Heading, t.cream);
     W::preferSize(text.sceneObject(), {0, 48});
     panel.SetActive(false);
 

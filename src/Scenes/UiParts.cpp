@@ -6,6 +6,8 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 
+#include <algorithm>
+
 namespace Vellum::Scenes::Ui {
 
 using namespace Platform;
@@ -29,13 +31,21 @@ SceneObject& filling(Engine& engine, const std::string& name, SceneObject& paren
 }
 
 Text& label(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-            std::string text, int fontSize, Color color) {
+            LocalText text, int fontSize, Color color) {
     auto& t = element(engine, name, parent, anchor, position, size).addComponent<Text>();
-    t.text = std::move(text);
+    SetText(t, std::move(text));
     t.fontSize = fontSize;
     t.color = color;
     t.raycastTarget = false;
     return t;
+}
+
+// A caption or a title stays on its line in either language: it shrinks to its box.
+static Text& oneLine(Text& text) {
+    text.wrap = false;
+    text.fit = TextFit::Shrink;
+    text.minFontSize = std::max(12, text.fontSize * 3 / 5);
+    return text;
 }
 
 Image& picture(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
@@ -47,15 +57,15 @@ Image& picture(Engine& engine, const std::string& name, SceneObject& parent, Vec
 }
 
 Button& pictureButton(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position,
-                      Vec2 size, std::string spritePath, std::string caption, int fontSize, Color captionColor) {
+                      Vec2 size, std::string spritePath, LocalText caption, int fontSize, Color captionColor) {
     SceneObject& object = element(engine, name, parent, anchor, position, size);
     auto& image = object.addComponent<Image>();
     image.spritePath = std::move(spritePath);
     auto& button = object.addComponent<Button>();
     button.targetGraphic = &image;
     if (!caption.empty()) {
-        label(engine, "Label", object, {0.5f, 0.5f}, {0, 2}, {size.x - 16, size.y}, std::move(caption), fontSize,
-              captionColor);
+        oneLine(label(engine, "Label", object, {0.5f, 0.5f}, {0, 2}, {size.x - 16, size.y}, std::move(caption), fontSize,
+                      captionColor));
     }
     return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Math.hpp"
 
 #include <string>
@@ -31,7 +32,7 @@ Platform::SceneObject& element(Platform::Engine& engine, const std::string& name
 Platform::SceneObject& filling(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent);
 
 Platform::Text& label(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
-                      Platform::Vec2 anchor, Platform::Vec2 position, Platform::Vec2 size, std::string text,
+                      Platform::Vec2 anchor, Platform::Vec2 position, Platform::Vec2 size, LocalText text,
                       int fontSize, Platform::Color color = kInk);
 
 Platform::Image& picture(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
@@ -40,7 +41,7 @@ Platform::Image& picture(Platform::Engine& engine, const std::string& name, Plat
 // A button drawn by a picture, with an optional caption on it.
 Platform::Button& pictureButton(Platform::Engine& engine, const std::string& name, Platform::SceneObject& parent,
                                 Platform::Vec2 anchor, Platform::Vec2 position, Platform::Vec2 size,
-                                std::string spritePath, std::string caption = {}, int fontSize = 28,
+                                std::string spritePath, LocalText caption = {}, int fontSize = 28,
                                 Platform::Color captionColor = kWhite);
 
 }  // namespace Vellum::Scenes::Ui

@@ -287,18 +287,18 @@ SceneObject& scrollCells(SceneObject& parent, const std::string& viewName, const
     return content;
 }
 
-Text& label(SceneObject& parent, const std::string& name, std::string text, TextStyle style,
+Text& label(SceneObject& parent, const std::string& name, LocalText text, TextStyle style,
             std::optional<Color> colour) {
     const Theme& t = theme(parent);
     auto& label = element(parent, name, {0, 0}).addComponent<Text>();
-    label.text = std::move(text);
+    SetText(label, std::move(text));
     label.fontSize = fontSize(t, style);
     label.color = colour.value_or(t.ink);
     label.raycastTarget = false;
     return label;
 }
 
-Text& lineLabel(SceneObject& parent, const std::string& name, std::string text, TextStyle style,
+Text& lineLabel(SceneObject& parent, const std::string& name, LocalText text, TextStyle style,
                 std::optional<Color> colour) {
     Text& line = label(parent, name, std::move(text), style, colour);
     line.wrap = false;
@@ -321,7 +321,7 @@ Image& panelBacking(SceneObject& object, Color colour) {
     return image;
 }
 
-Button& button(SceneObject& parent, const std::string& name, std::string caption, ButtonArt art, Vec2 size) {
+Button& button(SceneObject& parent, const std::string& name, LocalText caption, ButtonArt art, Vec2 size) {
     const Theme& t = theme(parent);
     if (size.x <= 0 || size.y <= 0) size = t.buttonSize;
     SceneObject& object = element(parent, name, size);
@@ -332,7 +332,7 @@ Button& button(SceneObject& parent, const std::string& name, std::string caption
     // The caption sits a little above the middle: the art's shadow is at its bottom.
     SceneObject& caption_ = filling(object, "Label", {12, 12, 4, 8});
     auto& text = caption_.addComponent<Text>();
-    text.text = std::move(caption);
+    SetText(text, std::move(caption));
     text.fontSize = std::min(t.type.button, static_cast<int>(size.y * 0.42f));
     text.color = t.buttonInk;
     text.raycastTarget = false;
@@ -354,7 +354,7 @@ Button& iconButton(SceneObject& parent, const std::string& name, const std::stri
     return b;
 }
 
-InputField& inputField(SceneObject& parent, const std::string& name, std::string hint, Vec2 size) {
+InputField& inputField(SceneObject& parent, const std::string& name, LocalText hint, Vec2 size) {
     const Theme& t = theme(parent);
     SceneObject& field = element(parent, name, size);
     field.addComponent<Image>().color = t.white;
@@ -366,7 +366,7 @@ InputField& inputField(SceneObject& parent, const std::string& name, std::string
     text.alignment = TextAnchor::MiddleLeft;
     text.raycastTarget = false;
     auto& placeholder = filling(field, "Placeholder", inset).addComponent<Text>();
-    placeholder.text = std::move(hint);
+    SetText(placeholder, std::move(hint));
     placeholder.fontSize = t.type.body + 2;
     placeholder.color = t.hint;
     placeholder.alignment = TextAnchor::MiddleLeft;
@@ -378,7 +378,7 @@ InputField& inputField(SceneObject& parent, const std::string& name, std::string
     return input;
 }
 
-Modal modal(SceneObject& parent, const std::string& name, std::string title, Vec2 size, const std::string& frameArt) {
+Modal modal(SceneObject& parent, const std::string& name, LocalText title, Vec2 size, const std::string& frameArt) {
     const Theme& t = theme(parent);
     SceneObject& root = filling(parent, name);
     root.addComponent<Image>().color = t.shade;
@@ -387,7 +387,7 @@ Modal modal(SceneObject& parent, const std::string& name, std::string title, Vec
     frame.addComponent<Image>().spritePath = t.art(frameArt.empty() ? t.panelFrame : frameArt);
     SceneObject& titleObject = pinned(frame, "Title", {0.5f, 1}, {0, -t.titleTop}, {size.x - 2 * t.panelPadding - 2 * t.closeButtonSize.x, t.titleHeight});
     auto& titleText = titleObject.addComponent<Text>();
-    titleText.text = std::move(title);
+    SetText(titleText, std::move(title));
     titleText.fontSize = t.type.title;
     titleText.color = t.ink;
     titleText.raycastTarget = false;
@@ -419,39 +419,6 @@ Button& closeButton(Modal& modal, const std::string& name) {
         if (panel) panel->SetActive(false);
     });
     return b;
-}
-
-}  // namespace Vellum::Scenes::Widgets
-
-namespace Vellum::Scenes::Widgets {
-
-Text& label(SceneObject& parent, const std::string& name, const LocalText& text, TextStyle style,
-            std::optional<Color> colour) {
-    Text& shown = label(parent, name, std::string(), style, colour);
-    SetText(shown, text);
-    return shown;
-}
-
-Text& lineLabel(SceneObject& parent, const std::string& name, const LocalText& text, TextStyle style,
-                std::optional<Color> colour) {
-    Text& shown = lineLabel(parent, name, std::string(), style, colour);
-    SetText(shown, text);
-    return shown;
-}
-
-Button& button(SceneObject& parent, const std::string& name, const LocalText& caption, ButtonArt art, Vec2 size) {
-    Button& pressed = button(parent, name, std::string(), art, size);
-    if (auto* label = pressed.sceneObject().findChild("Label")) {
-        if (auto* text = label->getComponent<Text>()) SetText(*text, caption);
-    }
-    return pressed;
-}
-
-Modal modal(SceneObject& parent, const std::string& name, const LocalText& title, Vec2 size,
-            const std::string& frameArt) {
-    Modal made = modal(parent, name, std::string(), size, frameArt);
-    SetText(made.title, title);
-    return made;
 }
 
 }  // namespace Vellum::Scenes::Widgets

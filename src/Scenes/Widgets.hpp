@@ -3,16 +3,21 @@
 // The one widget kit every screen is built from: the house style (assets/UI/theme.json)
 // and builders that read like the picture: containers and what they hold, not coordinates.
 //
-//     Modal dialog = modal(canvas, "ChangeNamePanel", "更改名字", {460, 380});
-//     inputField(dialog.body, "ProfileNameField", "輸入文字…");
+//     Modal dialog = modal(canvas, "ChangeNamePanel", Key("Profile.ChangeName"), {460, 380});
+//     inputField(dialog.body, "ProfileNameField", Key("Profile.NotePlaceholder"));
 //     SceneObject& buttons = row(dialog.body, "Buttons");
-//     button(buttons, "CancelChangeNamePanel", "取消", ButtonArt::Secondary);
-//     button(buttons, "ConfirmChangeNameButton", "確定");
+//     button(buttons, "CancelChangeNamePanel", Key("Common.Cancel"), ButtonArt::Secondary);
+//     button(buttons, "ConfirmChangeNameButton", Key("Common.OK"));
+//
+// Every text a player reads is given by a key of the localization table (`Key`, see
+// Framework/LocalizedText.hpp) and follows a change of language; a `std::string` is data
+// (a name, a figure) and is shown as it is.
 //
 // A container places its children in order (a template copied under it takes its place in
 // the row), so the few coordinates left are those of a picture's own composition: what sits
 // on a corner of the screen, a badge on a card.
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Math.hpp"
 #include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Text.hpp"
@@ -28,10 +33,6 @@ class InputField;
 class ScrollRect;
 class SceneObject;
 }  // namespace Vellum::Platform
-
-namespace Vellum {
-class LocalText;
-}
 
 namespace Vellum::Scenes::Widgets {
 
@@ -143,28 +144,21 @@ SceneObject& scrollCells(SceneObject& parent, const std::string& viewName, const
 // ---- Leaves.
 
 // A text in the house style, as tall as its lines (it wraps at the width it is given).
-Platform::Text& label(SceneObject& parent, const std::string& name, std::string text, TextStyle style = TextStyle::Body,
+Platform::Text& label(SceneObject& parent, const std::string& name, LocalText text, TextStyle style = TextStyle::Body,
                       std::optional<Color> colour = std::nullopt);
 // A text on one line that shrinks to its box, then is cut with "…".
-Platform::Text& lineLabel(SceneObject& parent, const std::string& name, std::string text,
-                          TextStyle style = TextStyle::Body, std::optional<Color> colour = std::nullopt);
-// The same set by key (`Key("Reward.Title")`): the text follows the language.
-Platform::Text& label(SceneObject& parent, const std::string& name, const LocalText& text,
-                      TextStyle style = TextStyle::Body, std::optional<Color> colour = std::nullopt);
-Platform::Text& lineLabel(SceneObject& parent, const std::string& name, const LocalText& text,
+Platform::Text& lineLabel(SceneObject& parent, const std::string& name, LocalText text,
                           TextStyle style = TextStyle::Body, std::optional<Color> colour = std::nullopt);
 Platform::Image& picture(SceneObject& parent, const std::string& name, std::string path, Vec2 size);
 Platform::Image& panelBacking(SceneObject& object, Color colour);
 // A button drawn by the theme's button art, its caption (child 0, "Label") on one line
 // shrinking to fit; `size` defaults to the theme's button.
-Platform::Button& button(SceneObject& parent, const std::string& name, std::string caption,
-                         ButtonArt art = ButtonArt::Primary, Vec2 size = {});
-Platform::Button& button(SceneObject& parent, const std::string& name, const LocalText& caption,
+Platform::Button& button(SceneObject& parent, const std::string& name, LocalText caption,
                          ButtonArt art = ButtonArt::Primary, Vec2 size = {});
 // A button drawn by a picture of the UI art folder, without a caption.
 Platform::Button& iconButton(SceneObject& parent, const std::string& name, const std::string& artFile, Vec2 size = {});
 // A text field with its "Text" and "Placeholder" (hint) children.
-Platform::InputField& inputField(SceneObject& parent, const std::string& name, std::string hint, Vec2 size);
+Platform::InputField& inputField(SceneObject& parent, const std::string& name, LocalText hint, Vec2 size);
 
 // ---- Modal panels.
 
@@ -176,9 +170,7 @@ struct Modal {
     SceneObject& body;
     Platform::Text& title;
 };
-Modal modal(SceneObject& parent, const std::string& name, std::string title, Vec2 size,
-            const std::string& frameArt = {});
-Modal modal(SceneObject& parent, const std::string& name, const LocalText& title, Vec2 size,
+Modal modal(SceneObject& parent, const std::string& name, LocalText title, Vec2 size,
             const std::string& frameArt = {});
 // A row of buttons along the bottom of a dialog's body, clear of the frame's corner art.
 SceneObject& dialogButtons(Modal& modal, const std::string& name = "Buttons");

@@ -88,9 +88,6 @@ TEST_F(LocalizationTest, TheGamesTableTranslatesItsTextsAndAChangeOfLanguageRefr
         EXPECT_FALSE(row.TWN.empty()) << row.ID;
         EXPECT_FALSE(row.EN.empty()) << row.ID;
     }
-    const std::string line = "戳戳小滴({0}/{1})";
-    EXPECT_EQ(LocalizeUtility::Translate(line), line);
-    EXPECT_EQ(LocalizeUtility::Translate("no such text"), "no such text");
 
     auto& manager = engine->createObject("LocalizeManager").addComponent<LocalizeManager>();
     auto& label = engine->createObject("Label").addComponent<LocalizeText>();
@@ -98,7 +95,6 @@ TEST_F(LocalizationTest, TheGamesTableTranslatesItsTextsAndAChangeOfLanguageRefr
     EXPECT_EQ(label.text, "探險");
     LocalizeUtility::ChangeLanguage(Language::enUS);
     EXPECT_EQ(label.text, "Adventure");
-    EXPECT_EQ(LocalizeUtility::Translate(line), "Tickle Droplet ({0}/{1})");
     EXPECT_EQ(engine->preferences().GetInt("Localization"), static_cast<int>(Language::enUS));
     (void)manager;
 }
@@ -263,6 +259,46 @@ TEST_F(LocalizationTest, EveryRowHasBothLanguagesAndEveryKeyTheCodeUsesExists) {
         }
     }
     EXPECT_GT(used, 0) << "the scan found the code's keys";
+}
+
+// A Han character or a Chinese punctuation mark (U+3000 to U+9FFF, the full-width forms).
+bool holdsChinese(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        if (b0 >= 0xE3 && b0 <= 0xE9) return true;
+        if (b0 == 0xEF && (b1 == 0xBC || b1 == 0xBD)) return true;
+    }
+    return false;
+}
+
+// The screens set every wording by key: a Chinese literal in a screen's builder would show
+// Chinese to an English player. Asset paths (named in Chinese) are not wordings.
+TEST(ScreenTexts, TheScreensHoldNoWordingOfTheirOwn) {
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    const auto scenesDir = Testing::sourceDir().parent_path() / "src" / "Scenes";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scenesDir)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".cpp" && ext != ".hpp") continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            const auto comment = line.find("//");
+            const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+            for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) {
+                const std::string text = (*it)[1].str();
+                const bool path = text.find('/') != std::string::npos || text.find(".png") != std::string::npos;
+                const bool wording = holdsChinese(text);
+                EXPECT_FALSE(wording && !path) << entry.path().filename().string() << ":" << number
+                                               << " shows its own wording \"" << text << "\" (set it by key)";
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
