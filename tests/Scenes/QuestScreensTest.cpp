@@ -12,6 +12,7 @@
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/QuestScreens.hpp"
 #include "Scenes/RewardPanel.hpp"
+#include "Platform/Services/ServiceFaults.hpp"
 #include "Summon/RewardController.hpp"
 
 namespace Vellum::Testing {
@@ -145,6 +146,38 @@ TEST_F(DailyQuestViewTest, TheAllQuestsRewardIsUsableOnlyAtSevenOfSevenAndPaysOn
     EXPECT_FALSE(icon->interactable);
     EXPECT_FALSE(view->AllIconAnim()->GetBool("done"));
     EXPECT_FALSE(engine->find("PackagePanel"));
+}
+
+TEST_F(DailyQuestViewTest, ARefusedAllQuestsRewardPaysNoneOfItsRewardsAndCanBeClaimedAgain) {
+    auto* icon = engine->find(Scenes::kAllDailyQuestsClaimButton)->getComponent<Platform::Button>();
+    for (const char* key : {QuestKeys::CatTickled, QuestKeys::PurchasedGift, QuestKeys::SendGift, QuestKeys::PickedLoot,
+                            QuestKeys::CatSleeping, QuestKeys::StartAdventure, QuestKeys::Gacha}) {
+        post(key, 10);
+    }
+    reopen();
+    for (int id = 130; id <= 136; ++id) press(id);
+    frames(1);
+    ASSERT_TRUE(icon->interactable);
+    const auto cookies = serviceBalance("COOKIES");
+    const auto fragments = serviceBalance("GENERALFRAGMENTS");
+    const auto yarn = yarnBalls();
+
+    hub->faults().failNext(Platform::CallKind::ApplyOperation, 1, "the economy is closed");
+    icon->onClick.Invoke();
+    frames(2);
+    // The cookies, the yarn balls, the gems, the fragments and the claim's record: none.
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies);
+    EXPECT_EQ(serviceBalance("GENERALFRAGMENTS"), fragments);
+    EXPECT_EQ(yarnBalls(), yarn);
+    EXPECT_FALSE(quest(7).isCompleted);
+    EXPECT_TRUE(icon->interactable) << "it can be claimed again";
+
+    icon->onClick.Invoke();
+    frames(2);
+    EXPECT_EQ(serviceBalance("COOKIES"), cookies + 20000);
+    EXPECT_EQ(yarnBalls(), yarn + 2);
+    EXPECT_TRUE(quest(7).isCompleted);
+    EXPECT_NE(cloudValues({DailyQuestManager::kClaimsKey})[DailyQuestManager::kClaimsKey].find("137"), std::string::npos);
 }
 
 TEST_F(DailyQuestViewTest, ANewDayWhileTheListIsUpDrawsItAgainClaimable) {
