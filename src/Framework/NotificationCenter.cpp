@@ -18,15 +18,19 @@ struct NameKey {
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
 
+    // Built in registers: the words are loaded straight from the name (a short name's
+    // bytes are gathered apart, so the common path has no copy through memory).
     static NameKey of(std::string_view name) {
+        if (name.size() < 8) return ofShort(name);
+        std::uint64_t head, tail;
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + name.size() - 8, 8);
+        return {name.size(), head, tail};
+    }
+    [[gnu::noinline]] static NameKey ofShort(std::string_view name) {
         NameKey key;
         key.size = name.size();
-        if (name.size() >= 8) {
-            std::memcpy(&key.head, name.data(), 8);
-            std::memcpy(&key.tail, name.data() + name.size() - 8, 8);
-        } else {
-            std::memcpy(&key.head, name.data(), name.size());
-        }
+        std::memcpy(&key.head, name.data(), name.size());
         return key;
     }
     bool operator==(const NameKey&) const = default;
@@ -39,14 +43,19 @@ struct Entry {
     NameKey key;
     std::vector<EventCallback> callbacks;
     int walking = 0;
-
-    bool is(std::string_view other, const NameKey& otherKey) const {
-        return key == otherKey && (key.size <= 16 || std::memcmp(name.data() + 8, other.data() + 8, key.size - 16) == 0);
-    }
 };
 
-// Entries stay where they are while a listener attaches under a new name during a dispatch.
-using ListenerTable = std::vector<std::unique_ptr<Entry>>;
+// Entries stay where they are while a listener attaches under a new name during a dispatch;
+// their keys sit side by side in `keys`, so a look-up reads one array and follows one pointer.
+struct ListenerTable {
+    std::vector<NameKey> keys;
+    std::vector<std::unique_ptr<Entry>> entries;
+
+    void clear() {
+        keys.clear();
+        entries.clear();
+    }
+};
 
 // The bus's one table, kept for the process. A namespace-scope object, so no guard on the hot
 // path; not `constinit`, which the browser build's standard library (a vector without a
@@ -55,18 +64,40 @@ ListenerTable g_table;
 
 ListenerTable& table() { return g_table; }
 
-[[gnu::always_inline]] inline ListenerTable::iterator findEntry(std::string_view name) {
-    auto& entries = table();
-    const NameKey key = NameKey::of(name);
-    return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->is(name, key); });
+[[gnu::noinline]] bool sameLongName(const Entry& entry, std::string_view name) {
+    return std::memcmp(entry.name.data() + 8, name.data() + 8, name.size() - 16) == 0;
+}
+
+// The index of the name's entry, or -1. The key's three words stay in registers.
+[[gnu::always_inline]] inline std::ptrdiff_t findEntry(std::string_view name) {
+    const auto& t = table();
+    const std::size_t size = name.size();
+    std::uint64_t head, tail;
+    if (size >= 8) {
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + size - 8, 8);
+    } else {
+        const NameKey key = NameKey::ofShort(name);
+        head = key.head;
+        tail = key.tail;
+    }
+    const NameKey* keys = t.keys.data();
+    const std::size_t n = t.keys.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (keys[i].size == size && keys[i].head == head && keys[i].tail == tail &&
+            (size <= 16 || sameLongName(*t.entries[i], name))) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
 }
 
 [[gnu::always_inline]] inline Entry* entryOf(std::string_view name) {
-    auto found = findEntry(name);
-    return found == table().end() ? nullptr : found->get();
+    const std::ptrdiff_t found = findEntry(name);
+    return found < 0 ? nullptr : table().entries[static_cast<std::size_t>(found)].get();
 }
 
-void refuseChangeDuringDispatch(const Entry& entry, const char* what) {
+[[gnu::noinline]] void refuseChangeDuringDispatch(const Entry& entry, const char* what) {
     if (entry.walking > 0) {
         throw EventDispatchError(std::string("cannot ") + what + " a listener of \"" + entry.name +
                                  "\" while it is being dispatched");
@@ -95,21 +126,25 @@ void NotificationCenter::AttachListener(const std::string& eventName, EventCallb
         made->name = eventName;
         made->key = NameKey::of(eventName);
         entry = made.get();
-        table().push_back(std::move(made));
+        table().keys.push_back(made->key);
+        table().entries.push_back(std::move(made));
     }
     refuseChangeDuringDispatch(*entry, "attach");
     entry->callbacks.push_back(callback);
 }
 
 void NotificationCenter::DetachListener(const std::string& eventName, const EventCallback& callback) {
-    auto found = findEntry(eventName);
-    if (found == table().end()) return;
-    Entry& entry = **found;
+    const std::ptrdiff_t found = findEntry(eventName);
+    if (found < 0) return;
+    Entry& entry = *table().entries[static_cast<std::size_t>(found)];
     auto match = std::find(entry.callbacks.begin(), entry.callbacks.end(), callback);
     if (match == entry.callbacks.end()) return;
     refuseChangeDuringDispatch(entry, "detach");
     entry.callbacks.erase(match);
-    if (entry.callbacks.empty()) table().erase(found);
+    if (entry.callbacks.empty()) {
+        table().keys.erase(table().keys.begin() + found);
+        table().entries.erase(table().entries.begin() + found);
+    }
 }
 
 void NotificationCenter::NotifyEvent(const std::string& eventName) {
@@ -127,7 +162,7 @@ std::size_t NotificationCenter::ListenerCount(const std::string& eventName) {
 
 std::size_t NotificationCenter::TotalListenerCount() {
     std::size_t total = 0;
-    for (const auto& entry : table()) total += entry->callbacks.size();
+    for (const auto& entry : table().entries) total += entry->callbacks.size();
     return total;
 }
 

@@ -4,11 +4,24 @@
 #include "Platform/Log.hpp"
 #include "Platform/TypeName.hpp"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 namespace Vellum::Platform {
 
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Component::~Component() = default;
+
+std::uint32_t Component::slotOfType(const std::type_info& type) {
+    // Asked once per component; the same class always gets the same slot, from 1 up.
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, std::uint32_t> slots;
+    std::lock_guard guard(lock);
+    auto [it, fresh] = slots.try_emplace(std::type_index(type), static_cast<std::uint32_t>(slots.size() + 1));
+    return it->second;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 

@@ -3,8 +3,11 @@
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,13 @@ public:
 
     const LifeToken& lifeToken() const { return life_; }
 
+    // A small number naming this component's class (the same for every component of one
+    // class): what the look-ups by type key their answers on.
+    std::uint32_t typeSlot() const {
+        if (typeSlot_ == 0) typeSlot_ = slotOfType(typeid(*this));
+        return typeSlot_;
+    }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -71,7 +81,10 @@ private:
     friend class Engine;
     friend class SceneObject;
 
+    static std::uint32_t slotOfType(const std::type_info& type);
+
     SceneObject* owner_ = nullptr;
+    mutable std::uint32_t typeSlot_ = 0;  // 0 until first asked (a copy asks again)
     LifeToken life_;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -81,6 +94,29 @@ private:
     bool destroyRequested_ = false;
     bool dead_ = false;
 };
+
+// dynamic_cast<T*> of a component, worked out once per class of component and then looked up:
+// the look-ups by type (getComponent, findObjectsOfType) run it for every component they pass,
+// many times a frame, and a failing dynamic_cast compares the classes' names.
+template <class T>
+T* componentCast(Component* component) {
+    static_assert(std::is_base_of_v<Component, T> || std::is_polymorphic_v<T>);
+    if (!component) return nullptr;
+    // Per thread, so the cache needs no lock; an entry is the offset from the Component to
+    // its T, or kNotT.
+    constexpr std::ptrdiff_t kUnknown = PTRDIFF_MAX, kNotT = PTRDIFF_MIN;
+    thread_local std::vector<std::ptrdiff_t> offsets;
+    const std::uint32_t slot = component->typeSlot();
+    if (slot >= offsets.size()) offsets.resize(slot + 16, kUnknown);
+    std::ptrdiff_t& offset = offsets[slot];
+    if (offset == kUnknown) {
+        T* cast = dynamic_cast<T*>(component);
+        offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : kNotT;
+        return cast;
+    }
+    if (offset == kNotT) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+}
 
 // Maps objects and components of a copied template to their copies.
 class CloneMap {

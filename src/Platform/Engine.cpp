@@ -189,6 +189,7 @@ SceneObject& Engine::copyHierarchy(const SceneObject& original, SceneObject* par
         auto clone = cloner(component);
         Component& ref = *clone;
         ref.owner_ = &copy;
+        ref.typeSlot();
         copy.components_.push_back(std::move(clone));
         copy.cloners_.push_back(cloner);
         map.components_.emplace_back(&component, &ref);

@@ -206,8 +206,11 @@ std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
         if (object->isDestroyed()) continue;
-        if (!includeInactive && !object->activeInHierarchy()) continue;
-        for (auto* c : object->getComponents<T>()) found.push_back(c);
+        // The components first: most objects have none of the type, and the activity
+        // check walks up to the root.
+        auto matches = object->getComponents<T>();
+        if (matches.empty() || (!includeInactive && !object->activeInHierarchy())) continue;
+        found.insert(found.end(), matches.begin(), matches.end());
     }
     return found;
 }

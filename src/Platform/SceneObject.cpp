@@ -79,6 +79,7 @@ SceneObject& SceneObject::root() {
 Component& SceneObject::attach(std::unique_ptr<Component> component, Cloner cloner) {
     Component& ref = *component;
     ref.owner_ = this;
+    ref.typeSlot();  // while it is whole (a destructor may look its siblings up later)
     components_.push_back(std::move(component));
     cloners_.push_back(std::move(cloner));
     engine_->componentAttached(ref);

@@ -13,6 +13,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 Vec3 rotateScale(Vec3 p, float degrees, Vec3 scale) {
     float sx = p.x * scale.x;
     float sy = p.y * scale.y;
+    if (degrees == 0) return {sx, sy, p.z * scale.z};  // most objects: no trigonometry
     float c = std::cos(degrees * kDegToRad);
     float s = std::sin(degrees * kDegToRad);
     return {sx * c - sy * s, sx * s + sy * c, p.z * scale.z};
@@ -34,10 +35,11 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     const Transform* p = parent();
     Vec3 inParent = p ? p->inverseTransformPoint(world) : world;
     Vec3 d = inParent - localPosition_;
+    auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    if (localRotation_ == 0) return {safeDiv(d.x, localScale_.x), safeDiv(d.y, localScale_.y), safeDiv(d.z, localScale_.z)};
     float c = std::cos(-localRotation_ * kDegToRad);
     float s = std::sin(-localRotation_ * kDegToRad);
     Vec3 r{d.x * c - d.y * s, d.x * s + d.y * c, d.z};
-    auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 

@@ -231,6 +231,53 @@ TEST_F(LifecycleTest, CopyingATemplateCopiesComponentsChildrenAndRemapsReference
     EXPECT_EQ(topLevel.transform().position(), templ.transform().position()) << "keeps the world position";
 }
 
+// An interface a component takes on beside Component, so its part sits at an offset.
+struct Squeaks {
+    virtual ~Squeaks() = default;
+    virtual int squeak() const = 0;
+    long padding = 0;
+};
+class Mouse : public Component, public Squeaks {
+public:
+    explicit Mouse(int voice) : voice(voice) {}
+    int squeak() const override { return voice; }
+    int voice;
+};
+class FieldMouse : public Mouse {
+public:
+    FieldMouse() : Mouse(7) {}
+};
+
+TEST_F(LifecycleTest, LookUpsByTypeAnswerTheSameEveryTimeForEveryObject) {
+    // The answers are worked out once per class and then reused: each object must still get
+    // its own component, through a second base as through the first, and a class that is not
+    // the one asked for must stay not found.
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = engine->createObject("Mouse" + std::to_string(i));
+        o.addComponent<Marker>();
+        o.addComponent<Mouse>(i);
+        objects.push_back(&o);
+    }
+    SceneObject& field = engine->createObject("Field");
+    field.addComponent<FieldMouse>();
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            SceneObject& o = *objects[static_cast<std::size_t>(i)];
+            Mouse* mouse = o.getComponent<Mouse>();
+            ASSERT_NE(mouse, nullptr);
+            Squeaks* squeaks = o.getComponent<Squeaks>();
+            ASSERT_EQ(squeaks, static_cast<Squeaks*>(mouse)) << "the interface's own address";
+            EXPECT_EQ(squeaks->squeak(), i);
+            EXPECT_EQ(o.getComponent<OtherMarker>(), nullptr);
+            EXPECT_EQ(o.getComponents<Component>().size(), 2u);
+        }
+        EXPECT_EQ(field.getComponent<Squeaks>()->squeak(), 7) << "a subclass, through its base's interface";
+        EXPECT_EQ(field.getComponent<Marker>(), nullptr);
+        EXPECT_EQ(engine->findObjectsOfType<Squeaks>().size(), 4u);
+    }
+}
+
 TEST_F(LifecycleTest, TransformsComposeTheParentChainAndReparentingKeepsTheWorldPosition) {
     SceneObject& parent = engine->createObject("Parent");
     parent.transform().setLocalPosition({10, 0, 0});
@@ -252,6 +299,19 @@ TEST_F(LifecycleTest, TransformsComposeTheParentChainAndReparentingKeepsTheWorld
     child.setParent(&child);
     parent.setParent(&child);
     EXPECT_EQ(parent.parent(), nullptr) << "no cycles";
+
+    // Unrotated (no trigonometry on this path), scaled unevenly, then flattened to nothing.
+    parent.transform().setLocalRotation(0);
+    parent.transform().setLocalScale({2, 4, 1});
+    child.transform().setLocalPosition({1, 1, 0});
+    EXPECT_TRUE(near(child.transform().position(), {12, 4, 0}));
+    child.transform().setPosition({14, -4, 0});
+    EXPECT_TRUE(near(child.transform().localPosition(), {2, -1, 0}));
+    parent.transform().setLocalScale({0, 4, 1});
+    child.transform().setPosition({14, 8, 0});
+    EXPECT_TRUE(near(child.transform().localPosition(), {0, 2, 0})) << "a flattened axis maps to 0";
+    parent.transform().setLocalScale({2, 2, 1});
+    parent.transform().setLocalRotation(90);
 
     child.addComponent<Recorder>(trace, "child");
     parent.SetActive(false);
