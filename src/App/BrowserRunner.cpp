@@ -91,10 +91,12 @@ private:
     }
 
     // The page's request, a JSON object: "lines", a runner script played at once (in this
-    // call, at real speed unless "paced" is false), and "locate", names whose screen points to
-    // report. The answer: the script's
-    // "status" and "failure", "points" (name: [x, y] in logical pixels, or null) and "dump",
-    // the state after it as the runner's `dump` writes it.
+    // call, at real speed unless "paced" is false), "locate", names whose screen points to
+    // report, "tagged", a tag whose objects' points to report, and "dump" (false: no dump).
+    // The answer: the script's "status" and "failure", "points" (name: [x, y] in logical
+    // pixels, or null), "ready" (name: why a player could not press it now, "" when they
+    // could), "tagged" ([[x, y], ...]) and "dump", the state after it as the runner's `dump`
+    // writes it.
     std::string runScript(const std::string& text) {
         const auto request = nlohmann::json::parse(text, nullptr, false);
         if (!request.is_object()) return R"({"status":1,"failure":"the request is not a JSON object"})";
@@ -118,14 +120,24 @@ private:
             answer["failure"] = runner.failure();
         }
         nlohmann::json points = nlohmann::json::object();
+        nlohmann::json ready = nlohmann::json::object();
         if (auto names = request.find("locate"); names != request.end() && names->is_array()) {
             for (const auto& name : *names) {
                 if (!name.is_string()) continue;
-                const auto point = screenPointOf(engine, name.get<std::string>());
-                points[name.get<std::string>()] = point ? nlohmann::json::array({point->first, point->second}) : nlohmann::json();
+                const std::string& text = name.get_ref<const std::string&>();
+                const auto point = screenPointOf(engine, text);
+                points[text] = point ? nlohmann::json::array({point->first, point->second}) : nlohmann::json();
+                ready[text] = whyCannotPressNow(engine, text);
             }
         }
         answer["points"] = points;
+        answer["ready"] = ready;
+        if (auto tag = request.find("tagged"); tag != request.end() && tag->is_string()) {
+            nlohmann::json tagged = nlohmann::json::array();
+            for (const auto& [x, y] : screenPointsOfTagged(engine, tag->get<std::string>())) tagged.push_back({x, y});
+            answer["tagged"] = tagged;
+        }
+        if (!request.value("dump", true)) return answer.dump();
         const std::string dumpFile = "/tmp/vellum-page-dump.json";
         std::filesystem::remove(dumpFile);
         ScriptRunner dumper(engine);

@@ -242,6 +242,25 @@ std::optional<std::pair<float, float>> screenPointOf(Engine& engine, const std::
     return std::make_pair(p->x, p->y);
 }
 
+std::string whyCannotPressNow(Engine& engine, const std::string& name) {
+    SceneObject* object = name.size() > 1 && name.back() == '*' ? firstPressable(engine, name.substr(0, name.size() - 1))
+                                                                : engine.find(name);
+    if (!object || !object->activeInHierarchy()) return "there is no active object named \"" + name + "\"";
+    const auto p = screenPositionOf(*object);
+    if (!p) return "not on the screen (no camera)";
+    if (pressGuardLeft(engine, *p) > 0) return "still appearing";
+    return whyCannotPress(engine, *object, *p);
+}
+
+std::vector<std::pair<float, float>> screenPointsOfTagged(Engine& engine, const std::string& tag) {
+    std::vector<std::pair<float, float>> points;
+    for (SceneObject* object : engine.findObjectsWithTag(tag)) {
+        if (!object->activeInHierarchy()) continue;
+        if (const auto p = screenPositionOf(*object)) points.emplace_back(p->x, p->y);
+    }
+    return points;
+}
+
 std::string textFromJsonFile(const std::string& file, const std::string& pointer, std::string& error) {
     // Never waiting on a pipe at the name, nor reading more than a dump could hold.
     const FileRead read = readFileUpTo(file, 64u << 20);

@@ -40,6 +40,13 @@ std::string textFromJsonFile(const std::string& file, const std::string& pointer
 // none or it has no place on the screen. The browser test taps there with a real touch.
 std::optional<std::pair<float, float>> screenPointOf(Platform::Engine& engine, const std::string& name);
 
+// Why a player could not press NAME now, at the point `screenPointOf` gives (empty when they
+// could): as `wait-ready` waits, a panel still in its first moments counting as "still appearing".
+std::string whyCannotPressNow(Platform::Engine& engine, const std::string& name);
+
+// The logical screen points of the active objects tagged `tag` (the drops on the home screen).
+std::vector<std::pair<float, float>> screenPointsOfTagged(Platform::Engine& engine, const std::string& tag);
+
 // Plays a script on a running engine at a fixed 60 frames per second of game time.
 // Verbs: wait, frames, wait-for, wait-ready, wait-log, click, type, type-from, touch, tap,
 // double-tap, hold, swipe, drag, screenshot, dump, quit, clock. A click, tap or hold that a

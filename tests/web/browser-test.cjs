@@ -66,11 +66,18 @@ class Game {
     return (await this.request({})).dump;
   }
 
+  // Where NAME shows on the page and why a player could not press it now ("" when they could).
   async locate(name) {
     return this.page.evaluate((n) => {
       if (!window.Module || !Module.calledRun || !Module.vellumLocate) return null;
-      return Module.vellumLocate([n]).points[n];
+      const answer = Module.vellumLocate([n]);
+      return answer.points[n] ? { point: answer.points[n], why: answer.ready[n] } : null;
     }, name);
+  }
+
+  // The page points of the drops on the home screen.
+  async drops() {
+    return this.page.evaluate(() => Module.vellumLocate([], "LittleThing").tagged);
   }
 
   async waitUntil(what, check, timeout = 30000) {
@@ -87,34 +94,64 @@ class Game {
   }
 
   async waitFor(name, timeout = 30000) {
-    let point = null;
-    await this.waitUntil(`an object named ${name}`, async () => (point = await this.locate(name)) !== null, timeout);
-    return point;
+    let found = null;
+    await this.waitUntil(`an object named ${name}`, async () => (found = await this.locate(name)) !== null, timeout);
+    return found.point;
+  }
+
+  // Until a player could press NAME: it shows, is enabled, nothing covers it, and it is not
+  // in its first moments on the screen.
+  async waitReady(name, timeout = 30000) {
+    let found = null;
+    await this.waitUntil(`${name} to take a press (${found ? found.why : "not shown"})`,
+      async () => (found = await this.locate(name)) !== null && found.why === "", timeout);
+    return found.point;
+  }
+
+  logCount(text) {
+    return this.log.filter((line) => line.includes(text)).length;
   }
 
   async waitLog(text, timeout = 30000) {
-    await this.waitUntil(`the log line "${text}"`, async () => this.log.some((line) => line.includes(text)), timeout);
+    await this.waitUntil(`the log line "${text}"`, async () => this.logCount(text) > 0, timeout);
   }
 
-  // A finger on the object, as a player taps it (a touch began and ended).
+  // A finger on the object once a player could press it (a touch began and ended).
   async tap(name, timeout = 30000) {
-    const p = await this.waitFor(name, timeout);
+    const p = await this.waitReady(name, timeout);
     await this.page.touchscreen.tap(p.x, p.y);
-    await sleep(100);
   }
 
-  // A finger drawn across the screen between two logical points (origin bottom left).
-  async swipe(x1, y1, x2, y2, seconds) {
-    const from = await this.page.evaluate((x, y) => Module.vellumPagePoint(x, y), x1, y1);
-    const to = await this.page.evaluate((x, y) => Module.vellumPagePoint(x, y), x2, y2);
+  // Taps NAME until `done()` holds, as a player taps again what did not answer: a lesson
+  // listens only after its text has shown a moment, which takes longer on a loaded machine.
+  async tapUntil(name, what, done, timeout = 30000) {
+    const end = Date.now() + timeout;
+    let why = "not shown";
+    while (!(await done())) {
+      if (Date.now() > end) throw new Error(`${this.name}: tapping ${name} did not bring ${what} (${why})`);
+      const found = await this.locate(name);
+      why = found ? found.why : "not shown";
+      if (!found || found.why !== "") {
+        await sleep(100);
+        continue;
+      }
+      await this.page.touchscreen.tap(found.point.x, found.point.y);
+      const answered = Date.now() + 1500;
+      while (Date.now() < answered && !(await done())) await sleep(100);
+    }
+  }
+
+  // A finger drawn across the page at the height of a page point, from one edge to the other.
+  async sweepAt(y, seconds) {
+    const left = await this.page.evaluate(() => Module.vellumPagePoint(10, 0).x);
+    const right = await this.page.evaluate(() => Module.vellumPagePoint(530, 0).x);
     const steps = Math.max(2, Math.round(seconds * 30));
-    await this.page.touchscreen.touchStart(from.x, from.y);
+    await this.page.touchscreen.touchStart(left, y);
     for (let i = 1; i <= steps; ++i) {
-      await this.page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+      await this.page.touchscreen.touchMove(left + ((right - left) * i) / steps, y);
       await sleep((seconds * 1000) / steps);
     }
     await this.page.touchscreen.touchEnd();
-    await sleep(100);
   }
 
   async screenshot(file) {
@@ -129,8 +166,12 @@ class Game {
     });
   }
 
-  async close() {
+  saveLog() {
     fs.writeFileSync(path.join(out, `${this.name}.log`), this.log.join("\n") + "\n");
+  }
+
+  async close() {
+    this.saveLog();
     await this.browser.close();
   }
 }
@@ -154,42 +195,53 @@ async function expectHome(game, player, cookies) {
   return dump;
 }
 
+// The dumped texts of the screen: name to text.
+function textOf(dump, name) {
+  const entry = (dump.texts || []).find((t) => t.name === name);
+  return entry ? entry.text : null;
+}
+
 async function newPlayer(profile) {
   const game = await Game.open(profile, "new-player");
   try {
-    await game.tap("AnonymousSignInButton", 60000);
+    await game.waitReady("AnonymousSignInButton", 60000);
     await game.screenshot("web-sign-in.png");
+    await game.tap("AnonymousSignInButton");
     await game.tap("AcceptToSButton");
     await game.tap("NameInputField");
     // The browser's keyboard types into the page; the game takes it as typed text.
     await game.page.keyboard.type("小貓咪");
-    await sleep(300);
+    await game.waitUntil("the typed name in the field", async () => {
+      const dump = await game.dump();
+      return JSON.stringify(dump.texts || []).includes("小貓咪");
+    }, 10000);
     await game.tap("ConfirmNameButton");
-    await game.waitFor("BackstoryPanel");
-    await sleep(2000);
-    await game.tap("SkipBackstoryButton");
-    await game.waitFor("TeacherDialog");
-    await sleep(2200);
-    await game.tap("TeacherCard");
-    await game.waitLog("Summon and give new cat", 10000);
-    await game.waitLog("Change cat to", 15000);
-    await sleep(1500);
-    await game.tap("TeacherCard");
-    await game.waitLog("Tickle Cat for", 10000);
-    await sleep(2600);
-    for (let i = 0; i < 3; ++i) {
-      await game.tap("Cat Renderer");
-      await sleep(400);
+    await game.tapUntil("SkipBackstoryButton", "the teacher", async () => (await game.locate("TeacherDialog")) !== null, 60000);
+    // The greeting, then the summoning stone that gives 小滴.
+    await game.tapUntil("TeacherCard", "the summoning stone", async () => game.logCount("Summon and give new cat") > 0);
+    await game.waitLog("Change cat to", 30000);
+    await game.tapUntil("TeacherCard", "the tickle lesson", async () => game.logCount("Tickle Cat for") > 0);
+    // Three tickles: the cat listens once the hand has shown how.
+    for (let i = 1; i <= 3; ++i) {
+      await game.tapUntil("Cat Renderer", `tickle ${i}`, async () => game.logCount("Tickled Cat.") >= i);
     }
-    await game.waitLog("Fetch Cat's thingy", 10000);
-    await sleep(2200);
-    await game.tap("TeacherCard");
-    await sleep(2500);
-    for (const [x1, x2, y] of [[10, 530, 310], [530, 10, 270], [10, 530, 230], [530, 10, 190], [10, 530, 150]]) {
-      await game.swipe(x1, y, x2, y, 0.5);
+    await game.waitLog("Fetch Cat's thingy", 30000);
+    await game.tapUntil("TeacherCard", "the sweep lesson", async () => (await game.locate("TeacherDialog")) === null);
+    // Sweep across each drop until the lesson has its three. A drop a tickle's tap caught
+    // before the lesson began does not count: a tickle makes another, as a player would find.
+    const end = Date.now() + 90000;
+    while ((await game.locate("RewardPanel")) === null) {
+      if (Date.now() > end) throw new Error("the sweep lesson did not end (no RewardPanel)");
+      const drops = await game.drops();
+      if (drops.length === 0) {
+        console.log("  (no drop left before the lesson had its three: one more tickle)");
+        const before = game.logCount("Tickled Cat.");
+        await game.tapUntil("Cat Renderer", "a new drop", async () => game.logCount("Tickled Cat.") > before);
+      }
+      for (const drop of drops) await game.sweepAt(drop.y, 0.5);
+      await sleep(300);
     }
-    await game.waitFor("RewardPanel", 10000);
-    await sleep(500);
+    await game.waitReady("RewardConfirmButton", 10000);
     await game.screenshot("web-reward.png");
     await game.tap("RewardConfirmButton");
     await game.waitLog("Tutorial: Goto CatMarket", 10000);
@@ -237,8 +289,11 @@ async function main() {
       // The page is controlled by the service worker once it has loaded twice.
       await game.page.evaluate(() => navigator.serviceWorker.ready);
       await game.waitStored();
-      game.browser.process().kill("SIGKILL");
-      await sleep(500);
+      game.saveLog();
+      const browserProcess = game.browser.process();
+      const ended = new Promise((resolve) => browserProcess.once("exit", resolve));
+      browserProcess.kill("SIGKILL");
+      await ended;
       game = await Game.open(profile, "after-kill");
       await expectHome(game, player, cookies);
     });
@@ -255,7 +310,7 @@ async function main() {
   }
   fs.rmSync(profile, { recursive: true, force: true });
   const failed = results.filter((r) => r.startsWith("FAIL")).length;
-  console.log(failed === 0 ? `browser tests: all ${results.length} passed` : `browser tests: ${failed} failed`);
+  console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
   process.exit(failed === 0 && results.length === 4 ? 0 : 1);
 }
 

@@ -82,19 +82,20 @@ var Module = (function () {
     return JSON.parse(answer);
   };
   module.vellumRun = function (lines) { return module.vellumRequest({ lines: lines }); };
-  // Where on the page (CSS pixels) the named objects show, as `tap NAME` would touch them.
-  module.vellumLocate = function (names) {
-    var answer = module.vellumRequest({ locate: names });
-    var rect = canvas.getBoundingClientRect();
-    var scale = Math.min(rect.width / LOGICAL_W, rect.height / LOGICAL_H);
-    var left = rect.left + (rect.width - LOGICAL_W * scale) / 2;
-    var top = rect.top + (rect.height - LOGICAL_H * scale) / 2;
+  // Where on the page (CSS pixels) the named objects show, as `tap NAME` would touch them,
+  // and why a player could not press each now ("" when they could); `tag`: also the page
+  // points of the objects so tagged. No dump unless `withDump`.
+  module.vellumLocate = function (names, tag, withDump) {
+    var request = { locate: names, dump: !!withDump };
+    if (tag) request.tagged = tag;
+    var answer = module.vellumRequest(request);
     var points = {};
     Object.keys(answer.points || {}).forEach(function (name) {
       var p = answer.points[name];
-      points[name] = p ? { x: left + p[0] * scale, y: top + (LOGICAL_H - p[1]) * scale } : null;
+      points[name] = p ? module.vellumPagePoint(p[0], p[1]) : null;
     });
-    return { points: points, dump: answer.dump, scale: scale };
+    var tagged = (answer.tagged || []).map(function (p) { return module.vellumPagePoint(p[0], p[1]); });
+    return { points: points, ready: answer.ready || {}, tagged: tagged, dump: answer.dump };
   };
   // The logical point (origin bottom left) to the page's CSS pixels.
   module.vellumPagePoint = function (x, y) {
