@@ -103,6 +103,9 @@ private:
         Engine& engine = session_->engine();
         nlohmann::json answer{{"status", 0}, {"failure", ""}};
         if (auto lines = request.find("lines"); lines != request.end() && lines->is_string()) {
+            // No copy into the browser's storage can end within this call: the script's
+            // completions are not held back for one.
+            Web::CompletionsUnheld unheld;
             ScriptRunner runner(engine);
             // At 60 frames a second of real time, as a script plays in a desktop window: the
             // game's real-time waits (fades, the day check) keep to its game time. The page

@@ -158,11 +158,23 @@ class Game {
     await this.page.screenshot({ path: path.join(out, file) });
   }
 
-  // Every write has reached IndexedDB (the page's copy of the data directory).
-  async waitStored() {
-    await this.waitUntil("the writes to reach the browser's storage", async () => {
-      const s = (await this.dump()).webStorage;
-      return s && s.loaded && !s.pending && s.copies > 0;
+  // The copies into IndexedDB wait (as on a slow phone's storage) until releaseStorage().
+  async holdStorage() {
+    await this.page.evaluate(() => {
+      const copy = Module.FS.syncfs.bind(Module.FS);
+      window.vellumHeldCopies = [];
+      Module.FS.syncfs = (populate, done) => {
+        if (window.vellumHeldCopies) window.vellumHeldCopies.push(() => copy(populate, done));
+        else copy(populate, done);
+      };
+    });
+  }
+
+  async releaseStorage() {
+    await this.page.evaluate(() => {
+      const held = window.vellumHeldCopies || [];
+      window.vellumHeldCopies = null;
+      held.forEach((copy) => copy());
     });
   }
 
@@ -227,6 +239,9 @@ async function newPlayer(profile) {
     }
     await game.waitLog("Fetch Cat's thingy", 30000);
     await game.tapUntil("TeacherCard", "the sweep lesson", async () => (await game.locate("TeacherDialog")) === null);
+    // From here the storage holds every copy: the game may show the lesson's 1000 cookies
+    // only once they are stored, which a killed browser would otherwise lose.
+    await game.holdStorage();
     // Sweep across each drop until the lesson has its three. A drop a tickle's tap caught
     // before the lesson began does not count: a tickle makes another, as a player would find.
     const end = Date.now() + 90000;
@@ -242,14 +257,19 @@ async function newPlayer(profile) {
       await sleep(300);
     }
     await game.waitReady("RewardConfirmButton", 10000);
+    const unstored = (await game.dump()).serviceBalances.COOKIES;
+    check(unstored < 1000, `the game showed ${unstored} cookies before the browser's storage had them`);
+    await game.releaseStorage();
     await game.screenshot("web-reward.png");
     await game.tap("RewardConfirmButton");
     await game.waitLog("Tutorial: Goto CatMarket", 10000);
-    const dump = await game.dump();
+    let dump = null;
+    await game.waitUntil("the lesson's cookies on the counter", async () => {
+      dump = await game.dump();
+      return dump.serviceBalances && dump.serviceBalances.COOKIES >= 1000;
+    });
     check(dump.displayName === "小貓咪", `the name typed is "${dump.displayName}"`);
     const cookies = dump.serviceBalances.COOKIES;
-    check(cookies >= 1000, `the first lesson credited ${cookies} cookies, not 1000`);
-    await game.waitStored();
     await game.screenshot("web-home.png");
     return { player: dump.playerId, cookies, game };
   } catch (e) {
@@ -279,22 +299,21 @@ async function main() {
     ({ player, cookies, game } = await newPlayer(profile));
   });
   if (game) {
-    await run("a reload finds the same player with the lesson's cookies", async () => {
-      game.log = [];
-      await game.page.reload({ waitUntil: "load" });
-      await game.waitUntil("the game starts again", () => game.request({}).then((a) => !!a.dump), 60000);
-      await expectHome(game, player, cookies);
-    });
-    await run("the browser killed while the game runs keeps every write", async () => {
-      // The page is controlled by the service worker once it has loaded twice.
-      await game.page.evaluate(() => navigator.serviceWorker.ready);
-      await game.waitStored();
+    // What the game has shown is stored: a completion reaches the game only once its writes
+    // are in IndexedDB, so the browser is killed at once, with no wait for the storage.
+    await run("the browser killed while the game runs keeps every write the game showed", async () => {
       game.saveLog();
       const browserProcess = game.browser.process();
       const ended = new Promise((resolve) => browserProcess.once("exit", resolve));
       browserProcess.kill("SIGKILL");
       await ended;
       game = await Game.open(profile, "after-kill");
+      await expectHome(game, player, cookies);
+    });
+    await run("a reload finds the same player with the lesson's cookies", async () => {
+      game.log = [];
+      await game.page.reload({ waitUntil: "load" });
+      await game.waitUntil("the game starts again", () => game.request({}).then((a) => !!a.dump), 60000);
       await expectHome(game, player, cookies);
     });
     await run("with no network the game starts from the service worker's copy", async () => {

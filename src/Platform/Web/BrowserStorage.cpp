@@ -18,6 +18,10 @@ struct Copying {
     bool changed = false;  // writes since the last copy started
     bool running = false;  // a copy is in flight
     bool failed = false;   // the last copy failed: the next write or page hide tries again
+    std::uint64_t writeMark = 0;   // writes noted
+    std::uint64_t copyMark = 0;    // the writes the running copy covers
+    std::uint64_t storedMark = 0;  // the writes a finished copy covered
+    int unheld = 0;                // CompletionsUnheld scopes open
 };
 Copying& copying() {
     static Copying instance;
@@ -42,6 +46,7 @@ void startCopy() {
     if (c.running || !c.changed || !c.state.loaded) return;
     c.changed = false;
     c.running = true;
+    c.copyMark = c.writeMark;
     vellum_start_storage_copy();
 }
 
@@ -51,7 +56,18 @@ void noteStorageWrites() {
     auto& c = copying();
     c.changed = true;
     c.state.pending = true;
+    ++c.writeMark;
 }
+
+std::uint64_t storageWriteMark() { return copying().writeMark; }
+
+std::uint64_t storageStoredMark() {
+    const auto& c = copying();
+    return c.unheld > 0 ? c.writeMark : c.storedMark;
+}
+
+CompletionsUnheld::CompletionsUnheld() { ++copying().unheld; }
+CompletionsUnheld::~CompletionsUnheld() { --copying().unheld; }
 
 void persistStorageNow() {
     auto& c = copying();
@@ -80,6 +96,7 @@ void storageCopied(bool ok, const std::string& error) {
     auto& c = copying();
     c.running = false;
     c.failed = !ok;
+    c.storedMark = c.copyMark;
     if (ok) {
         ++c.state.copies;
     } else {
@@ -97,6 +114,10 @@ void storageCopied(bool ok, const std::string& error) {
 #else
 
 void noteStorageWrites() {}
+std::uint64_t storageWriteMark() { return 0; }
+std::uint64_t storageStoredMark() { return 0; }
+CompletionsUnheld::CompletionsUnheld() = default;
+CompletionsUnheld::~CompletionsUnheld() = default;
 void persistStorageNow() {}
 void persistStorageIfChanged() {}
 StorageState storageState() { return {}; }

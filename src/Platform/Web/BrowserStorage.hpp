@@ -19,6 +19,24 @@ void persistStorageNow();
 // Called once per frame by the browser's frame loop: starts the copy that writes asked for.
 void persistStorageIfChanged();
 
+// What a killed browser keeps: the main-thread queue holds back each completion posted after
+// a write until a copy that began after that write has ended, so the game shows nothing that
+// is not in IndexedDB yet. A copy that fails releases them too (the game goes on; the error is
+// logged and in `storageState`). The writes noted so far, and those a finished copy covers
+// (both 0 on the desktop, where nothing waits).
+std::uint64_t storageWriteMark();
+std::uint64_t storageStoredMark();
+
+// While the page's runner bridge plays a script in one call no copy can end (the page's
+// events wait for the call): completions are not held back meanwhile.
+class CompletionsUnheld {
+public:
+    CompletionsUnheld();
+    ~CompletionsUnheld();
+    CompletionsUnheld(const CompletionsUnheld&) = delete;
+    CompletionsUnheld& operator=(const CompletionsUnheld&) = delete;
+};
+
 struct StorageState {
     bool browser = false;         // false on the desktop: every field below stays 0
     bool loaded = false;          // the data directory was read back from IndexedDB
