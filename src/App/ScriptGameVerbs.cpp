@@ -27,6 +27,7 @@ constexpr GameVerbShape kGameVerbs[] = {
     {"grant", 2, 2, "grant CURRENCY AMOUNT"},
     {"own-cat", 1, 1, "own-cat ID"},
     {"own-gift", 2, 2, "own-gift ID COUNT"},
+    {"cat-progress", 4, 4, "cat-progress ID LEVEL FRIENDSHIP STAR"},
     {"pause", 0, 0, "pause"},
     {"resume", 0, 0, "resume"},
     {"finish-tutorial", 0, 0, "finish-tutorial"},
@@ -105,6 +106,36 @@ std::string ownCat(Engine& engine, const ScriptLine& line) {
     return {};
 }
 
+// A whole number in 0..`most`.
+bool toLevel(const std::string& word, std::int32_t most, std::int32_t& out) {
+    return toId(word, out) && out >= 0 && out <= most;
+}
+
+// An owned cat brought to a level, a friendship level and a star level at once (and stored),
+// as long play would leave it: for scripts that look at a cat far along.
+std::string catProgress(Engine& engine, const ScriptLine& line) {
+    std::int32_t id = 0;
+    std::int32_t level = 0;
+    std::int32_t friendship = 0;
+    std::int32_t star = 0;
+    toId(line.words[1], id);
+    toLevel(line.words[2], 999, level);
+    toLevel(line.words[3], 999, friendship);
+    toLevel(line.words[4], 99, star);
+    if (!CatDataManager::IsInitialized()) return "cat-progress needs the cat manager (the \"Startup\" scene)";
+    if (!signedIn(engine)) return "cat-progress needs a signed-in player";
+    auto& cats = CatDataManager::Instance();
+    CatModel* cat = cats.getAvailableCatByID(id);
+    if (!cat) return "the player owns no cat with id " + line.words[1];
+    cat->level = level;
+    cat->friendshipLevel = friendship;
+    cat->starLevel = star;
+    cats.saveToInventory(cat);
+    Log::info("Script: cat " + line.words[1] + " at level " + line.words[2] + ", friendship " + line.words[3] +
+              ", star " + line.words[4]);
+    return {};
+}
+
 std::string ownGift(Engine& engine, const ScriptLine& line) {
     std::int32_t id = 0;
     std::int32_t count = 0;
@@ -164,6 +195,14 @@ std::string checkGameVerb(const ScriptLine& line) {
     if ((verb == "own-cat" || verb == "own-gift") && !toId(line.words[1], value)) {
         return "ID must be a whole number, not '" + line.words[1] + "'";
     }
+    if (verb == "cat-progress") {
+        if (!toId(line.words[1], value)) return "ID must be a whole number, not '" + line.words[1] + "'";
+        if (!toLevel(line.words[2], 999, value)) return "LEVEL must be a whole number from 0 to 999, not '" + line.words[2] + "'";
+        if (!toLevel(line.words[3], 999, value)) {
+            return "FRIENDSHIP must be a whole number from 0 to 999, not '" + line.words[3] + "'";
+        }
+        if (!toLevel(line.words[4], 99, value)) return "STAR must be a whole number from 0 to 99, not '" + line.words[4] + "'";
+    }
     if (verb == "service-delay") {
         double seconds = 0;
         if (!callKindNamed(line.words[1])) {
@@ -183,6 +222,7 @@ std::string runGameVerb(Engine& engine, const ScriptLine& line, const std::funct
     if (verb == "grant") return grant(engine, line, step);
     if (verb == "own-cat") return ownCat(engine, line);
     if (verb == "own-gift") return ownGift(engine, line);
+    if (verb == "cat-progress") return catProgress(engine, line);
     if (verb == "service-delay") return serviceDelay(engine, line);
     if (verb == "pause" || verb == "resume") {
         engine.setApplicationPaused(verb == "pause");

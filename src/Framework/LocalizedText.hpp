@@ -34,7 +34,7 @@ class LocalText {
 public:
     LocalText() = default;
     // Data shown as it is: a player's name, a mail, a figure.
-    LocalText(std::string data) : kind_(Kind::Plain), first_(std::move(data)) {}
+    LocalText(std::string data) : kind_(data.empty() ? Kind::None : Kind::Plain), first_(std::move(data)) {}
     // (No conversion from a string literal: SetText(text, "Some.Key") must read as a key.)
     template <class N, std::enable_if_t<std::is_integral_v<N> && !std::is_same_v<N, bool>, int> = 0>
     LocalText(N number) : LocalText(std::to_string(number)) {}

@@ -55,8 +55,17 @@ SceneObject& cardTemplate(const std::string& name, SceneObject& parent, const st
     cardText(card, "Name", {1, 1}, {-5, -14}, {156, 40}, 25);
     pin(picture(card, "Icon", defaultIcon, {96, 96}).sceneObject(), {0, 0.5f}, {9, 4});
     if (saleBadge) {
-        pin(picture(card, "SaleBadge", std::string(kShopArt) + "sale_badge.png", {66, 40}).sceneObject(), {0, 1},
-            {2, -4});
+        Image& badge = picture(card, "SaleBadge", std::string(kShopArt) + "sale_badge.png", {66, 40});
+        pin(badge.sceneObject(), {0, 1}, {2, -4});
+        // The discount in the player's language over the ribbon's art.
+        auto& discount = filling(badge.sceneObject(), "SaleBadgeText", {4, 12, 6, 8}).addComponent<Text>();
+        SetText(discount, "Shop.SaleBadge");
+        discount.fontSize = 18;
+        discount.color = theme(card).white;
+        discount.wrap = false;
+        discount.fit = TextFit::Shrink;
+        discount.minFontSize = 10;
+        discount.raycastTarget = false;
     } else {
         element(card, "Decoration", {0, 0});
     }

@@ -20,6 +20,23 @@ constexpr int kBannerCanvasOrder = 300;  // above the screen, below its panels
 constexpr const char* kShopArt = "Assets/Resources_moved/寶石商城/";
 }  // namespace
 
+namespace {
+
+// Words written over a picture: one line filling `place`, shrinking to it.
+Text& wordsOn(SceneObject& place, LocalText words, int size, Color colour) {
+    auto& text = place.addComponent<Text>();
+    SetText(text, std::move(words));
+    text.fontSize = size;
+    text.color = colour;
+    text.wrap = false;
+    text.fit = TextFit::Shrink;
+    text.minFontSize = 10;
+    text.raycastTarget = false;
+    return text;
+}
+
+}  // namespace
+
 void buildHouseAdOverlay(Engine& engine) {
     SceneObject& root = engine.createObject("HouseAds");
     root.addComponent<Canvas>().sortingOrder = kAdCanvasOrder;
@@ -29,7 +46,12 @@ void buildHouseAdOverlay(Engine& engine) {
     SceneObject& ad = filling(root, "AdScreen");
     panelBacking(ad, {0.12f, 0.09f, 0.14f, 0.96f});
     SceneObject& layout = column(ad, "AdLayout", 16, {0, 0, 120, 30}, TextAnchor::UpperCenter);
-    picture(layout, "AdPoster", std::string(kShopArt) + "house_ad.png", {460, 613});
+    Image& poster = picture(layout, "AdPoster", std::string(kShopArt) + "house_ad.png", {460, 613});
+    // The poster's two lines, on the plate at its foot.
+    wordsOn(pinned(poster.sceneObject(), "AdBrand", {0.5f, 0}, {0, 104}, {390, 60}), Key("HouseAd.Brand"), 50,
+            {1.0f, 0.95f, 0.65f, 1});
+    wordsOn(pinned(poster.sceneObject(), "AdTagline", {0.5f, 0}, {0, 44}, {390, 42}), Key("HouseAd.Tagline"), 28,
+            theme(root).white);
     screen.countdown = &lineLabel(layout, "AdCountdown", std::string(), TextStyle::Heading, theme(root).white);
     spacer(layout);
     screen.closeButton = &button(layout, "AdCloseButton", Key("Common.Close"), ButtonArt::Primary, {220, 76});
@@ -42,6 +64,7 @@ void buildHouseAdOverlay(Engine& engine) {
     bannerCanvas.addComponent<Canvas>().sortingOrder = kBannerCanvasOrder;
     SceneObject& strip = pinned(bannerCanvas, "AdBanner", {0.5f, 0}, {0, 5}, {320, 50});
     strip.addComponent<Image>().spritePath = std::string(kShopArt) + "house_banner.png";
+    wordsOn(filling(strip, "AdBannerText", Padding::symmetric(36, 6)), Key("HouseAd.Banner"), 17, theme(root).buttonInk);
     screen.bannerStrip = &strip;
 }
 

@@ -3,7 +3,7 @@
 import hashlib
 
 from drop_items import W, book, bell, cookie, fish, ribbon_bow, s, shine
-from svgkit import OUTLINE, darken, document, lighten, line_style, star_points, text
+from svgkit import OUTLINE, darken, document, lighten, line_style, sparkle, star_points, text
 
 
 def _doc(body, size=256):
@@ -164,10 +164,26 @@ def gem(cx=128, cy=128, k=1.0, fill="#7fd8ff"):
             f'<path d="M110,96 L128,48 L146,96" fill="{lighten(fill, 0.5)}"/>' + shine(96, 72, 10) + "</g>")
 
 
-def ticket(fill, label, icon=""):
+def ticket(fill, mark, icon=""):
+    """A ticket stub: a paw on the stub and, on the ticket, a mark of what it is for (no words:
+    the game names it in the player's language beside it)."""
     return (f'<path d="M24,72 H232 V110 Q212,128 232,146 V184 H24 V146 Q44,128 24,110 Z" {s(fill)}/>'
-            f'<path d="M84,76 V180" stroke="{OUTLINE}" stroke-width="4" stroke-dasharray="10 8"/>' + icon +
-            text(160, 128, label, 40, fill="#ffffff"))
+            f'<path d="M84,76 V180" stroke="{OUTLINE}" stroke-width="4" stroke-dasharray="10 8"/>' + icon + mark)
+
+
+def summon_mark(cx=158, cy=128):
+    """A star with two twinkles: a summon."""
+    return (f'<polygon points="{star_points(cx, cy, 36, 16)}" fill="#fff3a6" stroke="{OUTLINE}" stroke-width="4" '
+            f'stroke-linejoin="round"/>' + sparkle(cx + 44, cy - 28, 12) + sparkle(cx - 42, cy + 30, 9))
+
+
+def adventure_mark(cx=158, cy=128):
+    """A little house with a flag: an adventure's house to tap."""
+    return (f'<path d="M{cx - 34},{cy - 2} L{cx},{cy - 32} L{cx + 34},{cy - 2} V{cy + 36} H{cx - 34} Z" '
+            f'fill="#fff8ee" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>'
+            f'<rect x="{cx - 10}" y="{cy + 10}" width="20" height="26" rx="4" fill="#f5a25d"/>'
+            f'<path d="M{cx},{cy - 32} V{cy - 52} L{cx + 20},{cy - 45} L{cx},{cy - 38}" fill="#ff6f61" '
+            f'stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>')
 
 
 def paw(cx, cy, k, fill):
@@ -186,8 +202,8 @@ def fragment():
 CURRENCY_DRAWINGS = {
     "cookie": lambda: cookie(128, 140, 92),
     "gem": lambda: gem(),
-    "summonTicket": lambda: ticket("#c49bff", "召喚", paw(54, 130, 0.6, "#ffffff")),
-    "adventureTicket": lambda: ticket("#6fc1a8", "探索", paw(54, 130, 0.6, "#ffffff")),
+    "summonTicket": lambda: ticket("#c49bff", summon_mark(), paw(54, 130, 0.6, "#ffffff")),
+    "adventureTicket": lambda: ticket("#6fc1a8", adventure_mark(), paw(54, 130, 0.6, "#ffffff")),
     "generalFragment": fragment,
 }
 

@@ -3,7 +3,7 @@ buttons, the tab pills and the house advertisement (full-screen poster and banne
 
 from cats import figure
 from items import gem, pill_button, square_button
-from svgkit import OUTLINE, darken, document, lighten, linear_gradient, sparkle, star, style, text
+from svgkit import OUTLINE, darken, document, lighten, linear_gradient, sparkle, star, style
 
 SHOP = "Resources_moved/寶石商城"
 UI = "Resources_moved/UI"
@@ -21,10 +21,10 @@ def card(fill="#fff8ee", edge="#f5c98a", width=500, height=280):
 
 
 def sale_badge():
-    """A ribbon corner reading 8折 (twenty percent off)."""
+    """A ribbon corner for a gift on sale; the discount is written over it in the player's language."""
     return document((0, 0, 160, 96), 160, 96,
-                    f'<path d="M10,14 H150 L132,48 L150,82 H10 Z" {style("#ff6f61", width=6)}/>' +
-                    text(72, 48, "8折", 40, fill="#ffffff", stroke="#a8322a", stroke_width=6))
+                    f'<path d="M10,14 H150 L132,48 L150,82 H10 Z" {style("#ff6f61", width=6)}/>'
+                    f'<path d="M22,24 H128" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.45"/>')
 
 
 def amount_button(symbol):
@@ -34,7 +34,7 @@ def amount_button(symbol):
 
 
 def house_ad():
-    """The house advertisement: a poster of the game itself, 480 x 640."""
+    """The house advertisement: a poster of the game itself, 480 x 640, its words left to the game."""
     defs = linear_gradient("sky", "#ffd9e4", "#c8b4ff")
     rays = "".join(f'<path d="M240,300 L{240 + 420 * dx},{300 + 420 * dy} L{240 + 420 * ex},{300 + 420 * ey} Z" '
                    f'fill="#ffffff" opacity="0.18"/>'
@@ -44,8 +44,8 @@ def house_ad():
             f'<g transform="translate(90,120) scale(0.6)">{figure(HOUSE_AD_CAT, "happy", gid="ad")}</g>' +
             gem(80, 120, 0.45) + gem(400, 200, 0.35, "#ffb3e6") + star(380, 90, 22) + star(110, 260, 16) +
             sparkle(330, 140, 18) + sparkle(140, 80, 14) +
-            text(240, 500, "喵喵收藏家", 64, fill="#fff3a6", stroke_width=14) +
-            text(240, 572, "看完廣告送水晶！", 36, fill="#ffffff", stroke_width=8))
+            # A plate the poster's two lines are written on (in the player's language, by the game).
+            f'<rect x="28" y="446" width="424" height="160" rx="30" fill="{OUTLINE}" opacity="0.55"/>')
     return document((0, 0, 480, 640), 480, 640, body, defs)
 
 
@@ -53,8 +53,7 @@ def house_banner():
     """The banner strip of the house advertisement, 640 x 100."""
     defs = linear_gradient("band", "#8fd3ff", "#c8b4ff", vertical=False)
     body = (f'<rect x="4" y="4" width="632" height="92" rx="20" fill="url(#band)" stroke="{OUTLINE}" stroke-width="6"/>' +
-            gem(60, 50, 0.32) + star(580, 50, 18) +
-            text(320, 50, "喵喵收藏家 · 挑份禮物送喵喵", 34, fill="#ffffff", stroke_width=7))
+            gem(60, 50, 0.32) + star(580, 50, 18))
     return document((0, 0, 640, 100), 640, 100, body, defs)
 
 
