@@ -12,6 +12,7 @@ class QuotaTest : public ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL for its cases
         StoreSettings settings;
         settings.quotas.cloudKeys = 3;
         settings.quotas.cloudBytes = 1000;
