@@ -79,6 +79,7 @@ Engine::~Engine() {
     mainThread_.drain();
     systems_.clear();
     objects_.clear();
+    structureChanged();
     Log::closeFile();
     g_current = nullptr;
 }
@@ -156,6 +157,7 @@ void Engine::stepSeconds(double seconds, float fixedDelta) {
 
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
     int scene = building_ ? buildScene_ : (parent ? parent->scene() : scenes_.ensureActiveScene());
+    structureChanged();
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), scene));
     SceneObject& object = *objects_.back();
     if (parent) object.setParent(parent, false);
@@ -166,6 +168,7 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
 SceneObject& Engine::copyHierarchy(const SceneObject& original, SceneObject* parent, CloneMap& map,
                                    std::vector<SceneObject*>& created) {
     int scene = building_ ? buildScene_ : (parent ? parent->scene() : scenes_.ensureActiveScene());
+    structureChanged();
     objects_.push_back(std::make_unique<SceneObject>(*this, original.name(), scene));
     SceneObject& copy = *objects_.back();
     copy.tag_ = original.tag_;
@@ -194,6 +197,7 @@ SceneObject& Engine::copyHierarchy(const SceneObject& original, SceneObject* par
         copy.cloners_.push_back(cloner);
         map.components_.emplace_back(&component, &ref);
     }
+    structureChanged();  // the copy's components are in place
     for (auto* child : original.children_) {
         if (!child->isDestroyed()) copyHierarchy(*child, &copy, map, created);
     }
@@ -224,6 +228,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* paren
 
 void Engine::destroy(SceneObject& object) {
     if (object.isDestroyed()) return;
+    structureChanged();
     std::vector<SceneObject*> subtree;
     collectSubtree(object, subtree);
     for (auto* o : subtree) o->destroyRequested_ = true;
@@ -232,6 +237,7 @@ void Engine::destroy(SceneObject& object) {
 
 void Engine::destroy(Component& component) {
     if (component.isDestroyed()) return;
+    structureChanged();
     component.destroyRequested_ = true;
     componentDestroyQueue_.push_back(&component);
 }
@@ -414,6 +420,7 @@ void Engine::forEachRunnable(Hook hook, const char* hookName) {
 
 void Engine::destroyComponentNow(Component& component) {
     if (component.dead_) return;
+    structureChanged();
     disable(component);
     routines_.stopAllOf(&component);
     if (component.awoken_) guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
@@ -423,6 +430,7 @@ void Engine::destroyComponentNow(Component& component) {
 
 void Engine::destroyNow(SceneObject& object) {
     if (object.dead_) return;
+    structureChanged();
     std::vector<SceneObject*> subtree;
     collectSubtree(object, subtree);
     for (auto* o : subtree) o->destroyRequested_ = true;
@@ -467,13 +475,17 @@ void Engine::purgeDead() {
         auto& comps = object->components_;
         for (std::size_t i = comps.size(); i-- > 0;) {
             if (comps[i]->dead_) {
+                structureChanged();
                 comps.erase(comps.begin() + static_cast<std::ptrdiff_t>(i));
                 object->cloners_.erase(object->cloners_.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->dead_; }),
-                   objects_.end());
+    auto dead = std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->dead_; });
+    if (dead != objects_.end()) {
+        structureChanged();
+        objects_.erase(dead, objects_.end());
+    }
 }
 
 namespace Time {

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace Vellum::Platform {
@@ -138,6 +140,25 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    // Counts every change that can change what findObjectsOfType answers.
+    void structureChanged() { ++structureVersion_; }
+    std::uint64_t structureVersion_ = 1;
+    struct TypeFindKey {
+        const std::type_info* type;
+        bool includeInactive;
+        bool operator==(const TypeFindKey&) const = default;
+    };
+    struct TypeFindHash {
+        std::size_t operator()(const TypeFindKey& k) const {
+            return std::hash<const void*>()(k.type) ^ static_cast<std::size_t>(k.includeInactive);
+        }
+    };
+    struct TypeFind {
+        std::uint64_t version = 0;
+        std::vector<void*> found;  // the T* pointers, in the order of objects_
+    };
+    mutable std::unordered_map<TypeFindKey, TypeFind, TypeFindHash> typeFinds_;
+
     void componentAttached(Component& component);
     void objectActivationChanged(SceneObject& object, bool nowActive);
     void awakeAndEnable(Component& component);
@@ -203,15 +224,24 @@ T* Engine::findObjectOfType(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
-    std::vector<T*> found;
-    for (const auto& object : objects_) {
-        if (object->isDestroyed()) continue;
-        // The components first: most objects have none of the type, and the activity
-        // check walks up to the root.
-        auto matches = object->getComponents<T>();
-        if (matches.empty() || (!includeInactive && !object->activeInHierarchy())) continue;
-        found.insert(found.end(), matches.begin(), matches.end());
+    // Answered from the last walk while nothing it depends on changed (objects and components
+    // made or destroyed, activity, parents): the screens ask for the same types every frame.
+    TypeFind& cached = typeFinds_[TypeFindKey{&typeid(T), includeInactive}];
+    if (cached.version != structureVersion_) {
+        cached.found.clear();
+        for (const auto& object : objects_) {
+            if (object->isDestroyed()) continue;
+            // The components first: most objects have none of the type, and the activity
+            // check walks up to the root.
+            auto matches = object->getComponents<T>();
+            if (matches.empty() || (!includeInactive && !object->activeInHierarchy())) continue;
+            for (T* match : matches) cached.found.push_back(const_cast<void*>(static_cast<const void*>(match)));
+        }
+        cached.version = structureVersion_;
     }
+    std::vector<T*> found;
+    found.reserve(cached.found.size());
+    for (void* match : cached.found) found.push_back(static_cast<T*>(match));
     return found;
 }
 

@@ -22,6 +22,7 @@ void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || dead_) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    engine_->structureChanged();
     bool isActive = activeInHierarchy();
     if (wasActive != isActive && !engine_->building()) engine_->objectActivationChanged(*this, isActive);
 }
@@ -54,6 +55,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    engine_->structureChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         setSceneRecursive(parent_->scene_);
@@ -82,6 +84,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component, Cloner clon
     ref.typeSlot();  // while it is whole (a destructor may look its siblings up later)
     components_.push_back(std::move(component));
     cloners_.push_back(std::move(cloner));
+    engine_->structureChanged();
     engine_->componentAttached(ref);
     return ref;
 }
