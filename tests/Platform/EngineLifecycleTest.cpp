@@ -278,6 +278,33 @@ TEST_F(LifecycleTest, LookUpsByTypeAnswerTheSameEveryTimeForEveryObject) {
     }
 }
 
+TEST_F(LifecycleTest, FindingByTypeSeesEveryChangeSinceTheLastLookUp) {
+    // The answer is kept between look-ups: each change that alters it must be seen at once.
+    auto count = [&](bool inactiveToo = false) { return engine->findObjectsOfType<Marker>(inactiveToo).size(); };
+    SceneObject& shelf = engine->createObject("Shelf");
+    SceneObject& cup = engine->createObject("Cup");
+    EXPECT_EQ(count(), 0u);
+    Marker& marker = cup.addComponent<Marker>();
+    EXPECT_EQ(count(), 1u) << "a component added";
+    shelf.SetActive(false);
+    EXPECT_EQ(count(), 1u);
+    cup.setParent(&shelf);
+    EXPECT_EQ(count(), 0u) << "moved under an inactive parent";
+    EXPECT_EQ(count(true), 1u);
+    shelf.SetActive(true);
+    EXPECT_EQ(count(), 1u) << "the parent activated";
+    SceneObject& copy = engine->instantiate(cup);
+    EXPECT_EQ(count(), 2u) << "a copy";
+    engine->destroy(marker);
+    EXPECT_EQ(count(), 1u) << "a component destroyed (at once, though it goes at the end of the frame)";
+    engine->step(1.0f / 60);
+    EXPECT_EQ(count(), 1u);
+    engine->destroy(copy);
+    EXPECT_EQ(count(), 0u) << "an object destroyed";
+    engine->step(1.0f / 60);
+    EXPECT_EQ(count(true), 0u);
+}
+
 TEST_F(LifecycleTest, TransformsComposeTheParentChainAndReparentingKeepsTheWorldPosition) {
     SceneObject& parent = engine->createObject("Parent");
     parent.transform().setLocalPosition({10, 0, 0});
