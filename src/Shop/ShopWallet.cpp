@@ -1,6 +1,7 @@
 #include "Shop/ShopWallet.hpp"
 
 #include "Account/PlayerDataManager.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/UI/Text.hpp"
 
@@ -23,6 +24,7 @@ void ShopWallet::OnDestroy() {
 void ShopWallet::redraw() {
     if (!PlayerDataManager::IsInitialized()) return;
     const auto& balances = PlayerDataManager::Instance();
-    if (cookies) cookies->text = std::to_string(balances.Cookies());
-    if (gems) gems->text = std::to_string(balances.Gems());
+    // The whole figure, grouped in thousands so that it reads at a glance.
+    if (cookies) SetPlainText(*cookies, GroupedNumber(balances.Cookies()));
+    if (gems) SetPlainText(*gems, GroupedNumber(balances.Gems()));
 }
