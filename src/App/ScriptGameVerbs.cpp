@@ -3,6 +3,7 @@
 #include "Account/BalanceType.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
+#include "Framework/NotificationCenter.hpp"
 #include "Cats/CatDisplay.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Platform/Engine.hpp"
@@ -26,6 +27,7 @@ namespace {
 constexpr GameVerbShape kGameVerbs[] = {
     {"grant", 2, 2, "grant CURRENCY AMOUNT"},
     {"own-cat", 1, 1, "own-cat ID"},
+    {"cat-friendship", 2, 2, "cat-friendship ID LEVEL"},
     {"own-gift", 2, 2, "own-gift ID COUNT"},
     {"cat-progress", 4, 4, "cat-progress ID LEVEL FRIENDSHIP STAR"},
     {"pause", 0, 0, "pause"},
@@ -77,6 +79,25 @@ std::string grant(Engine& engine, const ScriptLine& line, const std::function<vo
     if (!task.succeeded()) return "the economy service refused the grant: " + task.errorMessage();
     Log::info("Script granted " + std::to_string(amount) + " " + currency + " (balance " +
               std::to_string(task.result().balance) + ")");
+    return {};
+}
+
+// Sets an owned cat's friendship level (its points at 0), as if it had been raised that far.
+std::string catFriendship(Engine& engine, const ScriptLine& line) {
+    std::int32_t id = 0;
+    std::int32_t level = 0;
+    toId(line.words[1], id);
+    toId(line.words[2], level);
+    if (!CatDataManager::IsInitialized()) return "cat-friendship needs the cat manager (the \"Startup\" scene)";
+    if (!signedIn(engine)) return "cat-friendship needs a signed-in player";
+    auto& cats = CatDataManager::Instance();
+    CatModel* cat = cats.getAvailableCatByID(id);
+    if (!cat) return "cat " + line.words[1] + " is not owned (own-cat it first)";
+    cat->friendshipLevel = level;
+    cat->friendshipPoints = 0;
+    cats.saveToInventory(cat);
+    Log::info("Script: cat " + line.words[1] + " is at friendship level " + line.words[2]);
+    NotificationCenter::NotifyEvent(Events::FriendshipUpdate);
     return {};
 }
 
@@ -192,6 +213,12 @@ std::string checkGameVerb(const ScriptLine& line) {
             return "AMOUNT must be a whole number from 1 to 2139999999, not '" + line.words[2] + "'";
         }
     }
+    if (verb == "cat-friendship") {
+        if (!toId(line.words[1], value)) return "ID must be a whole number, not '" + line.words[1] + "'";
+        if (!toId(line.words[2], value) || value < 1 || value > 100) {
+            return "LEVEL must be a whole number from 1 to 100, not '" + line.words[2] + "'";
+        }
+    }
     if ((verb == "own-cat" || verb == "own-gift") && !toId(line.words[1], value)) {
         return "ID must be a whole number, not '" + line.words[1] + "'";
     }
@@ -221,6 +248,7 @@ std::string runGameVerb(Engine& engine, const ScriptLine& line, const std::funct
     const std::string& verb = line.words.front();
     if (verb == "grant") return grant(engine, line, step);
     if (verb == "own-cat") return ownCat(engine, line);
+    if (verb == "cat-friendship") return catFriendship(engine, line);
     if (verb == "own-gift") return ownGift(engine, line);
     if (verb == "cat-progress") return catProgress(engine, line);
     if (verb == "service-delay") return serviceDelay(engine, line);

@@ -377,8 +377,11 @@ bool CatDataManager::isCatAvailable(std::int32_t catID) const { return getAvaila
 // ---- Star upgrade ----
 
 std::optional<double> CatDataManager::starUpgradeCost(const CatModel& targetCat) const {
-    const std::int32_t k = targetCat.level - 1;
-    if (k < 0 || k >= static_cast<std::int32_t>(starLevelUpgradeCookieCost.size())) return std::nullopt;
+    // The cost table ends at level 20; a cat above it pays the last row's price, the
+    // highest the table asks, so that its page never offers an upgrade that cannot go through.
+    if (targetCat.level < 1 || starLevelUpgradeCookieCost.empty()) return std::nullopt;
+    const std::int32_t last = static_cast<std::int32_t>(starLevelUpgradeCookieCost.size()) - 1;
+    const std::int32_t k = std::min(targetCat.level - 1, last);
     auto multiplier = starLevelCookieTierMultipler.find(targetCat.tier);
     if (multiplier == starLevelCookieTierMultipler.end()) return std::nullopt;
     return multiplier->second * static_cast<double>(starLevelUpgradeCookieCost[k]);

@@ -117,7 +117,25 @@ void FriendshipViewController::updateAllQuestState() {
         if (s.text) {
             SetText(*s.text, "Friendship.QuestLine", QuestTitleText(q), q.CurrentProgress, q.TargetProgress);
         }
-        if (s.button) s.button->interactable = !q.isCompleted && q.CurrentProgress >= q.TargetProgress;
+        if (s.button) {
+            s.button->interactable = !q.isCompleted && q.CurrentProgress >= q.TargetProgress;
+            // A claimed quest says so on its button.
+            if (auto* caption = s.button->sceneObject().getComponentInChildren<Text>(true)) {
+                SetText(*caption, q.isCompleted ? "Common.Claimed" : "Common.Claim");
+            }
+        }
+    }
+}
+
+void FriendshipViewController::showMaxed(bool maxed) {
+    for (auto& row : questRows) {
+        if (row && row->activeSelf() == maxed) row->SetActive(!maxed);
+    }
+    if (maxedState && maxedState->activeSelf() != maxed) maxedState->SetActive(maxed);
+    // Nothing is left to raise: the level-up button goes with the quests (where a finished
+    // state is built to take their place).
+    if (maxedState && friendshipUpgradeButton && friendshipUpgradeButton->sceneObject().activeSelf() == maxed) {
+        friendshipUpgradeButton->sceneObject().SetActive(!maxed);
     }
 }
 
@@ -138,6 +156,20 @@ void FriendshipViewController::assignFriendshipLevel() {
         showUpgrade(false);
         return;
     }
+    if (cat->friendshipLevel >= kMaxFriendshipLevel) {
+        // The end of the road: a full bar, no quests, nothing left to raise.
+        showMaxed(true);
+        if (friendshipLevel) friendshipLevel->text = std::to_string(cat->friendshipLevel);
+        if (friendshipPointsProgress) {
+            friendshipPointsProgress->maxValue = 1;
+            friendshipPointsProgress->setValue(1);
+        }
+        if (friendshipPointsText) friendshipPointsText->text = "MAX";
+        if (friendshipUpgradeButton) friendshipUpgradeButton->interactable = false;
+        if (friendshipUpgradeIndicateText) SetText(*friendshipUpgradeIndicateText, "Friendship.MaxedShort");
+        return;
+    }
+    showMaxed(false);
     const int required = FriendshipManager::FriendshipPointsRequired(cat->friendshipLevel);
     if (friendshipLevel) friendshipLevel->text = std::to_string(cat->friendshipLevel);
     if (friendshipPointsProgress) {

@@ -32,6 +32,9 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Button> friendshipUpgradeButton;
     Vellum::Platform::Ref<Vellum::Platform::Text> friendshipUpgradeIndicateText;
     Vellum::Platform::Ref<Vellum::Platform::Text> friendshipPointsText;  // optional: "points/needed"
+    // At level 100 the quests give way to a finished state (both optional).
+    std::vector<Vellum::Platform::Ref<Vellum::Platform::SceneObject>> questRows;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> maxedState;
 
     std::int32_t quest1ID = -1;
     Vellum::Platform::Ref<Vellum::Platform::Image> quest1Image;
@@ -86,6 +89,7 @@ private:
     void loadQuestImage(int questIndex, const QuestModel& _quest);
     void loadCompletionImage(int index);
     void showUpgrade(bool ready);
+    void showMaxed(bool maxed);
     void clearSlot(int index);
 
     std::vector<RewardModel> _friendshipRewards;

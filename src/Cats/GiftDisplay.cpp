@@ -271,6 +271,24 @@ void GiftDisplay::setBoxDrag(bool unlocked) const {
     if (auto* drag = giftBox ? giftBox->getComponent<PackageDraging>() : nullptr) drag->UnlockPosition(unlocked);
 }
 
+// The edge marks follow the list's scroll: a mark shows where entries are out of view.
+void GiftDisplay::LateUpdate() {
+    if (!moreToTheLeft && !moreToTheRight) return;
+    bool left = false;
+    bool right = false;
+    if (giftList && giftListContent) {
+        int entries = 0;
+        for (const auto* entry : giftListContent->children()) entries += entry->activeSelf() ? 1 : 0;
+        if (entries > entriesInView) {
+            const float at = giftList->horizontalNormalizedPosition();
+            left = at > 0.02f;
+            right = at < 0.98f;
+        }
+    }
+    if (moreToTheLeft && moreToTheLeft->activeSelf() != left) moreToTheLeft->SetActive(left);
+    if (moreToTheRight && moreToTheRight->activeSelf() != right) moreToTheRight->SetActive(right);
+}
+
 // ---- Charging ----
 
 void GiftDisplay::Update() {
@@ -351,6 +369,16 @@ void GiftDisplay::onGiftSent(EventArgs&) {
 // ---- Leaving ----
 
 void GiftDisplay::OnDisable() { SendPendingCharges(); }
+
+// Counts change while the list is closed (a gift won in a summon, a quest's reward, a
+// purchase in the shop): each opening shows what is held now.
+void GiftDisplay::OnEnable() {
+    if (!listening_ || !giftListContent) return;
+    for (auto* entry : giftListContent->children()) {
+        auto* controller = entry->getComponent<GiftObjectController>();
+        if (controller && controller->item) controller->assignData(controller->item, GiftObjectController::HeldCount(*controller->item));
+    }
+}
 
 void GiftDisplay::OnApplicationPause(bool paused) {
     if (paused) SendPendingCharges();

@@ -45,6 +45,10 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> giftEntryTemplate;
     Vellum::Platform::Ref<Vellum::Platform::ScrollRect> giftList;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> giftListContent;
+    // Optional marks at the list's edges, shown while more entries lie that way.
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> moreToTheLeft;
+    Vellum::Platform::Ref<Vellum::Platform::SceneObject> moreToTheRight;
+    int entriesInView = 3;  // whole entries the list shows at once
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> multiplierButton;
     Vellum::Platform::Ref<Vellum::Platform::Text> multiplierText;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> rewardControl;
@@ -84,6 +88,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;

@@ -1,7 +1,9 @@
 #include "Cats/GiftObjectController.hpp"
 
+#include "Cats/DisplayNames.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Cats/GiftModel.hpp"
+#include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Text.hpp"
@@ -26,6 +28,8 @@ void GiftObjectController::OnCloned(const CloneMap& map) {
     icon.reset(map.mapAs(icon.get()));
     countText.reset(map.mapAs(countText.get()));
     costTypeIcon.reset(map.mapAs(costTypeIcon.get()));
+    if (nameText) nameText.reset(map.mapAs(nameText.get()));
+    if (experienceText) experienceText.reset(map.mapAs(experienceText.get()));
 }
 
 void GiftObjectController::assignData(GiftModel* _item, std::int32_t count) {
@@ -35,6 +39,8 @@ void GiftObjectController::assignData(GiftModel* _item, std::int32_t count) {
         icon->sprite = nullptr;
         icon->spritePath = kGiftPictures + item->name + ".png";
     }
+    if (nameText) SetText(*nameText, GiftDisplayName(*item));
+    if (experienceText) SetText(*experienceText, "Cats.ExpGained", item->grantExperiences);
     if (count <= 0) {
         if (costTypeIcon) {
             costTypeIcon->sprite = nullptr;

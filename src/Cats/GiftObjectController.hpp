@@ -12,14 +12,16 @@ class Image;
 class Text;
 }  // namespace Vellum::Platform
 
-// One entry of the gift list: the gift's picture and either the number held or,
-// when none is held, the price with its currency picture. Tapping it packs the gift.
+// One entry of the gift list: the gift's picture, name and experience, and either the
+// number held or, when none is held, the price with its currency picture. Tapping it packs the gift.
 class GiftObjectController : public Vellum::Platform::Component {
 public:
     GiftModel* item = nullptr;
     Vellum::Platform::Ref<Vellum::Platform::Image> icon;
     Vellum::Platform::Ref<Vellum::Platform::Text> countText;
     Vellum::Platform::Ref<Vellum::Platform::Image> costTypeIcon;
+    Vellum::Platform::Ref<Vellum::Platform::Text> nameText;        // optional: the gift's name
+    Vellum::Platform::Ref<Vellum::Platform::Text> experienceText;  // optional: "+30 EXP"
 
     void assignData(GiftModel* _item, std::int32_t count);
     // Button action: posts "Pack Gift" with the gift, then shows what is held now.

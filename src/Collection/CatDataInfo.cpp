@@ -3,6 +3,8 @@
 #include "Cats/CatDataManager.hpp"
 #include "Cats/CatExperience.hpp"
 #include "Cats/DisplayNames.hpp"
+#include "Framework/LocalizedText.hpp"
+#include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/Slider.hpp"
@@ -20,7 +22,28 @@ CatDataInfo::CatDataInfo() : requiredExperiences(CatExperience::BuildRequiredExp
 void CatDataInfo::Start() { AssignData(); }
 
 void CatDataInfo::Update() {
-    if (startExpAnimation) StepFill(engine().time().unscaledDeltaTime());
+    const float dt = engine().time().unscaledDeltaTime();
+    if (startExpAnimation) StepFill(dt);
+    flourish(dt);
+}
+
+void CatDataInfo::reachedLevel() {
+    ++levelsReached_;
+    flourishFor_ = 0;
+    if (levelUpSound) levelUpSound->Play();
+}
+
+void CatDataInfo::flourish(float frameSeconds) {
+    if (flourishFor_ < 0 || !levelText) return;
+    flourishFor_ += frameSeconds;
+    const float t = std::clamp(flourishFor_ / kFlourishSeconds, 0.0f, 1.0f);
+    // Up to 1.45 times its size and back, easing out.
+    const float scale = 1.0f + 0.45f * std::sin(t * 3.14159265f) * (1.0f - 0.3f * t);
+    levelText->sceneObject().transform().setLocalScale({scale, scale, 1});
+    if (t >= 1) {
+        levelText->sceneObject().transform().setLocalScale({1, 1, 1});
+        flourishFor_ = -1;
+    }
 }
 
 bool CatDataInfo::atTop() const { return CatLevel >= CatExperience::kMaxLevel; }
@@ -71,6 +94,21 @@ void CatDataInfo::StartExpAnimation(int _delta, int initialLevel, int initialExp
     catExperiences = std::max(initialExp, 0);
     AssignData();
     startExpAnimation = !atTop() && experienceDelta > 0;
+    // The levels this gain crosses, as the gift box will level the cat: a long way fills faster.
+    levelsToGain_ = 0;
+    levelsReached_ = 0;
+    std::int64_t left = static_cast<std::int64_t>(experienceDelta) + catExperiences;
+    for (std::int32_t level = CatLevel; level < CatExperience::kMaxLevel; ++level) {
+        const std::int64_t need = CatExperience::RequiredAt(requiredExperiences, level);
+        if (need <= 0 || left < need) break;
+        left -= need;
+        ++levelsToGain_;
+    }
+    fillShare_ = std::max(kFillShareOfLevelPerSecond, static_cast<float>(levelsToGain_) / kLongFillSeconds);
+    if (expGained) {
+        if (_delta > 0) SetText(*expGained, "Cats.ExpGained", _delta);
+        else SetPlainText(*expGained, "");
+    }
 }
 
 void CatDataInfo::StepFill(float frameSeconds) {
@@ -82,6 +120,7 @@ void CatDataInfo::StepFill(float frameSeconds) {
     if (expBar->maxValue - expBar->value() <= 0.1f) {
         ++CatLevel;
         showLevel(CatLevel);
+        reachedLevel();
         catExperiences = 0;
         if (atTop()) {
             expBar->maxValue = 1;
@@ -97,7 +136,7 @@ void CatDataInfo::StepFill(float frameSeconds) {
     const float top = expBar->maxValue;
     // The bar moves at a pace set by the level's size, never past the experience left
     // to show nor past the top of the level.
-    const float move = std::min({experienceDelta, top - value, top * kFillShareOfLevelPerSecond * t});
+    const float move = std::min({experienceDelta, top - value, top * fillShare_ * t});
     expBar->setValue(value + move);
     experienceDelta -= move;
     if (experienceDelta <= 0.001f) {

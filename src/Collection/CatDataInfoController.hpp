@@ -14,7 +14,8 @@ class ParticleSystem;
 }  // namespace Vellum::Platform
 
 // Opens the cat level panel when a gift box is delivered, starts the experience fill
-// with sparkles, and closes the panel after a fixed stay. The panel's flow graph has
+// with sparkles, and closes the panel after its stay, never before the bar has reached
+// the final level and shown it a moment. The panel's flow graph has
 // the triggers "ShowUp" and "Close" and a state "Close".
 class CatDataInfoController : public Vellum::Platform::Component {
 public:
@@ -25,6 +26,8 @@ public:
     static constexpr const char* kFlowGraphAsset = "Assets/FlowGraphs/CatLevelPanel.json";
 
     float StatPanelStayTime = 5;
+    // Once the bar has reached the final level, the panel stays at least this long more.
+    float FinalLevelHoldTime = 1.5f;
     std::int32_t catInitialLevel = 0;
     std::int32_t catFinalLevel = 0;
     std::int32_t CatExperiences = 0;
@@ -42,11 +45,14 @@ public:
     Vellum::Platform::FlowGraph* panelGraph() const;
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     Vellum::Platform::Routine _panelAnimation();
     Vellum::Platform::Routine _grantExpRewards();
 
     Vellum::Platform::RoutineHandle running_;
+    bool dumpRegistered_ = false;
 };

@@ -7,6 +7,9 @@
 #include "Cats/PackageDraging.hpp"
 #include "Collection/CatDataInfo.hpp"
 #include "Collection/CatDataInfoController.hpp"
+#include "Framework/LocalizedText.hpp"
+#include "Platform/Audio/AudioClip.hpp"
+#include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/FlowGraph/StateBehaviour.hpp"
@@ -27,6 +30,8 @@
 #include "Scenes/Widgets.hpp"
 
 #include <string>
+
+#include <tuple>
 
 namespace Vellum::Scenes {
 
@@ -84,13 +89,24 @@ SceneObject& giftEntryTemplate(Engine& engine, SceneObject& parent) {
     button.targetGraphic = &card;
     auto& controller = entry.addComponent<GiftObjectController>();
     button.onClick.AddListener(controller, &GiftObjectController::SendGift);
-    auto& icon = picture(engine, "Icon", entry, {0.5f, 1}, {0, -46}, {80, 80}, "");
+    auto& icon = picture(engine, "Icon", entry, {0.5f, 1}, {0, -34}, {56, 56}, "");
     icon.raycastTarget = false;
     controller.icon = &icon;
-    auto& currency = picture(engine, "CostIcon", entry, {0, 0}, {24, 24}, {32, 32}, "");
+    // Its name and the experience it gives, under the picture.
+    Text& name = label(engine, "Name", entry, {0.5f, 1}, {0, -72}, {90, 18}, {}, 16);
+    name.wrap = false;
+    name.fit = TextFit::Shrink;
+    name.minFontSize = 11;
+    controller.nameText = &name;
+    Text& experience = label(engine, "Experience", entry, {0.5f, 1}, {0, -90}, {90, 16}, {}, 14, {0.3f, 0.55f, 0.3f, 1});
+    experience.wrap = false;
+    experience.fit = TextFit::Shrink;
+    experience.minFontSize = 10;
+    controller.experienceText = &experience;
+    auto& currency = picture(engine, "CostIcon", entry, {0, 0}, {22, 18}, {26, 26}, "");
     currency.raycastTarget = false;
     controller.costTypeIcon = &currency;
-    Text& count = label(engine, "Count", entry, {0.5f, 0}, {12, 24}, {70, 32}, {}, 22);
+    Text& count = label(engine, "Count", entry, {0.5f, 0}, {12, 18}, {70, 28}, {}, 20);
     count.wrap = false;
     controller.countText = &count;
     entry.SetActive(false);
@@ -144,6 +160,15 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
     info.levelText = &label(engine, "LevelText", card, {1, 1}, {-76, -80}, {120, 56}, {}, 36, {0.85f, 0.4f, 0.2f, 1});
     info.expBar = &bar(engine, "ExpBar", card, {0.5f, 0}, {0, 58}, {400, 40}, "bar_exp.png");
     info.expAmount = &label(engine, "ExpAmount", card, {0.5f, 0}, {0, 58}, {300, 36}, {}, 22);
+    // What the box brought, under the level; the level swells with a fanfare as each is reached.
+    Text& gained = label(engine, "ExpGained", card, {1, 1}, {-76, -122}, {150, 32}, {}, 22, {0.3f, 0.6f, 0.3f, 1});
+    gained.wrap = false;
+    gained.fit = TextFit::Shrink;
+    info.expGained = &gained;
+    auto& fanfare = card.addComponent<AudioSource>();
+    fanfare.clip = AudioClip::Load("Assets/Resources/SoundEffect/LevelUp.wav");
+    fanfare.outputAudioMixerGroup = "sfx";
+    info.levelUpSound = &fanfare;
 
     auto& controller = holder.addComponent<CatDataInfoController>();
     controller.catStatPanel = &holder;
@@ -192,6 +217,15 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     display.giftList = &scroll;
     display.giftListContent = &content;
     display.giftEntryTemplate = &giftEntryTemplate(engine, frame);
+    // Arrows at the list's edges while more gifts lie that way.
+    for (auto [name, x, glyph, ref] : {std::tuple{"MoreGiftsLeft", -194.0f, "‹", &display.moreToTheLeft},
+                                       std::tuple{"MoreGiftsRight", 194.0f, "›", &display.moreToTheRight}}) {
+        Text& arrow = label(engine, name, frame, {0.5f, 1}, {x, -146}, {26, 60}, LocalText(std::string(glyph)), 44, {0.62f, 0.42f, 0.3f, 1});
+        arrow.raycastTarget = false;
+        arrow.sceneObject().SetActive(false);
+        *ref = &arrow.sceneObject();
+    }
+    display.entriesInView = static_cast<int>(364 / kEntryWidth);
 
     // The bonus gift: the multiplier (its five children are its lights) and the purchase.
     Button& multiplier = pictureButton(engine, kCostMultiplierButton, frame, {0, 0}, {106, 56}, {150, 72},
@@ -282,6 +316,8 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
         claim.onClick.AddListener([target, i] {
             if (target) target->MarkQuestCompleted(i);
         });
+        SetText(*claim.sceneObject().getComponentInChildren<Text>(true), "Common.Claim");
+        view.questRows.emplace_back(&row);
         if (i == 0) {
             view.quest1Image = &image, view.quest1Text = &text, view.quest1Button = &claim;
         } else if (i == 1) {
@@ -290,6 +326,19 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
             view.quest3Image = &image, view.quest3Text = &text, view.quest3Button = &claim;
         }
     }
+
+    // Level 100: a finished state where the quests were.
+    SceneObject& maxed = W::column(panel.body, "FriendshipMaxed", 12, W::Padding::symmetric(20, 16), TextAnchor::MiddleCenter);
+    W::preferSize(maxed, {436, 300});
+    W::panelBacking(maxed, t.card);
+    W::picture(maxed, "MaxedHeart", art("heart.png"), {150, 150});
+    Text& maxedText = W::label(maxed, "MaxedText", "", W::TextStyle::Heading);
+    maxedText.fit = TextFit::Shrink;
+    maxedText.minFontSize = 18;
+    W::preferSize(maxedText.sceneObject(), {396, 96});
+    SetText(maxedText, "Friendship.Maxed");
+    maxed.SetActive(false);
+    view.maxedState = &maxed;
 
     // What is left to do beside the level-up.
     W::spacer(panel.body);

@@ -316,6 +316,9 @@ TEST_F(CatDataManagerTest, TheStarUpgradeChargesTheTableTimesTheTierRoundedHalfT
         {2, {{"S", 3000}, {"A", 1500}, {"B", 900}, {"C", 630}, {"D", 504}}},
         {6, {{"S", 20000}, {"A", 10000}, {"B", 6000}, {"C", 4200}, {"D", 3360}}},
         {20, {{"S", 400000}, {"A", 200000}, {"B", 120000}, {"C", 84000}, {"D", 67200}}},
+        // Past the table's last row (level 20) a cat pays that row's price.
+        {25, {{"S", 400000}, {"A", 200000}, {"B", 120000}, {"C", 84000}, {"D", 67200}}},
+        {100, {{"S", 400000}, {"D", 67200}}},
     };
     for (const auto& [level, byTier] : charges) {
         for (const auto& [tier, charge] : byTier) {
@@ -328,7 +331,7 @@ TEST_F(CatDataManagerTest, TheStarUpgradeChargesTheTableTimesTheTierRoundedHalfT
         }
     }
     // No cost entry: an error that is not the shortage, before any change.
-    for (auto [level, tier] : {std::pair{0, "S"}, std::pair{21, "S"}, std::pair{1, "X"}}) {
+    for (auto [level, tier] : {std::pair{0, "S"}, std::pair{1, "X"}}) {
         CatModel cat;
         cat.level = level;
         cat.tier = tier;

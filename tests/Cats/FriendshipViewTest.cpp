@@ -120,6 +120,29 @@ TEST_F(FriendshipViewTest, OnlyAReachedUnclaimedQuestCanBeClaimedAndOnlyOnce) {
     EXPECT_EQ(cat->friendshipPoints, 100);
 }
 
+TEST_F(FriendshipViewTest, AtLevelOneHundredTheQuestsGiveWayToAFinishedState) {
+    auto& row = engine->createObject("QuestRows", &view->sceneObject());
+    auto& maxed = engine->createObject("Maxed", &view->sceneObject());
+    maxed.SetActive(false);
+    view->questRows = {Ref<SceneObject>(&row)};
+    view->maxedState = &maxed;
+    view->friendshipPointsText = &engine->createObject("PointsText", &view->sceneObject()).addComponent<Text>();
+    cat->friendshipLevel = 100;
+    cat->friendshipPoints = 10200;
+    reachAll();
+    view->assignFriendshipLevel();
+    EXPECT_FALSE(row.activeSelf());
+    EXPECT_TRUE(maxed.activeSelf());
+    EXPECT_EQ(view->friendshipPointsText->text, "MAX");
+    EXPECT_FALSE(view->friendshipUpgradeButton->interactable);
+    EXPECT_EQ(view->friendshipUpgradeIndicateText->text, "已滿級");
+    // Below 100 the quests are back.
+    cat->friendshipLevel = 99;
+    view->assignFriendshipLevel();
+    EXPECT_TRUE(row.activeSelf());
+    EXPECT_FALSE(maxed.activeSelf());
+}
+
 TEST_F(FriendshipViewTest, AtLevelTwoTheThirdClaimFillsTheBarAndTheUpgradePays) {
     cat->friendshipLevel = 2;
     reachAll();

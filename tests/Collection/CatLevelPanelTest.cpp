@@ -40,6 +40,7 @@ protected:
         info->catATK = text("ATK");
         info->levelText = text("Level");
         info->expAmount = text("Amount");
+        info->expGained = text("Gained");
         bar = &engine->createObject("Bar", &card).addComponent<Slider>();
         info->expBar = bar;
 
@@ -119,6 +120,24 @@ TEST_F(CatLevelPanelTest, AtLevelOneHundredTheBarIsFullAndNothingReadsPastTheTab
     EXPECT_EQ(info->CatLevel, 100);
     EXPECT_EQ(info->expAmount->text, "MAX");
     EXPECT_EQ(bar->value(), bar->maxValue);
+}
+
+TEST_F(CatLevelPanelTest, APanelWhoseStayEndsFirstStaysUntilTheBarShowsTheFinalLevel) {
+    // Ten levels of gain with a stay far shorter than any fill: the panel is still up when
+    // the bar gets to LV11, with what the box brought and each level reached.
+    controller->StatPanelStayTime = 0.05f;
+    cat.level = 1;
+    cat.experimentPoints = 0;
+    controller->ShowStatAnimation(5750);
+    EXPECT_EQ(info->levelsToGain(), 10);
+    EXPECT_EQ(info->expGained->text, "+5750 EXP");
+    ASSERT_TRUE(stepUntil([&] { return !info->startExpAnimation; }, 2000));
+    EXPECT_EQ(graph->CurrentStateName(), "ShowUp");
+    EXPECT_EQ(info->levelText->text, "LV11");
+    EXPECT_EQ(info->expAmount->text, "250/1100");
+    EXPECT_EQ(info->levelsReached(), 10);
+    // Then it closes by itself.
+    ASSERT_TRUE(stepUntil([&] { return graph->CurrentStateName() == "Close"; }, 2000));
 }
 
 TEST_F(CatLevelPanelTest, ThePanelSlidesInWithSparklesAndClosesAfterItsStay) {

@@ -79,5 +79,63 @@ TEST(RunnerCatCare, GiftsLevelTheCatAndClaimedQuestsRaiseItsFriendship) {
     resetGlobalState();
 }
 
+// tests/Scenes/scripts/level-panel.txt: a ten-level gain; the panel is still open once its
+// bar has reached the final level, and closes afterwards.
+TEST(RunnerCatCare, TheLevelPanelIsStillOpenWhenItsBarReachesTheFinalLevelOfATenLevelGain) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    std::string failure;
+    ASSERT_EQ(playSceneScript(dir.path() / "data", "level-panel.txt", dir.path(),
+                              {"level-filling.json", "level-filled.json", "level-closed.json", "level-filling.png",
+                               "level-filled.png"},
+                              failure),
+              0)
+        << failure;
+    const auto filling = readJsonFile(dir.path() / "level-filling.json");
+    EXPECT_EQ(filling["levelPanel"]["open"], true);
+    EXPECT_EQ(filling["levelPanel"]["gained"], "+5750 EXP");
+    EXPECT_EQ(filling["catLevel"], 11) << "the cat itself levels at once";
+    const auto filled = readJsonFile(dir.path() / "level-filled.json");
+    EXPECT_EQ(filled["levelPanel"]["open"], true);
+    EXPECT_EQ(filled["levelPanel"]["filling"], false);
+    EXPECT_EQ(filled["levelPanel"]["level"], "LV11");
+    EXPECT_EQ(filled["levelPanel"]["levelsReached"], 10);
+    EXPECT_EQ(readJsonFile(dir.path() / "level-closed.json")["levelPanel"]["open"], false);
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(true);
+}
+
+// tests/Scenes/scripts/friendship-max.txt: friendship level 100 shows the finished state.
+TEST(RunnerCatCare, FriendshipLevelOneHundredShowsTheFinishedStateInsteadOfQuests) {
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(false);
+    TempDirectory dir;
+    std::string failure;
+    ASSERT_EQ(playSceneScript(dir.path() / "data", "friendship-max.txt", dir.path(),
+                              {"friendship-max.json", "friendship-max.png"}, failure),
+              0)
+        << failure;
+    const auto maxed = readJsonFile(dir.path() / "friendship-max.json");
+    const auto shown = [&](const char* name) {
+        return std::find(maxed["objects"].begin(), maxed["objects"].end(), name) != maxed["objects"].end();
+    };
+    EXPECT_EQ(maxed["friendshipLevel"], 100);
+    EXPECT_TRUE(shown("FriendshipMaxed"));
+    EXPECT_FALSE(shown("FriendshipQuest1"));
+    EXPECT_FALSE(shown("FriendshipQuestButton1"));
+    for (const auto& text : maxed["texts"]) {
+        if (text["name"] == "FriendshipPointsText") {
+            EXPECT_EQ(text["text"], "MAX");
+        }
+        if (text["name"] == "FriendshipUpgradeIndicator") {
+            EXPECT_EQ(text["text"], "已滿級");
+        }
+    }
+    EXPECT_EQ(std::find(maxed["dots"].begin(), maxed["dots"].end(), "FriendshipButtonDot"), maxed["dots"].end());
+    resetGlobalState();
+    Platform::Log::setStderrEnabled(true);
+}
+
 }  // namespace
 }  // namespace Vellum::Testing
