@@ -13,7 +13,11 @@ const CatModel* catForPicture(std::int32_t pfpID) {
     if (!CatDataManager::IsInitialized()) return nullptr;
     auto& cats = CatDataManager::Instance();
     if (cats.AvailableCats().empty()) return cats.getCatDatabaseByID(kNoCatPictureID);
-    return cats.getAvailableCatByID(pfpID);
+    if (const CatModel* chosen = cats.getAvailableCatByID(pfpID)) return chosen;
+    // A number no owned cat carries (the default 5 of a player who never had cat 5): the
+    // picture is one the player owns, the home cat, else the first cat they got.
+    if (cats.CurrentCat && cats.isCatAvailable(cats.CurrentCat->id)) return cats.CurrentCat;
+    return cats.AvailableCats().front().get();
 }
 
 std::string portraitPath(const std::string& catName, bool starred) {

@@ -20,7 +20,8 @@ inline constexpr std::int32_t kNoCatPictureID = 5;
 inline constexpr std::int32_t kStarPortraitLevel = 20;
 
 // The cat a profile picture number shows: with no owned cat the catalogue cat 5,
-// otherwise the owned cat with that id (null when none carries it).
+// otherwise the owned cat with that id, and when no owned cat carries it the home cat
+// (or the first owned cat), so the picture is always one the player has.
 const CatModel* catForPicture(std::int32_t pfpID);
 // The portrait of a cat, its ★ variant when `starred`.
 std::string portraitPath(const std::string& catName, bool starred);

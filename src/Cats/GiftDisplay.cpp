@@ -233,7 +233,7 @@ bool GiftDisplay::sendGift(GiftModel* gift, bool transactionRequired) {
             if (gift->costType == kCookie) {
                 RewardPanelCalls::ShowInsufficientCookiePanel(rewardControl.get());
             } else {
-                RewardPanelCalls::ShowInsufficientGemPanel(rewardControl.get(), 0);
+                RewardPanelCalls::ShowInsufficientGemPanel(rewardControl.get(), gift->cost);
             }
             return false;
         }

@@ -20,8 +20,6 @@ namespace {
 constexpr Vec2 kPanelSize{480, 780};
 constexpr Vec2 kRowButton{190, 64};
 constexpr Vec2 kDialogButton{180, 72};
-constexpr const char* kPrivacyUrl = "https://vellum.example/隱私權政策";
-constexpr const char* kTermsUrl = "https://vellum.example/服務條款";
 
 template <class Controller>
 auto listenerOf(Controller& target) {
@@ -141,6 +139,28 @@ void buildSignOutConfirmation(SceneObject& panel, SettingViewController& view) {
     view.signOutConfirmPanel = &confirm.root;
 }
 
+// The game's own terms or privacy notice, shipped with it: a panel over the settings with
+// the text in a scroll view and a close button.
+SceneObject& buildLegalPanel(SceneObject& parent, const std::string& name, const char* titleKey, const char* bodyKey) {
+    namespace W = Widgets;
+    W::Modal legal = W::modal(parent, name, "", {480, 860});
+    SetText(legal.title, titleKey);
+    SceneObject& area = W::element(legal.body, "TextArea", {0, 0});
+    W::flexible(area, 1, 1);
+    SceneObject& content = W::scrollColumn(area, name + "View", name + "Content", 0, W::Padding::symmetric(6, 4));
+    Text& body = W::label(content, "Body", "", W::TextStyle::Caption);
+    body.fontSize = 19;
+    body.alignment = TextAnchor::UpperLeft;
+    SetText(body, bodyKey);
+    Ref<SceneObject> panelRef(&legal.root);
+    W::button(legal.body, name.substr(0, name.size() - 5) + "CloseButton", "", W::ButtonArt::Primary, {260, 76})
+        .onClick.AddListener([panelRef] {
+            if (panelRef) panelRef->SetActive(false);
+        });
+    if (auto* close = legal.body.children().back()->getComponentInChildren<Text>(true)) SetText(*close, "Common.Close");
+    return legal.root;
+}
+
 }  // namespace
 
 SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
@@ -158,14 +178,15 @@ SceneObject& buildSettingsPanel(Engine& engine, SceneObject& canvasRoot) {
     buildLanguageChoice(engine, element(body, kLanguageRow, {400, 70}));
 
     SceneObject& links = row(body, "Links");
-    Ref<SettingViewController> controller(&view);
+    Ref<SceneObject> privacy(&buildLegalPanel(canvasRoot, "PrivacyPolicyPanel", "Legal.PrivacyTitle", "Legal.PrivacyBody"));
+    Ref<SceneObject> terms(&buildLegalPanel(canvasRoot, "TermsOfServicePanel", "Legal.TermsTitle", "Legal.TermsBody"));
     button(links, "PrivacyPolicyButton", Key("SignIn.PrivacyPolicy"), ButtonArt::Secondary, kRowButton)
-        .onClick.AddListener([controller] {
-            if (controller) controller->openURL(kPrivacyUrl);
+        .onClick.AddListener([privacy] {
+            if (privacy) privacy->SetActive(true);
         });
     button(links, "TermsOfServiceButton", Key("SignIn.TermsOfService"), ButtonArt::Secondary, kRowButton)
-        .onClick.AddListener([controller] {
-            if (controller) controller->openURL(kTermsUrl);
+        .onClick.AddListener([terms] {
+            if (terms) terms->SetActive(true);
         });
     view.saveTransfer = &buildSaveTransferSection(panel, body);
 

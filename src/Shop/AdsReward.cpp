@@ -1,12 +1,15 @@
 #include "Shop/AdsReward.hpp"
 
 #include "Account/PlayerDataManager.hpp"
+#include "Framework/LocalizedText.hpp"
+#include "Framework/Toast.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/PlayerOperations.hpp"
 #include "Platform/Services/ServiceHub.hpp"
 #include "Platform/StateDump.hpp"
 #include "Platform/UI/Button.hpp"
+#include "Platform/UI/Text.hpp"
 #include "Quests/RewardModel.hpp"
 #include "Shop/AdPlatform.hpp"
 #include "Summon/RewardController.hpp"
@@ -50,8 +53,17 @@ void AdsReward::OnDestroy() {
     }
 }
 
+namespace {
+// The watch button's caption says whether an ad is ready or on its way.
+void captionButton(const Ref<Button>& button, const char* key) {
+    Text* caption = button ? button->sceneObject().getComponentInChildren<Text>(true) : nullptr;
+    if (caption) Vellum::SetText(*caption, key);
+}
+}  // namespace
+
 void AdsReward::LoadAd() {
     Log::info("Loading Ad: " + _adUnitId);
+    captionButton(_showAdButton, "Ads.Loading");
     auto* service = ads();
     if (!service) {
         Log::error("Error loading Ad Unit " + _adUnitId + ": no advertisement service");
@@ -78,6 +90,7 @@ void AdsReward::OnUnityAdsAdLoaded(const std::string& adUnitId) {
         showBound_ = true;
     }
     if (_showAdButton) _showAdButton->interactable = true;
+    captionButton(_showAdButton, "Common.WatchAd");
 }
 
 void AdsReward::ShowAd() {
@@ -108,9 +121,15 @@ void AdsReward::OnUnityAdsShowStart(const std::string&) { isShowingAD = true; }
 
 void AdsReward::OnUnityAdsShowComplete(const std::string& adUnitId, ShowCompletionState state) {
     isShowingAD = false;
-    if (adUnitId != _adUnitId || state != ShowCompletionState::Completed) return;
-    Log::info("Rewarded ad completed: " + adUnitId);
-    payReward();
+    if (adUnitId != _adUnitId) return;
+    if (state == ShowCompletionState::Completed) {
+        Log::info("Rewarded ad completed: " + adUnitId);
+        payReward();
+    } else {
+        // A skipped ad pays nothing; the next one loads at once, so the button comes back.
+        Log::info("Rewarded ad skipped: " + adUnitId + "; no reward");
+        Vellum::Toast::Show(Vellum::Key("Ads.SkippedNoReward"));
+    }
     LoadAd();
 }
 
@@ -150,4 +169,5 @@ void AdsReward::OnUnityAdsFailedToLoad(const std::string& adUnitId, AdLoadError 
 void AdsReward::OnUnityAdsShowFailure(const std::string& adUnitId, AdShowError error, const std::string& message) {
     isShowingAD = false;
     Log::error("Error showing Ad Unit " + adUnitId + ": " + std::string(toString(error)) + " - " + message);
+    if (adUnitId == _adUnitId) LoadAd();
 }

@@ -36,11 +36,14 @@ void HouseAdScreen::Update() {
         bannerStrip->SetActive(service->isBannerShown());
     }
     if (service->isShowing()) {
-        if (!wasShowing_) skipped_ = false;
+        if (!wasShowing_) {
+            skipped_ = false;
+            armSkip(false);
+        }
         wasShowing_ = true;
         setShown(true, true, false);
         const int left = static_cast<int>(std::ceil(service->showingSecondsLeft()));
-        if (countdown) Vellum::SetText(*countdown, "Ads.EndsIn", left);
+        if (countdown && !skipArmed_) Vellum::SetText(*countdown, "Ads.EndsIn", left);
         return;
     }
     if (wasShowing_) {
@@ -54,9 +57,22 @@ void HouseAdScreen::Update() {
     }
 }
 
+void HouseAdScreen::armSkip(bool armed) {
+    skipArmed_ = armed;
+    Text* caption = skipButton ? skipButton->sceneObject().getComponentInChildren<Text>(true) : nullptr;
+    if (caption) Vellum::SetText(*caption, armed ? "Ads.SkipConfirm" : "Common.Skip");
+    if (armed && countdown) Vellum::SetText(*countdown, "Ads.SkipWarning");
+}
+
 void HouseAdScreen::Skip() {
     auto* service = ads();
     if (!service || !service->isShowing()) return;
+    // Skipping forfeits the reward: the first press says so, the second skips.
+    if (!skipArmed_) {
+        armSkip(true);
+        return;
+    }
+    armSkip(false);
     skipped_ = true;
     service->skip();
     setShown(false, false, false);

@@ -30,7 +30,9 @@ protected:
 private:
     Vellum::Platform::VideoAds* ads() const;
     void setShown(bool screen, bool skip, bool close);
+    void armSkip(bool armed);
 
     bool wasShowing_ = false;
     bool skipped_ = false;
+    bool skipArmed_ = false;  // the first press on skip warns; the second skips
 };

@@ -4,6 +4,7 @@
 #include "Cats/DisplayNames.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Framework/Toast.hpp"
+#include "Framework/Global.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/SaveSystem.hpp"
 #include "Platform/Engine.hpp"
@@ -122,7 +123,8 @@ void ShopViewController::OnSaleShopBuild() {
         Log::error("Shop: the daily list has no card template or view");
         return;
     }
-    // The advertisement card: a label only, the rewarded ad lives in the daily store.
+    // The advertisement card: the rewarded ad lives in the daily store, and the card pays
+    // what the store's ad pays (its label) by taking the player there.
     SceneObject& adCard = engine().instantiate(*DailyItemTemplate, DailyShopView.get());
     adCard.SetActive(true);
     adCard.setName("DailyAdCard");
@@ -130,7 +132,14 @@ void ShopViewController::OnSaleShopBuild() {
     if (SceneObject* decoration = adCard.child(2)) decoration->SetActive(false);  // not on sale: no badge
     if (SceneObject* adButton = adCard.child(3)) {
         if (auto* price = textOf(adButton->child(0))) SetText(*price, kAdCardPrice);
-        if (auto* b = adButton->getComponent<Button>()) b->interactable = false;
+        if (auto* b = adButton->getComponent<Button>()) {
+            b->interactable = true;
+            b->onClick.RemoveAllListeners();
+            b->onClick.AddListener([] {
+                Log::info("Shop: the advertisement card leads to the gem store");
+                Vellum::Global::Instance().gameFlow.BranchTo("GemStore", true);
+            });
+        }
     }
 
     const auto drawn = Shop::drawDailyGifts(shopDatabase, engine().random());

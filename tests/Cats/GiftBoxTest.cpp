@@ -5,6 +5,8 @@
 #include "Platform/Services/ServiceFaults.hpp"
 #include "Framework/PlayerPrefsUtility.hpp"
 #include "Platform/Preferences.hpp"
+#include "Platform/UI/Text.hpp"
+#include "Summon/RewardController.hpp"
 
 #include <algorithm>
 
@@ -164,6 +166,31 @@ TEST_F(GiftBoxTest, PackingFromStockCountsAPurchaseOfTheSameGiftInFlight) {
     ASSERT_TRUE(bought.succeeded());
     EXPECT_EQ(gift(102).count, 2);
     EXPECT_EQ(storedGiftCount(102), "2");
+}
+
+TEST_F(GiftBoxTest, AGemGiftTooDearShowsItsRealPriceOnTheShortfallPanel) {
+    auto& control = engine->createObject("RewardControl");
+    auto& rewards = control.addComponent<RewardController>();
+    auto& panel = engine->createObject("GemInsufficientPanel", &control);
+    panel.SetActive(false);
+    rewards.gemInsufficientPanel = &panel;
+    rewards.gemInsufficientCostText = &engine->createObject("CostText", &control).addComponent<Platform::Text>();
+    display->rewardControl = &control;
+    // 100 gems: the first 星星糖 (60) is bought, the second is 60 more than the 40 left.
+    pack(115);
+    pack(115);
+    EXPECT_EQ(packedIDs(), (std::vector<int>{115}));
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(rewards.gemInsufficientCostText->text, "60");
+}
+
+TEST_F(GiftBoxTest, OpeningTheListShowsWhatIsHeldNow) {
+    EXPECT_EQ(entry(100)->countText->text, "300") << "none held: the price";
+    display->sceneObject().SetActive(false);
+    // A yarn ball from elsewhere (a quest, a summon) while the list is closed.
+    gifts().IncrementGift(100, 2);
+    display->sceneObject().SetActive(true);
+    EXPECT_EQ(entry(100)->countText->text, "2");
 }
 
 TEST_F(GiftBoxTest, PendingChargesAreSentWhenTheAppPausesOrThePanelGoes) {

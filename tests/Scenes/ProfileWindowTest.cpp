@@ -63,7 +63,11 @@ TEST_F(ProfileWindowTest, TheChooserListsTheOwnedCatsWithTheStarPortraitFromStar
     EXPECT_EQ(ProfilePicture::profilePortraitPath(*starred), "Assets/Resources_moved/頭貼/" + starred->name + "★.png");
     EXPECT_EQ(ProfilePicture::profilePortraitPath(*plain), "Assets/Resources_moved/頭貼/" + plain->name + ".png");
     EXPECT_EQ(ProfilePicture::catForPicture(12), starred);
-    EXPECT_EQ(ProfilePicture::catForPicture(5), nullptr) << "a number no owned cat carries shows nothing new";
+    // The default 5, which this player never owned: a picture they own (the first cat, with
+    // no home cat chosen; the home cat once there is one).
+    EXPECT_EQ(ProfilePicture::catForPicture(5), plain);
+    cats().updateSelectedCat(starred);
+    EXPECT_EQ(ProfilePicture::catForPicture(5), starred);
 }
 
 TEST_F(ProfileWindowTest, ARegionsPictureSitsBelowItsTitleAndAnUnknownKeyIsIgnored) {

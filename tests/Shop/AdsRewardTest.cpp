@@ -117,11 +117,16 @@ TEST_F(AdsRewardTest, GemsTheServicesRefuseAreNeitherPaidNorShown) {
     EXPECT_EQ(serviceBalance("GEMS"), 100);
 }
 
-TEST_F(AdsRewardTest, ASkippedViewingPaysNothingAndLoadsNothing) {
+TEST_F(AdsRewardTest, SkippingWarnsFirstPaysNothingAndTheNextAdLoadsAtOnce) {
     startAds();
     press();
     ASSERT_TRUE(stepUntil([&] { return reward->isShowingAD; }));
     EXPECT_TRUE(adScreen->activeSelf());
+    // The first press only warns that skipping forfeits the reward.
+    screen->skipButton->onClick.Invoke();
+    frames(2);
+    EXPECT_TRUE(adScreen->activeSelf());
+    EXPECT_TRUE(reward->isShowingAD);
     screen->skipButton->onClick.Invoke();
     EXPECT_FALSE(adScreen->activeSelf());
     seconds(kAdSeconds + 0.5);
@@ -129,9 +134,11 @@ TEST_F(AdsRewardTest, ASkippedViewingPaysNothingAndLoadsNothing) {
     EXPECT_EQ(serviceBalance("GEMS"), 0);
     EXPECT_TRUE(rewards->shownCards().empty());
     EXPECT_FALSE(reward->isShowingAD);
-    EXPECT_FALSE(reward->isAdLoaded);
-    EXPECT_FALSE(button->interactable);
-    EXPECT_EQ(log->count("Loading Ad: Rewarded_Android"), 1u);
+    // The next ad is loaded at once: the button is back without leaving the store.
+    ASSERT_TRUE(stepUntil([&] { return reward->isAdLoaded; }));
+    EXPECT_TRUE(button->interactable);
+    EXPECT_EQ(log->count("Loading Ad: Rewarded_Android"), 2u);
+    EXPECT_EQ(log->count("Rewarded ad skipped"), 1u);
 }
 
 TEST_F(AdsRewardTest, AfterThreeViewingsAPressStillShowsOneAdAndPaysOnce) {

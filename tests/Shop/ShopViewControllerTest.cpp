@@ -1,5 +1,6 @@
 #include "Framework/SaveSystem.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
+#include "Shop/AdsReward.hpp"
 #include "Shop/ShopFixture.hpp"
 #include "Shop/ShopRules.hpp"
 #include "Cats/InventoryDefinitions.hpp"
@@ -37,9 +38,10 @@ TEST_F(ShopViewControllerTest, TheListsHoldTheOrdinaryGiftsByCurrencyAndTheSaleL
     // The advertisement card first, then the five drawn gifts.
     const auto dailyCards = cards(shop.DailyShopView);
     ASSERT_EQ(dailyCards.size(), 6u);
-    EXPECT_EQ(nameOf(dailyCards[0]), "喵喵水晶X50");
+    // It pays what the store's ad pays, and its button leads there.
+    EXPECT_EQ(nameOf(dailyCards[0]), "喵喵水晶X" + std::to_string(AdsReward::kRewardGems));
     EXPECT_EQ(priceOf(dailyCards[0]), "看廣告");
-    EXPECT_FALSE(buyButtonOf(dailyCards[0]).interactable);
+    EXPECT_TRUE(buyButtonOf(dailyCards[0]).interactable);
 
     // No bonus gift ("M") is sold; every ordinary one is on sale.
     auto saved = SaveSystem::LoadFormJson<std::vector<ShopViewController::OnSaleCheck>>("OnSaleList");
