@@ -1,5 +1,7 @@
 #include "Shop/DailyStore.hpp"
 
+#include "Framework/LocalizedText.hpp"
+#include "Framework/Toast.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
@@ -103,7 +105,14 @@ void DailyStore::buyCrystal() {
     if (!buys[0]) return;
     playClick();
     buys[0] = false;
-    if (buttons[0]) buttons[0]->interactable = false;
+    if (buttons[0]) {
+        buttons[0]->interactable = false;
+        // The button and a toast say what the press did.
+        if (auto* caption = buttons[0]->sceneObject().getComponentInChildren<Vellum::Platform::Text>(true)) {
+            Vellum::SetText(*caption, "Store.Reserved");
+        }
+    }
+    Vellum::Toast::Show(Vellum::Key("Toast.Reserved"));
 }
 
 void DailyStore::PinkS(int n) {
