@@ -332,7 +332,7 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     W::preferSize(maxed, {436, 300});
     W::panelBacking(maxed, t.card);
     W::picture(maxed, "MaxedHeart", art("heart.png"), {150, 150});
-    Text& maxedText = W::label(maxed, "MaxedText", "", W::TextStyle::Heading);
+    Text& maxedText = W::label(maxed, "MaxedText", {}, W::TextStyle::Heading);
     maxedText.fit = TextFit::Shrink;
     maxedText.minFontSize = 18;
     W::preferSize(maxedText.sceneObject(), {396, 96});

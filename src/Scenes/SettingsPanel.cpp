@@ -143,21 +143,18 @@ void buildSignOutConfirmation(SceneObject& panel, SettingViewController& view) {
 // the text in a scroll view and a close button.
 SceneObject& buildLegalPanel(SceneObject& parent, const std::string& name, const char* titleKey, const char* bodyKey) {
     namespace W = Widgets;
-    W::Modal legal = W::modal(parent, name, "", {480, 860});
-    SetText(legal.title, titleKey);
+    W::Modal legal = W::modal(parent, name, Key(titleKey), {480, 860});
     SceneObject& area = W::element(legal.body, "TextArea", {0, 0});
     W::flexible(area, 1, 1);
     SceneObject& content = W::scrollColumn(area, name + "View", name + "Content", 0, W::Padding::symmetric(6, 4));
-    Text& body = W::label(content, "Body", "", W::TextStyle::Caption);
+    Text& body = W::label(content, "Body", Key(bodyKey), W::TextStyle::Caption);
     body.fontSize = 19;
     body.alignment = TextAnchor::UpperLeft;
-    SetText(body, bodyKey);
     Ref<SceneObject> panelRef(&legal.root);
-    W::button(legal.body, name.substr(0, name.size() - 5) + "CloseButton", "", W::ButtonArt::Primary, {260, 76})
+    W::button(legal.body, name.substr(0, name.size() - 5) + "CloseButton", Key("Common.Close"), W::ButtonArt::Primary, {260, 76})
         .onClick.AddListener([panelRef] {
             if (panelRef) panelRef->SetActive(false);
         });
-    if (auto* close = legal.body.children().back()->getComponentInChildren<Text>(true)) SetText(*close, "Common.Close");
     return legal.root;
 }
 
