@@ -3,12 +3,15 @@
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 
+#include <cstdint>
+
 namespace Vellum::Platform {
 class Text;
 }
 
 // The mailbox screen: reads the mailbox each time it opens and lists the current
-// mails (title, dates, content) by copying the card template under `view`.
+// mails (title, dates, content, and what a mail gives with its claim button
+// "MailClaim{id}") by copying the card template under `view`.
 class MailboxViewController : public Vellum::Platform::Component {
 public:
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> view;
@@ -22,5 +25,8 @@ protected:
     void Update() override;
 
 private:
+    void claim(std::int32_t id);
+
     int shownRead_ = -1;
+    int shownRevision_ = -1;
 };

@@ -23,6 +23,8 @@
 #include "Shop/ADs.hpp"
 #include "Shop/AdsReward.hpp"
 #include "Shop/DailyStore.hpp"
+#include "Shop/StoreCheckout.hpp"
+#include "Shop/StorePrices.hpp"
 #include "Shop/ShopOperate.hpp"
 #include "Shop/asd.hpp"
 #include "Shop/banner.hpp"
@@ -80,18 +82,34 @@ SceneObject& card(SceneObject& parent, const std::string& name, Vec2 size, const
     return c;
 }
 
-// A price panel: the price with its currency, a note that sales open soon, and a close button.
-SceneObject& pricePanel(SceneObject& parent, const std::string& name, const char* currencyIcon,
-                        const std::string& closeName, Text** price, Button** close) {
-    Modal panel = modal(parent, name, Key("Shop.ItemInfo"), {440, 420});
+// A confirmation panel: the goods with their amount, the price with its currency, "StoreBuyButton"
+// that buys them, and a close button.
+struct PricePanel {
+    SceneObject* root = nullptr;
+    Text* price = nullptr;
+    Button* close = nullptr;
+};
+PricePanel pricePanel(SceneObject& parent, const std::string& name, const char* currencyIcon,
+                      const std::string& closeName, StoreCheckout& checkout, StoreCheckout::Panel which) {
+    Modal panel = modal(parent, name, Key("Shop.ItemInfo"), {460, 500});
+    Image& goods = picture(panel.body, "Goods", std::string(), {130, 130});
+    goods.preserveAspect = true;
+    Text& goodsName = lineLabel(panel.body, "GoodsName", std::string(), TextStyle::Heading);
     SceneObject& figure = row(panel.body, "PriceRow", 12);
     picture(figure, "CurrencyIcon", std::string(kPriceIcons) + currencyIcon, {56, 56});
-    *price = &lineLabel(figure, "Price", std::string(), TextStyle::Title);
-    (*price)->fontSize = 40;
-    label(panel.body, "Note", Key("Store.SoonOnSale"), TextStyle::Heading).alignment = TextAnchor::MiddleCenter;
+    Text& price = lineLabel(figure, "Price", std::string(), TextStyle::Title);
+    price.fontSize = 40;
     spacer(panel.body);
-    *close = &button(dialogButtons(panel), closeName, Key("Common.Close"), ButtonArt::Secondary, {200, 76});
-    return panel.root;
+    SceneObject& buttons = dialogButtons(panel);
+    Button& close = button(buttons, closeName, Key("Common.Close"), ButtonArt::Secondary, {170, 72});
+    Button& buy = button(buttons, StoreCheckout::kBuyButton, Key("Store.Buy"), ButtonArt::Primary, {170, 72});
+    buy.onClick.AddListener(checkout, [which](StoreCheckout& c) { c.Buy(which); });
+    const int index = static_cast<int>(which);
+    checkout.panels[index] = &panel.root;
+    checkout.goodsTexts[index] = &goodsName;
+    checkout.goodsPictures[index] = &goods;
+    checkout.buyButtons[index] = &buy;
+    return {&panel.root, &price, &close};
 }
 
 // A shortfall panel: what is missing, a close button and a button to the ad on the first page.
@@ -118,25 +136,43 @@ void bindIndexed(Button& button, DailyStore& store, void (DailyStore::*method)(i
     button.onClick.AddListener(store, [method, n](DailyStore& s) { (s.*method)(n); });
 }
 
-// The first page: the crystal offer, the five drawn items (three, then two) and the rewarded
+// A card selling summon tickets: the ticket, how many, and a price button that opens the gem
+// panel of the price lists ("DaimondPanel2") on them.
+void ticketCard(SceneObject& parent, const std::string& name, const std::string& buttonName, std::int32_t amount,
+                DailyStore& store, StoreCheckout& checkout, std::vector<Shop::StoreOffer>& offers) {
+    SceneObject& c = card(parent, name, {490, 150}, "card_gem.png");
+    stack(c, Axis::Horizontal, 12, {20, 16, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
+    picture(c, "TicketPicture", std::string(kPriceIcons) + "summonTicket.png", {96, 96}).preserveAspect = true;
+    SceneObject& words = element(c, "TicketWords", {190, 110});
+    fixedSize(words, {190, 110});
+    stack(words, Axis::Vertical, 2, {}, TextAnchor::MiddleCenter);
+    lineLabel(words, "TicketTitle", Key("Store.GoodsCount", Key("Currency.SummonTickets"), amount), TextStyle::Heading)
+        .fontSize = 26;
+    lineLabel(words, "TicketNote", Key(amount >= 10 ? "Store.TicketsTenDraw" : "Store.TicketsOneDraw"),
+              TextStyle::Caption);
+    spacer(c);
+    const std::int32_t price = amount * Shop::kGemsPerSummonTicket;
+    Text* priceText = nullptr;
+    Button& buy = priceButton(c, buttonName, {150, 60}, "gem.png", std::to_string(price), &priceText);
+    offers.push_back({buttonName, Shop::StoreGoods::SummonTickets, 0, amount, price, BalanceType::gem});
+    buy.clickSound.clear();
+    Ref<Text> shown(priceText);
+    buy.onClick.AddListener(store, [shown](DailyStore& s) {
+        if (s.daimondtext2 && shown) s.daimondtext2->text = shown->text;
+        s.CloseDaimondBuy2();  // the click, and a panel left open by another offer closes first
+        if (s.daimondpanel2) s.daimondpanel2->SetActive(true);
+    });
+    buy.onClick.AddListener(checkout, [buttonName](StoreCheckout& k) { k.choose(StoreCheckout::Panel::Gems, buttonName); });
+}
+
+// The first page: ten summon tickets, the five drawn items (three, then two) and the rewarded
 // ad, in a column that scrolls, with its scroll bar on the right edge.
-void offersPage(SceneObject& page, DailyStore& store, Button*& watchAd) {
+void offersPage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, std::vector<Shop::StoreOffer>& offers,
+                Button*& watchAd) {
     ScrollRect* scroll = nullptr;
     SceneObject& content = scrollColumn(page, "StoreOffers", "StoreOffersContent", 10, {0, 16, 10, 10}, &scroll);
 
-    SceneObject& crystal = card(content, "StoreCrystalOffer", {490, 150}, "card_gem.png");
-    stack(crystal, Axis::Horizontal, 12, {20, 16, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
-    picture(crystal, "CrystalPicture", "Resources/獎勵卡/水晶", {110, 110});
-    SceneObject& words = element(crystal, "CrystalWords", {170, 110});
-    fixedSize(words, {170, 110});
-    stack(words, Axis::Vertical, 2, {}, TextAnchor::MiddleCenter);
-    lineLabel(words, "CrystalTitle", Key("Store.CrystalTitle"), TextStyle::Heading).fontSize = 26;
-    store.yback_text = &lineLabel(words, "CrystalAmount", std::string("000"), TextStyle::Title, Color{0.2f, 0.35f, 0.7f, 1});
-    store.yback_text->fontSize = 44;
-    spacer(crystal);
-    Button& crystalButton = button(crystal, "StoreCrystalButton", Key("Store.Reserve"), ButtonArt::Primary, {150, 64});
-    store.buttons[0] = &crystalButton;
-    bind(crystalButton, store, &DailyStore::buyCrystal);
+    ticketCard(content, "StoreTicketOffer", "StoreTicketsButton", 10, store, checkout, offers);
 
     // Three to the first row, two to the second.
     SceneObject* rows[2] = {&row(content, "StoreSlotsTop", 8), &row(content, "StoreSlotsBottom", 8)};
@@ -151,6 +187,7 @@ void offersPage(SceneObject& page, DailyStore& store, Button*& watchAd) {
         store.Price[i] = price;
         store.buttons[i + 1] = &buy;
         bindIndexed(buy, store, &DailyStore::buy, i + 1);
+        buy.onClick.AddListener(checkout, [i](StoreCheckout& k) { k.chooseSlot(i); });
     }
 
     SceneObject& ad = card(content, "StoreAdCard", {490, 130}, "card_sale.png");
@@ -172,49 +209,75 @@ void offersPage(SceneObject& page, DailyStore& store, Button*& watchAd) {
     store.page1slider = &scrollbar;
 }
 
-// The second page: nine goods, each priced in cookies and in gems, three to a row.
-void pinkPage(SceneObject& page, DailyStore& store, const std::vector<GiftModel*>& list) {
+// The second page: nine goods, each priced in cookies and in gems by the one price rule, three
+// to a row.
+void pinkPage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, const std::vector<GiftModel*>& list,
+              std::vector<Shop::StoreOffer>& offers) {
     cells(page, 3, {160, 224}, {8, 8}, {0, 0, 4, 0});
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 9 && i < static_cast<int>(list.size()); ++i) {
         const int n = i + 1;
+        const GiftModel& gift = *list[i];
         SceneObject& cell = card(page, "PinkItem" + std::to_string(n), {160, 224});
         stack(cell, Axis::Vertical, 6, {10, 10, 14, 10}, TextAnchor::UpperCenter);
-        const GiftModel* gift = i < static_cast<int>(list.size()) ? list[i] : nullptr;
-        picture(cell, "Item", gift ? giftPicture(gift->name) : "", {92, 92});
+        picture(cell, "Item", giftPicture(gift.name), {92, 92});
         Text* cookies = nullptr;
         Text* gems = nullptr;
-        const int cookiePrice = gift ? gift->cost : 100 * n;
-        Button& byCookies = priceButton(cell, "Pink" + std::to_string(n) + "SButton", {140, 50}, "cookie.png",
-                                        std::to_string(cookiePrice), &cookies);
-        Button& byGems = priceButton(cell, "Pink" + std::to_string(n) + "DButton", {140, 50}, "gem.png",
-                                     std::to_string(std::max(1, cookiePrice / 30)), &gems);
+        const std::string byCookiesName = "Pink" + std::to_string(n) + "SButton";
+        const std::string byGemsName = "Pink" + std::to_string(n) + "DButton";
+        const bool cookieGift = gift.costType == "cookie";
+        const std::int32_t gemPrice = Shop::giftGemPrice(gift);
+        Button& byCookies = priceButton(cell, byCookiesName, {140, 50}, "cookie.png",
+                                        cookieGift ? std::to_string(gift.cost) : std::string(), &cookies);
+        Button& byGems = priceButton(cell, byGemsName, {140, 50}, "gem.png", std::to_string(gemPrice), &gems);
         store.PinkScore[i] = cookies;
         store.PinkDaimond[i] = gems;
-        bindIndexed(byCookies, store, &DailyStore::PinkS, n);
-        bindIndexed(byGems, store, &DailyStore::PinkD, n);
+        if (cookieGift) {
+            offers.push_back({byCookiesName, Shop::StoreGoods::Gift, gift.id, 1, gift.cost, BalanceType::cookie});
+            bindIndexed(byCookies, store, &DailyStore::PinkS, n);
+            byCookies.onClick.AddListener(checkout, [byCookiesName](StoreCheckout& k) {
+                k.choose(StoreCheckout::Panel::Cookies, byCookiesName);
+            });
+        } else {
+            byCookies.sceneObject().SetActive(false);  // a gem gift has no cookie price
+        }
+        if (gemPrice > 0) {
+            offers.push_back({byGemsName, Shop::StoreGoods::Gift, gift.id, 1, gemPrice, BalanceType::gem});
+            bindIndexed(byGems, store, &DailyStore::PinkD, n);
+            byGems.onClick.AddListener(checkout, [byGemsName](StoreCheckout& k) {
+                k.choose(StoreCheckout::Panel::Gems, byGemsName);
+            });
+        }
     }
 }
 
-// The third page: three goods priced in gems, and the banner's buttons.
-void purplePage(SceneObject& page, DailyStore& store, const std::vector<GiftModel*>& list, banner& bannerAd) {
+// The third page: the last three goods, priced in gems, and single summon tickets. The banner's
+// load/show/hide buttons are kept off the player's screen (their row is never shown).
+void purplePage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, const std::vector<GiftModel*>& list,
+                banner& bannerAd, std::vector<Shop::StoreOffer>& offers) {
     stack(page, Axis::Vertical, 16, {0, 0, 4, 0});
     SceneObject& goods = row(page, "PurpleItems", 8);
     preferSize(goods, {0, 224});
     for (int i = 0; i < 3; ++i) {
         const int n = i + 1;
+        const int index = static_cast<int>(list.size()) - 3 + i;
+        if (index < 0) continue;
+        const GiftModel& gift = *list[index];
         SceneObject& cell = card(goods, "PurpleItem" + std::to_string(n), {160, 224}, "card_gem.png");
         stack(cell, Axis::Vertical, 10, {10, 10, 18, 10}, TextAnchor::UpperCenter);
-        const int index = static_cast<int>(list.size()) - 3 + i;
-        const GiftModel* gift = index >= 0 && index < static_cast<int>(list.size()) ? list[index] : nullptr;
-        picture(cell, "Item", gift ? giftPicture(gift->name) : "", {110, 110});
+        picture(cell, "Item", giftPicture(gift.name), {110, 110});
         Text* price = nullptr;
-        Button& buy = priceButton(cell, "Purple" + std::to_string(n) + "Button", {140, 56}, "gem.png",
-                                  std::to_string(gift ? gift->cost * 5 : 100 * n), &price);
+        const std::string name = "Purple" + std::to_string(n) + "Button";
+        const std::int32_t gemPrice = Shop::giftGemPrice(gift);
+        Button& buy = priceButton(cell, name, {140, 56}, "gem.png", std::to_string(gemPrice), &price);
         store.PurpleScore[i] = price;
+        if (gemPrice <= 0) continue;
+        offers.push_back({name, Shop::StoreGoods::Gift, gift.id, 1, gemPrice, BalanceType::gem});
         bindIndexed(buy, store, &DailyStore::Purple, n);
+        buy.onClick.AddListener(checkout, [name](StoreCheckout& k) { k.choose(StoreCheckout::Panel::Gems, name); });
     }
 
-    lineLabel(page, "BannerTitle", Key("Store.Banner"), TextStyle::Heading);
+    ticketCard(page, "StoreTicketSingle", "StoreTicketButton", 1, store, checkout, offers);
+
     SceneObject& controls = row(page, "BannerButtons", 10);
     const struct {
         const char* name;
@@ -224,6 +287,7 @@ void purplePage(SceneObject& page, DailyStore& store, const std::vector<GiftMode
     for (int i = 0; i < 3; ++i) {
         made[i] = &button(controls, buttons[i].name, Key(buttons[i].captionKey), ButtonArt::Secondary, {150, 64});
     }
+    controls.SetActive(false);
     bannerAd._loadBannerButton = made[0];
     bannerAd._showBannerButton = made[1];
     bannerAd._hideBannerButton = made[2];
@@ -247,10 +311,17 @@ void buildGemStoreScene(Engine& engine) {
     store.Click = AudioClip::Load(kClickSound);
     screen.addComponent<ShopOperate>();
 
+    auto& checkout = screen.addComponent<StoreCheckout>();
+    checkout.store = &store;
+
     const auto list = goods();
     for (int k = 0; k < DailyStore::kItems; ++k) {
-        if (k < static_cast<int>(list.size())) store.Items[k] = sprite(giftPicture(list[k]->name));
+        if (k >= static_cast<int>(list.size())) continue;
+        store.Items[k] = sprite(giftPicture(list[k]->name));
+        // The daily offers' prices: the one rule's gem price at the shop's daily discount.
+        store.itemPrices[k] = std::to_string(Shop::dailyPrice(Shop::giftGemPrice(*list[k])));
     }
+    store.catItemPrice = std::to_string(Shop::kCatOfferGems);
     if (CatDataManager::IsInitialized()) {
         const auto& cats = CatDataManager::Instance().CatDatabase();
         for (int k = 0; k < DailyStore::kCatItems && k < static_cast<int>(cats.size()); ++k) {
@@ -288,25 +359,29 @@ void buildGemStoreScene(Engine& engine) {
     store.page[2]->SetActive(false);
 
     Button* watchAd = nullptr;
-    offersPage(*store.page[0], store, watchAd);
-    pinkPage(*store.page[1], store, list);
-    purplePage(*store.page[2], store, list, bannerAd);
+    std::vector<Shop::StoreOffer> offers;
+    offersPage(*store.page[0], store, checkout, offers, watchAd);
+    pinkPage(*store.page[1], store, checkout, list, offers);
+    purplePage(*store.page[2], store, checkout, list, bannerAd, offers);
+    checkout.setOffers(std::move(offers));
     rewarded._showAdButton = watchAd;
 
+    using Panel = StoreCheckout::Panel;
+    PricePanel daily = pricePanel(root, "DaimondPanel", "gem.png", "CloseDaimondBuyButton", checkout, Panel::Daily);
+    store.daimondpanel = daily.root;
+    store.DaimondText = daily.price;
+    bind(*daily.close, store, &DailyStore::CloseDaimondBuy);
+    PricePanel byGems = pricePanel(root, "DaimondPanel2", "gem.png", "CloseDaimondBuy2Button", checkout, Panel::Gems);
+    store.daimondpanel2 = byGems.root;
+    store.daimondtext2 = byGems.price;
+    bind(*byGems.close, store, &DailyStore::CloseDaimondBuy2);
+    PricePanel byCookies =
+        pricePanel(root, "CookiesPanel", "cookie.png", "CloseCookiesBuyButton", checkout, Panel::Cookies);
+    store.cookiespanel = byCookies.root;
+    store.CookiesText = byCookies.price;
+    bind(*byCookies.close, store, &DailyStore::CloseCookiesBuy);
     Button* close = nullptr;
     Button* go = nullptr;
-    Text* price = nullptr;
-    store.daimondpanel = &pricePanel(root, "DaimondPanel", "gem.png", "CloseDaimondBuyButton", &price, &close);
-    store.DaimondText = price;
-    bind(*close, store, &DailyStore::CloseDaimondBuy);
-    store.daimondpanel2 =
-        &pricePanel(root, "DaimondPanel2", "gem.png", "CloseDaimondBuy2Button", &price, &close);
-    store.daimondtext2 = price;
-    bind(*close, store, &DailyStore::CloseDaimondBuy2);
-    store.cookiespanel =
-        &pricePanel(root, "CookiesPanel", "cookie.png", "CloseCookiesBuyButton", &price, &close);
-    store.CookiesText = price;
-    bind(*close, store, &DailyStore::CloseCookiesBuy);
     store.daimonderror = &errorPanel(root, "DaimondErrorPanel", "Store.NoGems",
                                      "DiamondErrorCloseButton", "DaimondErrorGoButton", &close, &go);
     bind(*close, store, &DailyStore::diamondErrorClose);
@@ -324,6 +399,7 @@ void buildGemStoreScene(Engine& engine) {
 
     RewardController& rewards = buildRewardPanel(engine);
     rewarded.rewardControl = &rewards.sceneObject();
+    checkout.rewards = &rewards;
     buildHouseAdOverlay(engine);
 
     // Starts the service, which then has the rewarded ad on this object loaded.

@@ -17,7 +17,8 @@ namespace {
 constexpr float kCardWidth = 440;
 constexpr float kStarRoom = 44;  // the card's art has a star in its top right corner
 
-// One mail: its title (child 0), its dates (child 1) and its text (child 2), one under
+// One mail: its title (child 0), its dates (child 1), its text (child 2) and, for a mail
+// that gives something, a row of what it gives and the claim button (child 3), one under
 // another; the card grows with a long text.
 SceneObject& mailCardTemplate(SceneObject& parent) {
     const Theme& t = theme(parent);
@@ -38,6 +39,13 @@ SceneObject& mailCardTemplate(SceneObject& parent) {
     content.alignment = TextAnchor::UpperLeft;
     auto& contentSize = content.sceneObject().addComponent<LayoutElement>();
     contentSize.preferredWidth = inside;
+    SceneObject& rewards = element(card, "Rewards", {inside, 64});
+    stack(rewards, Axis::Horizontal, t.gap, {}, TextAnchor::MiddleLeft).stretchAcross = false;
+    Text& gives = lineLabel(rewards, "Gives", "", TextStyle::Body);
+    gives.alignment = TextAnchor::MiddleLeft;
+    preferSize(gives.sceneObject(), {inside - 150 - t.gap, 44});
+    button(rewards, "MailClaimButton", "領取", ButtonArt::Primary, {150, 60});
+    rewards.SetActive(false);
     card.SetActive(false);
     return card;
 }

@@ -27,7 +27,7 @@ void DailyStore::playClick() {
     if (audioSource && Click) audioSource->PlayOneShot(Click);
 }
 
-void DailyStore::showSlot(int slot, const std::shared_ptr<Sprite>& picture, const char* price) {
+void DailyStore::showSlot(int slot, const std::shared_ptr<Sprite>& picture, const std::string& price) {
     if (yback[slot]) {
         if (auto* image = yback[slot]->getComponent<Image>()) image->sprite = picture;
     }
@@ -59,14 +59,15 @@ void DailyStore::drawOffers() {
                         break;
                     }
                 }
-                showSlot(i, Items[ybacks[i] - 1], kItemPrices[ybacks[i] - 1]);
+                showSlot(i, Items[ybacks[i] - 1], itemPrices[ybacks[i] - 1]);
                 ybackNum[i] = ybacks[i];
                 slotIsCat_[i] = false;
             } else {
                 // A cat item, accepted on the flag the slot's last regular draw left.
                 t = random.range(0, kCatItems);
-                showSlot(i, CatItem[t], kCatItemPrice);
+                showSlot(i, CatItem[t], catItemPrice);
                 slotIsCat_[i] = true;
+                slotCat_[i] = t;
             }
             accepted = iii;
         }
@@ -91,8 +92,8 @@ void DailyStore::Update() {
 void DailyStore::buy(int n) {
     if (n >= 1 && n <= kSlots && Price[n - 1]) {
         const std::string& shown = Price[n - 1]->text;
-        const bool known = shown == kCatItemPrice ||
-                           std::find(kItemPrices.begin(), kItemPrices.end(), shown) != kItemPrices.end();
+        const bool known = shown == catItemPrice ||
+                           std::find(itemPrices.begin(), itemPrices.end(), shown) != itemPrices.end();
         if (known) {
             if (DaimondText) DaimondText->text = shown;
             setShown(daimondpanel, true);

@@ -20,7 +20,8 @@ struct Sprite;
 
 // The daily store page: a crystal offer and five item slots drawn once when the page is
 // set up, two price-list pages, and the panels that show a price. Presentation only:
-// which offers and prices show, which buttons are enabled, which panel is open.
+// which offers and prices show, which buttons are enabled, which panel is open (the
+// purchase itself is StoreCheckout's).
 class DailyStore : public Vellum::Platform::Component {
 public:
     template <class T>
@@ -40,6 +41,11 @@ public:
     // Item id k (1 to 11) shows the price kItemPrices[k - 1].
     static constexpr std::array<const char*, kItems> kItemPrices = {"50",  "100", "110", "140", "150", "200",
                                                                      "250", "300", "350", "400", "500"};
+
+    // The price text each item id (and a cat item) shows; the screen sets them from the
+    // store's price rule.
+    std::array<std::string, kItems> itemPrices = defaultItemPrices();
+    std::string catItemPrice = kCatItemPrice;
 
     bool refresh = true;
     Ref<Vellum::Platform::Text> yback_text;
@@ -101,6 +107,8 @@ public:
 
     // The item shown in slot i (0 to 4): its id (1 to 11), or 0 for a cat item.
     std::int32_t SlotItem(int i) const { return slotIsCat_[i] ? 0 : ybackNum[i]; }
+    // The cat item shown in slot i (its index into CatItem), or -1 for an item.
+    std::int32_t SlotCat(int i) const { return slotIsCat_[i] ? slotCat_[i] : -1; }
 
 protected:
     void Awake() override;
@@ -109,8 +117,14 @@ protected:
 private:
     void drawOffers();
     void playClick();
-    void showSlot(int slot, const std::shared_ptr<Vellum::Platform::Sprite>& picture, const char* price);
+    void showSlot(int slot, const std::shared_ptr<Vellum::Platform::Sprite>& picture, const std::string& price);
+    static std::array<std::string, kItems> defaultItemPrices() {
+        std::array<std::string, kItems> prices;
+        for (int k = 0; k < kItems; ++k) prices[k] = kItemPrices[k];
+        return prices;
+    }
     static void setShown(const Ref<Vellum::Platform::SceneObject>& object, bool shown);
 
     std::array<bool, kSlots> slotIsCat_{};
+    std::array<std::int32_t, kSlots> slotCat_{};
 };

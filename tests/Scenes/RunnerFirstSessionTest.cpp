@@ -76,7 +76,7 @@ TEST_F(RunnerFirstSession, ThePhasesPayOnceAndResumeWhereTheyEnded) {
               phase2["serviceBalances"]["ADVENTURETICKETS"].get<int>() - 1);
     EXPECT_EQ(phase3["gifts"].value("100", 0), phase2["gifts"].value("100", 0) + 1);
 
-    // And the last: 伊拉 summoned home from the collection, the final 10000 cookies and 500 gems.
+    // And the last: 伊拉 summoned home from the collection, the final 10000 cookies and the gems.
     play("first-session-4.txt", {"fs-collection.png", "fs-catpage.png", "fs-end-speech.png", "fs-reward4.png",
                                  "fs-home-open.png", "fs-phase4.json", "fs-phase4-end.json"});
     auto done = read("fs-phase4-end.json");
@@ -87,7 +87,12 @@ TEST_F(RunnerFirstSession, ThePhasesPayOnceAndResumeWhereTheyEnded) {
     EXPECT_EQ(done["currentCat"], "伊拉");
     EXPECT_TRUE(ownsCat(done, 30));
     EXPECT_EQ(done["serviceBalances"]["COOKIES"].get<int>(), phase3["serviceBalances"]["COOKIES"].get<int>() + 10000);
-    EXPECT_EQ(done["serviceBalances"]["GEMS"].get<int>(), phase3["serviceBalances"]["GEMS"].get<int>() + 500);
+    // 500 gems, raised to a ten-draw's 600 in a month paid in gems; in a month paid in tickets,
+    // the ten tickets of a ten-draw beside the 500 (RunnerSummonMonths plays both).
+    const int gems = done["serviceBalances"]["GEMS"].get<int>() - phase3["serviceBalances"]["GEMS"].get<int>();
+    const int tickets =
+        done["serviceBalances"]["SUMMONTICKETS"].get<int>() - phase3["serviceBalances"]["SUMMONTICKETS"].get<int>();
+    EXPECT_TRUE((gems == 600 && tickets == 0) || (gems == 500 && tickets == 10)) << gems << " gems, " << tickets << " tickets";
     const auto objects = done["objects"].get<std::vector<std::string>>();
     EXPECT_EQ(std::find(objects.begin(), objects.end(), "TeacherDialog"), objects.end());
 }

@@ -6,6 +6,7 @@
 
 #include "Platform/Engine.hpp"
 #include "Platform/Services/ServiceFaults.hpp"
+#include "Platform/WallClock.hpp"
 
 namespace Vellum::Testing {
 namespace {
@@ -144,22 +145,34 @@ TEST_F(FirstPhaseTest, ConfirmingTheRewardEndsThePhase) {
     EXPECT_TRUE(stepUntil([&] { return state() == "gotoMarket"; }, 10)) << "at " << state();
 }
 
-TEST_F(TutorialTest, TheLastRewardMarksTheTutorialCompletedAsItPays) {
-    const auto gemsBefore = serviceBalance("GEMS");
-    start("Phase End");
-    ASSERT_TRUE(stepUntil([&] { return state() == "TutorialEnd"; }, 10));
-    seconds(3.1);
-    tapScreen();
-    frames(3);
-    EXPECT_EQ(serviceBalance("GEMS"), gemsBefore + 500);
-    EXPECT_FALSE(auth().isFirstTimePlay);
-    const std::string record = cloudValues({"tutorial"})["tutorial"];
-    EXPECT_NE(record.find("\"isCompleted\":\"true\""), std::string::npos) << record;
-    EXPECT_TRUE(Tutorial::IsInitialized());  // still waiting for the confirmation
-    confirmReward();
-    frames(3);
-    EXPECT_FALSE(Tutorial::IsInitialized());
-    EXPECT_FALSE(auth().isInTutorial);
+// The last reward pays one ten-draw of the month in the month's currency: in January (60 gems a
+// draw) the gems are raised to 600; in December (a ticket a draw) ten tickets come beside them.
+class TutorialEndTest : public TutorialTest {
+protected:
+    void playTheEnd(const Platform::LocalDateTime& at, int gems, int tickets) {
+        Platform::wallClock(*engine).set(at);
+        const auto gemsBefore = serviceBalance("GEMS");
+        const auto ticketsBefore = serviceBalance("SUMMONTICKETS");
+        start("Phase End");
+        ASSERT_TRUE(stepUntil([&] { return state() == "TutorialEnd"; }, 10));
+        seconds(3.1);
+        tapScreen();
+        frames(3);
+        EXPECT_EQ(serviceBalance("GEMS"), gemsBefore + gems);
+        EXPECT_EQ(serviceBalance("SUMMONTICKETS"), ticketsBefore + tickets);
+        EXPECT_FALSE(auth().isFirstTimePlay);
+        const std::string record = cloudValues({"tutorial"})["tutorial"];
+        EXPECT_NE(record.find("\"isCompleted\":\"true\""), std::string::npos) << record;
+        EXPECT_TRUE(Tutorial::IsInitialized());  // still waiting for the confirmation
+        confirmReward();
+        frames(3);
+        EXPECT_FALSE(Tutorial::IsInitialized());
+        EXPECT_FALSE(auth().isInTutorial);
+    }
+};
+
+TEST_F(TutorialEndTest, InAGemMonthTheLastRewardsGemsPayATenDrawWithTheCompletedMark) {
+    playTheEnd({2027, 1, 5, 12, 0, 0}, 600, 0);
 }
 
 TEST_F(TutorialTest, ALastRewardTheServicesRefuseRecordsNoCompletionAndPaysNothing) {
@@ -178,6 +191,8 @@ TEST_F(TutorialTest, ALastRewardTheServicesRefuseRecordsNoCompletionAndPaysNothi
     EXPECT_EQ(cloudValues({"tutorial"})["tutorial"], R"({"progress":"Phase 3_4"})");
     EXPECT_TRUE(log->contains("the reward of phase Phase End and its record were refused"));
 }
+
+TEST_F(TutorialEndTest, InATicketMonthTheLastRewardAddsTenTickets) { playTheEnd({2026, 12, 23, 12, 0, 0}, 500, 10); }
 
 TEST_F(TutorialTest, RegainingAccessLeavesTheArenaAndShopLockedAndOpensTheQuests) {
     auto& playScene = engine->createObject("PlayScene");

@@ -2,7 +2,11 @@
 #include "Cats/CatDataManager.hpp"
 #include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
+#include "Platform/Assets.hpp"
 #include "Platform/Engine.hpp"
+#include "Platform/WallClock.hpp"
+#include "Summon/GachaManager.hpp"
+#include "Summon/GachaTable.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/SceneObject.hpp"
@@ -10,6 +14,9 @@
 #include "Tutorial/Tutorial.hpp"
 #include "Tutorial/TutorialPhases.hpp"
 #include "Tutorial/TutorialStates.hpp"
+
+#include <algorithm>
+#include <optional>
 
 namespace Vellum::GameFlowSystem {
 
@@ -41,6 +48,40 @@ bool foundCatIsHomeCat() {
     if (!CatDataManager::IsInitialized()) return false;
     const CatModel* current = CatDataManager::Instance().CurrentCat;
     return current && current->id == TutorialPhases::FoundCatId;
+}
+
+// The end reward covers one ten-draw of this month in the month's currency: the gems raised to
+// the ten-draw's price in a month paid in gems, the tickets for it added in a ticket month.
+std::vector<RewardModel> withTheMonthsTenDraw(std::vector<RewardModel> rewards) {
+    const auto table = Engine::current().assets().readText(GachaManager::kGachaDatabasePath);
+    const int month = wallClock(Engine::current()).now().month;
+    std::optional<Summon::GachaMonth> entry;
+    if (table.success) {
+        try {
+            entry = Summon::parseGachaMonth(table.text, month);
+        } catch (const std::exception& error) {
+            Log::error(std::string("Tutorial: the summon table is damaged (") + error.what() +
+                       "); the end reward covers no ten-draw");
+        }
+    }
+    if (!entry || entry->baseCost <= 0) {
+        if (table.success) Log::error("Tutorial: the summon table prices no summon this month; the end reward covers no ten-draw");
+        return rewards;
+    }
+    const std::int32_t tenDraw = 10 * entry->baseCost;
+    const char* name = entry->costType == BalanceType::gem ? "水晶" : "召喚券";
+    auto same = std::find_if(rewards.begin(), rewards.end(),
+                             [name](const RewardModel& r) { return r.rewardType == RewardType::balance && r.name == name; });
+    if (same != rewards.end()) {
+        same->count = std::max(same->count, tenDraw);
+    } else {
+        RewardModel tickets;
+        tickets.rewardType = RewardType::balance;
+        tickets.name = name;
+        tickets.count = tenDraw;
+        rewards.push_back(tickets);
+    }
+    return rewards;
 }
 
 }  // namespace
@@ -174,8 +215,9 @@ Routine TutorialEnd::lesson() {
     co_await waitSeconds(3);
     co_await waitTouch();
     tutorial().DismissTeacher();
-    // Marked by the operation that pays, so a quit before the confirmation never pays again.
-    showAndCreditRewards(complementReward, tutorial().TutorialCompleted());
+    // This month's ten-draw comes with it; marked by the operation that pays, so a quit before
+    // the confirmation never pays again.
+    showAndCreditRewards(withTheMonthsTenDraw(complementReward), tutorial().TutorialCompleted());
     co_await waitFlag(isRewardConfirmed);
     detach(Events::RewardConfirmed);
     tutorial().RegainAccessToAllButton();
