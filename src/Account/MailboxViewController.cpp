@@ -3,6 +3,7 @@
 #include "Account/MailboxManager.hpp"
 #include "Cats/DisplayNames.hpp"
 #include "Framework/LocalizedText.hpp"
+#include "Framework/Toast.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/UI/Button.hpp"
@@ -48,6 +49,7 @@ void MailboxViewController::claim(std::int32_t id) {
     MailboxManager::Instance().ClaimMail(id, [](const MailModel& mail) {
         auto* panel = Vellum::Platform::Engine::current().find("RewardControl");
         auto* rewards = panel ? panel->getComponent<RewardController>() : nullptr;
+        Vellum::Toast::Show(Vellum::Key("Toast.Claimed"));
         if (rewards) rewards->ShowRewards(mail.givenGifts, nullptr);
         else Vellum::Platform::Log::error("Mailbox: no reward panel on this screen; the mail's rewards are granted unseen");
     });

@@ -83,7 +83,8 @@ bool ClaimDots::MailUnread() {
     if (!MailboxManager::IsInitialized()) return false;
     const auto seen = seenMail();
     for (const auto& mail : MailboxManager::Instance().MailList()) {
-        if (!seen.contains(mail.id)) return true;
+        // A mail read but not yet claimed keeps its dot.
+        if (!seen.contains(mail.id) || MailboxManager::Instance().IsClaimable(mail.id)) return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "Cats/DisplayNames.hpp"
 #include "Cats/GiftDataManager.hpp"
 #include "Framework/LocalizedText.hpp"
+#include "Framework/Toast.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/PlayerOperations.hpp"
@@ -241,6 +242,7 @@ void StoreCheckout::Buy(Panel panel) {
             if (newCat) shownCat = CatDataManager::Instance().getAvailableCatByID(cat->id);
         }
         Log::info("Store: bought " + describe(offer));
+        Toast::Show(Key("Toast.Purchased"));
         if (self && self->rewards) self->rewards->ShowRewards({card}, shownCat);
     });
 }
