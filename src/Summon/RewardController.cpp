@@ -101,6 +101,13 @@ const CatModel* RewardController::specialCat(const RewardModel& reward) const {
 
 void RewardController::showSpecial(const RewardModel& reward) {
     const CatModel* cat = specialCat(reward);
+    // The column of the profile picture and the friendship level takes room only for them:
+    // a story has the whole width beside its cat.
+    if (specialRewardProfilePicControl) {
+        if (SceneObject* side = specialRewardProfilePicControl->parent(); side && side != specialRewardPanel.get()) {
+            side->SetActive(reward.rewardType != RewardType::special_story);
+        }
+    }
     switch (reward.rewardType) {
         case RewardType::special_catImage:
             show(specialRewardPanel);
