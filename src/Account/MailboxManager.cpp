@@ -155,7 +155,7 @@ bool MailboxManager::ClaimMail(std::int32_t id, std::function<void(const MailMod
     }
     std::set<std::int32_t> claimed = claimed_;
     claimed.insert(id);
-    PlayerOperation operation("Mail " + std::to_string(id) + " claimed");
+    PlayerOperation operation("Mailbox: the rewards of mail " + std::to_string(id) + " and their claim");
     std::map<std::int32_t, std::int32_t> gifts;
     for (const auto& reward : mail->rewards) {
         if (!reward.currencyId.empty()) {

@@ -41,10 +41,10 @@ SceneObject& mailCardTemplate(SceneObject& parent) {
     contentSize.preferredWidth = inside;
     SceneObject& rewards = element(card, "Rewards", {inside, 64});
     stack(rewards, Axis::Horizontal, t.gap, {}, TextAnchor::MiddleLeft).stretchAcross = false;
-    Text& gives = lineLabel(rewards, "Gives", "", TextStyle::Body);
+    Text& gives = lineLabel(rewards, "Gives", {}, TextStyle::Body);
     gives.alignment = TextAnchor::MiddleLeft;
     preferSize(gives.sceneObject(), {inside - 150 - t.gap, 44});
-    button(rewards, "MailClaimButton", "領取", ButtonArt::Primary, {150, 60});
+    button(rewards, "MailClaimButton", Key("Common.Claim"), ButtonArt::Primary, {150, 60});
     rewards.SetActive(false);
     card.SetActive(false);
     return card;
