@@ -33,7 +33,8 @@ TEST(RunnerStoryQuests, TenTicklesMakeTheFirstClaimableItPaysOnceAndTheRowsLeadT
     {
         Platform::LogCapture log;
         ASSERT_EQ(playSceneScript(data, "story-quests.txt", out,
-                                  {"sq-earned.json", "sq-claimed.json", "sq-go-adventure.json", "sq-list.png",
+                                  {"sq-earned.json", "sq-claimed.json", "sq-go-adventure.json", "sq-go-summon.json",
+                                   "sq-go-home.json", "sq-list.png",
                                    "sq-story.png", "sq-claimed-list.png", "sq-go-gifts.png"},
                                   failure),
                   0)
@@ -50,6 +51,11 @@ TEST(RunnerStoryQuests, TenTicklesMakeTheFirstClaimableItPaysOnceAndTheRowsLeadT
     EXPECT_EQ(storyQuest(claimed, 1)["claimed"], true);
     EXPECT_EQ(claimed["screen"], "GamePlay");
     EXPECT_EQ(readJsonFile(out / "sq-go-adventure.json")["screen"], "Adventure");
+    EXPECT_EQ(readJsonFile(out / "sq-go-summon.json")["screen"], "Gacha");
+    const auto home = readJsonFile(out / "sq-go-home.json");
+    EXPECT_EQ(home["screen"], "GamePlay");
+    const auto shown = home["objects"].dump();
+    EXPECT_EQ(shown.find("\"DailyQuestPanel\""), std::string::npos) << "the quest window closed";
     resetGlobalState();
 
     {
