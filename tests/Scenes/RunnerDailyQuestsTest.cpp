@@ -34,9 +34,7 @@ TEST(RunnerDailyQuests, TheGameDayStartsOverAtFourWithOneTicketAndSettingsOutliv
     Platform::Log::setStderrEnabled(false);
     TempDirectory dir;
     const auto data = dir.path() / "data";
-    // Screenshots stay where they can be looked at when VELLUM_SHOTS names a folder.
-    const char* shots = std::getenv("VELLUM_SHOTS");
-    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    const std::filesystem::path out = shotsDirectory(dir.path());
     std::string failure;
     {
         Platform::LogCapture log;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 namespace Vellum::Testing {
@@ -18,19 +17,13 @@ const nlohmann::json* offerOf(const nlohmann::json& state, const std::string& bu
     return found == offers.end() ? nullptr : &*found;
 }
 
-bool showing(const nlohmann::json& state, const std::string& name) {
-    const auto& objects = state["objects"];
-    return std::find(objects.begin(), objects.end(), name) != objects.end();
-}
-
 // Ten tickets and a gift bought for gems: the balances and holdings move by exactly the prices
 // shown, each gift priced by the shop's rule; a gift out of reach takes nothing.
 TEST(RunnerGemStore, TicketsAndAGiftAreBoughtForGemsAtTheShopsPrices) {
     resetGlobalState();
     Platform::Log::setStderrEnabled(false);
     TempDirectory dir;
-    const char* shots = std::getenv("VELLUM_SHOTS");
-    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    const std::filesystem::path out = shotsDirectory(dir.path());
     std::string failure;
     Platform::LogCapture log;
     ASSERT_EQ(playSceneScript(dir.path() / "data", "gem-store.txt", out,
@@ -74,7 +67,7 @@ TEST(RunnerGemStore, TicketsAndAGiftAreBoughtForGemsAtTheShopsPrices) {
     EXPECT_EQ((*yarn)["id"], 100);
     EXPECT_EQ((*yarn)["price"], 2);
     EXPECT_EQ(offerOf(offers, "StoreCrystalButton"), nullptr);
-    EXPECT_FALSE(showing(offers, "LoadBannerButton")) << "the banner's buttons are not the player's";
+    EXPECT_FALSE(dumpShows(offers, "LoadBannerButton")) << "the banner's buttons are not the player's";
 
     const int gemsBefore = offers["serviceBalances"]["GEMS"];
     const auto bought = readJsonFile(out / "store-bought.json");
@@ -88,7 +81,7 @@ TEST(RunnerGemStore, TicketsAndAGiftAreBoughtForGemsAtTheShopsPrices) {
     const auto shortOf = readJsonFile(out / "store-short.json");
     EXPECT_EQ(shortOf["serviceBalances"]["GEMS"], bought["serviceBalances"]["GEMS"]);
     EXPECT_EQ(shortOf["gifts"], bought["gifts"]);
-    EXPECT_TRUE(showing(shortOf, "DaimondErrorPanel"));
+    EXPECT_TRUE(dumpShows(shortOf, "DaimondErrorPanel"));
     EXPECT_FALSE(log.containsError(""));
     resetGlobalState();
     Platform::Log::setStderrEnabled(true);

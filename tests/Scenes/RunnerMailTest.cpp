@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace Vellum::Testing {
@@ -29,8 +28,7 @@ TEST(RunnerMail, AMailsRewardPaysOnceAndStaysClaimedAfterARestart) {
     Platform::Log::setStderrEnabled(false);
     TempDirectory dir;
     const auto data = dir.path() / "data";
-    const char* shots = std::getenv("VELLUM_SHOTS");
-    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    const std::filesystem::path out = shotsDirectory(dir.path());
     std::string failure;
     {
         Platform::LogCapture log;

@@ -5,23 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace Vellum::Testing {
 namespace {
 
-bool showing(const nlohmann::json& state, const std::string& name) {
-    const auto& objects = state["objects"];
-    return std::find(objects.begin(), objects.end(), name) != objects.end();
-}
-
 TEST(RunnerShortfall, TheTicketShortfallLeadsToTheGemStoreAndTheCookieOneBackToTheCat) {
     resetGlobalState();
     Platform::Log::setStderrEnabled(false);
     TempDirectory dir;
-    const char* shots = std::getenv("VELLUM_SHOTS");
-    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    const std::filesystem::path out = shotsDirectory(dir.path());
     std::string failure;
     ASSERT_EQ(playSceneScript(dir.path() / "data", "shortfall-ways.txt", out,
                               {"sf-store.json", "sf-home.json", "sf-tickets.png", "sf-store.png", "sf-cookies.png",
@@ -31,11 +24,11 @@ TEST(RunnerShortfall, TheTicketShortfallLeadsToTheGemStoreAndTheCookieOneBackToT
         << failure;
     auto store = readJsonFile(out / "sf-store.json");
     EXPECT_EQ(store["screen"], "GemStore");
-    EXPECT_FALSE(showing(store, "SummonTicketInsufficientPanel"));
+    EXPECT_FALSE(dumpShows(store, "SummonTicketInsufficientPanel"));
     auto home = readJsonFile(out / "sf-home.json");
     EXPECT_EQ(home["screen"], "GamePlay");
-    EXPECT_FALSE(showing(home, "CookieInsufficientPanel"));
-    EXPECT_FALSE(showing(home, "GiftList")) << "the gift list steps aside for the cat";
+    EXPECT_FALSE(dumpShows(home, "CookieInsufficientPanel"));
+    EXPECT_FALSE(dumpShows(home, "GiftList")) << "the gift list steps aside for the cat";
     resetGlobalState();
     Platform::Log::setStderrEnabled(true);
 }

@@ -27,8 +27,7 @@ TEST(RunnerStoryQuests, TenTicklesMakeTheFirstClaimableItPaysOnceAndTheRowsLeadT
     Platform::Log::setStderrEnabled(false);
     TempDirectory dir;
     const auto data = dir.path() / "data";
-    const char* shots = std::getenv("VELLUM_SHOTS");
-    const std::filesystem::path out = shots ? std::filesystem::path(shots) : dir.path();
+    const std::filesystem::path out = shotsDirectory(dir.path());
     std::string failure;
     {
         Platform::LogCapture log;

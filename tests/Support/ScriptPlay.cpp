@@ -6,6 +6,8 @@
 #include "Platform/Render/RenderSystem.hpp"
 #include "Support/TestPaths.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -126,6 +128,16 @@ int ScriptSession::play(const std::string& scriptName, const std::filesystem::pa
 nlohmann::json readJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::filesystem::path shotsDirectory(const std::filesystem::path& fallback) {
+    const char* shots = std::getenv("VELLUM_SHOTS");
+    return shots ? std::filesystem::path(shots) : fallback;
+}
+
+bool dumpShows(const nlohmann::json& state, const std::string& name) {
+    const auto& objects = state["objects"];
+    return std::find(objects.begin(), objects.end(), name) != objects.end();
 }
 
 }  // namespace Vellum::Testing

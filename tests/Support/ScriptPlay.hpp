@@ -54,4 +54,11 @@ private:
 
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 
+// Where a runner test writes its screenshots and dumps: the folder VELLUM_SHOTS names, so they
+// can be looked at, else `fallback` (the test's own temporary folder).
+std::filesystem::path shotsDirectory(const std::filesystem::path& fallback);
+
+// Whether a dump's "objects" (the active scene objects) hold one named `name`.
+bool dumpShows(const nlohmann::json& state, const std::string& name);
+
 }  // namespace Vellum::Testing
