@@ -110,6 +110,7 @@ struct SummonGrant {
     std::vector<RewardModel> cards;
     std::map<std::int32_t, std::int32_t> gifts;          // gift id -> count
     std::map<std::int32_t, std::pair<CatModel, bool>> cats;  // cat id -> its progress after, new
+    std::map<std::int32_t, std::int32_t> fragments;      // held cat id -> star fragments it gains
     std::map<std::string, std::int64_t> currencies;      // currency id -> amount
 };
 
@@ -294,6 +295,8 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
                     }
                     addKeepingInRange(staged->second.first.starFragments, fragments->second,
                                       "The star fragments of cat " + std::to_string(cat->id));
+                    addKeepingInRange(grant.fragments[cat->id], fragments->second,
+                                      "The star fragments won for cat " + std::to_string(cat->id));
                     card.starFragments = fragments->second;
                 } else {
                     grant.cats.emplace(cat->id, std::make_pair(*cat, true));
@@ -320,7 +323,12 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
     for (const auto& [giftID, count] : grant.gifts) {
         if (GiftDataManager::Instance().StageGifts(summon, giftID, count)) stagedGifts[giftID] = count;
     }
-    for (const auto& [catID, cat] : grant.cats) cats->StageCat(summon, cat.first, cat.second);
+    for (const auto& [catID, cat] : grant.cats) {
+        cats->StageCat(summon, cat.first, cat.second);
+        // A held cat's whole record is written: a gift box given to it meanwhile waits for
+        // this one, as for a star upgrade, so neither write loses the other's change.
+        if (!cat.second) cats->BeginCatWrite(catID);
+    }
     for (const auto& [currencyId, amount] : grant.currencies) summon.increment(currencyId, amount);
 
     // One quest "Gacha" per draw the player paid for (the guarantee's prize is no draw).
@@ -334,9 +342,26 @@ void GachaManager::giveReward(const std::vector<GachaModel>& won, std::int32_t c
             if (done.succeeded()) GiftDataManager::Instance().GiftsGranted(giftID, count);
             else GiftDataManager::Instance().GiftsRefused(giftID, count);
         }
+        if (CatDataManager::IsInitialized()) {
+            for (const auto& [catID, cat] : grant.cats) {
+                if (!cat.second) CatDataManager::Instance().EndCatWrite(catID);
+            }
+        }
         if (done.succeeded()) {
             if (CatDataManager::IsInitialized()) {
-                for (const auto& [catID, cat] : grant.cats) CatDataManager::Instance().CatGranted(cat.first);
+                auto& cats = CatDataManager::Instance();
+                for (const auto& [catID, cat] : grant.cats) {
+                    CatModel* record = cat.second ? nullptr : cats.getAvailableCatByID(catID);
+                    if (!record) {
+                        cats.CatGranted(cat.first);
+                        continue;
+                    }
+                    // Only the fragments move, so what changed on the cat meanwhile stays.
+                    const auto won = grant.fragments.find(catID);
+                    if (won == grant.fragments.end()) continue;
+                    addKeepingInRange(record->starFragments, won->second,
+                                      "The star fragments of cat " + std::to_string(catID));
+                }
             }
             for (int i = 0; i < times; ++i) {
                 NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, std::string(QuestKeys::Gacha)));

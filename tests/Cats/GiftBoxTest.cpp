@@ -6,6 +6,7 @@
 #include "Framework/PlayerPrefsUtility.hpp"
 #include "Platform/Preferences.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Summon/GachaManager.hpp"
 #include "Summon/RewardController.hpp"
 
 #include <algorithm>
@@ -278,6 +279,37 @@ TEST_F(GiftBoxTest, TheBoxWaitsForAStarUpgradeOfTheCatOnItsWay) {
     settle();
     const auto stored = storedItemsById(kCatDefinitionId)["30"];
     EXPECT_EQ(stored.at("starLevel"), std::to_string(rank + 1));
+    EXPECT_EQ(stored.at("experimentPoints"), "30");
+}
+
+// A summon that draws the held cat again writes its whole record too: the box waits for it,
+// and the cat keeps both the fragments and the box's experience, on the screen and stored.
+TEST_F(GiftBoxTest, TheBoxWaitsForASummonOfTheCatOnItsWay) {
+    auto& gacha = engine->createObject("Gacha").addComponent<GachaManager>();
+    frames(2);
+    cat->level = 1;
+    cat->experimentPoints = 0;
+    const int fragments = cat->starFragments + gacha.tierToFragmentMap.at(cat->tier);
+    pack(100);
+    settle();
+    hub->faults().setLatency(CallKind::ApplyOperation, 10);
+    GachaModel again;
+    again.type = RewardType::cat;
+    again.id = std::to_string(kCat);
+    again.counts = 1;
+    again.probability = 100;
+    gacha.giveReward({again});
+    dropOnCat();
+    EXPECT_TRUE(log->contains("The cat's last change is still being saved"));
+    hub->faults().setLatency(CallKind::ApplyOperation, 0);
+    ASSERT_TRUE(stepUntil([&] { return !cats().CatBeingWritten(kCat); }));
+    EXPECT_EQ(cat->starFragments, fragments);
+    dropOnCat();
+    settle();
+    EXPECT_EQ(cat->starFragments, fragments);
+    EXPECT_EQ(cat->experimentPoints, 30);
+    const auto stored = storedItemsById(kCatDefinitionId)["30"];
+    EXPECT_EQ(stored.at("starFragments"), std::to_string(fragments));
     EXPECT_EQ(stored.at("experimentPoints"), "30");
 }
 
