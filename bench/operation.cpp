@@ -3,6 +3,8 @@
 // made as one raw SQLite transaction, in the same run ("x_raw": how many times slower the
 // operation is than the bare transaction).
 
+#include "BenchSupport.hpp"
+
 #include "Account/GameEconomy.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/MainThreadQueue.hpp"
@@ -18,14 +20,15 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 using namespace Vellum::Platform;
-using Clock = std::chrono::steady_clock;
+using BenchSupport::Clock;
+using BenchSupport::ScratchDir;
+using BenchSupport::seconds;
 
 constexpr int kNewCats = 7;
 constexpr int kDuplicates = 3;
@@ -33,25 +36,6 @@ constexpr std::int64_t kTickets = 10;
 constexpr std::int64_t kFragments = 5;
 // Enough tickets for every draw a run makes.
 constexpr std::int64_t kStartingTickets = 2'000'000'000;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("vellum-bench-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 std::string catId(std::int64_t draw, int slot) { return "d" + std::to_string(draw) + "c" + std::to_string(slot); }
 

@@ -3,6 +3,8 @@
 // raw baseline of the same number of writes measured right after it ("x_raw": how many
 // times slower the service path is).
 
+#include "BenchSupport.hpp"
+
 #include "Account/GameEconomy.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/MainThreadQueue.hpp"
@@ -18,7 +20,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,26 +28,9 @@ namespace {
 
 using namespace Vellum::Platform;
 using Vellum::GameServiceSettings;
-using Clock = std::chrono::steady_clock;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("vellum-bench-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+using BenchSupport::Clock;
+using BenchSupport::ScratchDir;
+using BenchSupport::seconds;
 
 // Writes of one increment, done the way the backend does them, each its own transaction.
 class RawIncrements {

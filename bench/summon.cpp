@@ -4,6 +4,8 @@
 // economy service, awaited the same way. "x_raw" is how many times the ten-draw costs the
 // bare writes its grants need.
 
+#include "BenchSupport.hpp"
+
 #include "Account/GameEconomy.hpp"
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
@@ -22,9 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,27 +33,10 @@ namespace {
 
 using namespace Vellum;
 using namespace Vellum::Platform;
-using Clock = std::chrono::steady_clock;
+using BenchSupport::Clock;
+using BenchSupport::ScratchDir;
+using BenchSupport::seconds;
 constexpr float kStep = 1.0f / 60.0f;
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() / ("vellum-bench-summon-" + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A headless game on the embedded services with the managers a summon grants through, on a
 // January day (the table's gem month).
@@ -123,7 +106,7 @@ private:
         for (int i = 0; i < 600 && !done(); ++i) engine_->step(kStep);
     }
 
-    ScratchDir dir_;
+    ScratchDir dir_{"vellum-bench-summon-"};
     std::unique_ptr<Engine> engine_;
     ServiceHub* hub_ = nullptr;
     GachaManager* gacha_ = nullptr;
