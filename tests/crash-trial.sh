@@ -172,31 +172,46 @@ trial() {
   fi
 }
 
-counted=0 failed=0 next=0 round=0
-while [ "$counted" -lt "$kills" ]; do
-  if [ "$next" -ge "${#delays[@]}" ]; then
-    echo "crash trial: the game ended before too many of the kills" >&2
-    exit 1
-  fi
-  round=$((round + 1))
-  batch=()
-  while [ "${#batch[@]}" -lt "$jobs" ] && [ $((counted + ${#batch[@]})) -lt "$kills" ] && [ "$next" -lt "${#delays[@]}" ]; do
-    batch+=("$work/t$next")
-    trial "$work/t$next" "${delays[$next]}" &
-    next=$((next + 1))
+# Runs a phase's trials VELLUM_JOBS at a time until KILLS of them count, one line each.
+#   run_kills TRIAL PREFIX ATTEMPTS KILLS LABEL LOG_LINES
+# calls `TRIAL DIR N` for the attempts N = 0, 1, ... (at most ATTEMPTS; DIR is PREFIX N), which
+# writes one result line to DIR/result: "ended ..." when the game finished before its kill (it
+# does not count), "FAILED ...", "APART ..." or "intact ...". Prints "LABEL K: RESULT" and the
+# last LOG_LINES of a failed trial's game log; leaves the tally in kills_counted, kills_failed
+# and kills_apart.
+run_kills() {
+  local trial=$1 prefix=$2 attempts=$3 wanted=$4 label=$5 log_lines=$6
+  local next=0 dir line batch
+  kills_counted=0 kills_failed=0 kills_apart=0
+  while [ "$kills_counted" -lt "$wanted" ] && [ "$next" -lt "$attempts" ]; do
+    batch=()
+    while [ "${#batch[@]}" -lt "$jobs" ] && [ $((kills_counted + ${#batch[@]})) -lt "$wanted" ] && [ "$next" -lt "$attempts" ]; do
+      batch+=("$prefix$next")
+      "$trial" "$prefix$next" "$next" &
+      next=$((next + 1))
+    done
+    wait
+    for dir in "${batch[@]}"; do
+      line=$(cat "$dir/result")
+      case "$line" in
+        ended*) continue ;;
+        FAILED*) kills_failed=$((kills_failed + 1)) ;;
+        APART*) kills_apart=$((kills_apart + 1)) ;;
+      esac
+      kills_counted=$((kills_counted + 1))
+      echo "$label $kills_counted: $line"
+      if [[ "$line" == FAILED* ]]; then tail -"$log_lines" "$dir/game.log" | sed 's/^/    game: /'; fi
+    done
   done
-  wait
-  for dir in "${batch[@]}"; do
-    line=$(cat "$dir/result")
-    case "$line" in
-      ended*) continue ;;
-      FAILED*) failed=$((failed + 1)) ;;
-    esac
-    counted=$((counted + 1))
-    echo "kill $counted: $line"
-    if [[ "$line" == FAILED* ]]; then tail -5 "$dir/game.log" | sed 's/^/    game: /'; fi
-  done
-done
+}
+
+sign_up_kill() { trial "$1" "${delays[$2]}"; }
+run_kills sign_up_kill "$work/t" "${#delays[@]}" "$kills" "kill" 5
+counted=$kills_counted failed=$kills_failed
+if [ "$counted" -lt "$kills" ]; then
+  echo "crash trial: the game ended before too many of the kills" >&2
+  exit 1
+fi
 echo "crash trial: $((counted - failed))/$counted kills left an intact database with every acknowledged write"
 
 # The save import killed part-way. The device is a copy of the uninterrupted session's data
@@ -236,8 +251,7 @@ import_phase() {
   echo "crash trial, import phase: an import takes about ${import_ms} ms; ${kills} kills"
 
   import_trial() {
-    local n=$1 delay=$2 file=$3 previous=$4 imported=$5
-    local dir="$base/k$n"
+    local dir=$1 n=$2 delay=$3 file=$4 previous=$5 imported=$6
     mkdir -p "$dir" && cp -a "$base/device" "$dir/data"
     mkdir -p "$dir/data/imports" && cp "$file" "$dir/data/imports/"
     (cd "$dir" && exec "$game" --headless --data-dir data --script "$import_script" > game.log 2>&1) &
@@ -286,27 +300,19 @@ import_phase() {
     fi
   }
 
-  local n=0 failed_here=0 batch line
+  local -a import_delays
   mapfile -t import_delays < <(awk -v n="$kills" -v b="$import_ms" -v seed="$seed" \
     'BEGIN { srand(seed + 1); for (i = 0; i < n; i++) printf "%.4f\n", rand() * b * 1.5 / 1000 }')
-  while [ "$n" -lt "$kills" ]; do
-    batch=()
-    while [ "${#batch[@]}" -lt "$jobs" ] && [ "$n" -lt "$kills" ]; do
-      if [ $((n % 2)) -eq 0 ]; then
-        import_trial "$n" "${import_delays[$n]}" "$other_file" "$own_player" "$other_player" &
-      else
-        import_trial "$n" "${import_delays[$n]}" "$own_file" "$own_player" "$own_player" &
-      fi
-      batch+=("$base/k$n")
-      n=$((n + 1))
-    done
-    wait
-    for dir in "${batch[@]}"; do
-      line=$(cat "$dir/result")
-      [[ "$line" == FAILED* ]] && failed_here=$((failed_here + 1))
-      echo "import kill ${dir##*/k}: $line"
-    done
-  done
+  # Every other kill imports another player's save, the rest the player's own.
+  import_kill() {
+    if [ $(($2 % 2)) -eq 0 ]; then
+      import_trial "$1" "$2" "${import_delays[$2]}" "$other_file" "$own_player" "$other_player"
+    else
+      import_trial "$1" "$2" "${import_delays[$2]}" "$own_file" "$own_player" "$own_player"
+    fi
+  }
+  run_kills import_kill "$base/k" "$kills" "$kills" "import kill" 5
+  local failed_here=$kills_failed
   echo "crash trial, import phase: $((kills - failed_here))/$kills killed imports restarted as the previous or the imported player"
   [ "$failed_here" -eq 0 ]
 }
@@ -424,31 +430,13 @@ flows_phase() {
     fi
   }
 
-  local counted=0 failed_here=0 lost=0 next=0 line dir batch
   local -a flow_delays
   mapfile -t flow_delays < <(awk -v n="$((kills * 2))" -v sends="$sends" -v seed="$seed" \
     'BEGIN { srand(seed + 2); for (i = 0; i < n; i++) printf "%d %.3f\n", 1 + int(rand() * sends), rand() * 0.3 }')
-  while [ "$counted" -lt "$kills" ] && [ "$next" -lt "${#flow_delays[@]}" ]; do
-    batch=()
-    while [ "${#batch[@]}" -lt "$jobs" ] && [ $((counted + ${#batch[@]})) -lt "$kills" ] && [ "$next" -lt "${#flow_delays[@]}" ]; do
-      batch+=("$base/k$next")
-      # shellcheck disable=SC2086 # "K DELAY"
-      flows_trial "$base/k$next" ${flow_delays[$next]} &
-      next=$((next + 1))
-    done
-    wait
-    for dir in "${batch[@]}"; do
-      line=$(cat "$dir/result")
-      case "$line" in
-        ended*) continue ;;
-        FAILED*) failed_here=$((failed_here + 1)) ;;
-        APART*) lost=$((lost + 1)) ;;
-      esac
-      counted=$((counted + 1))
-      echo "flow kill $counted: $line"
-      if [[ "$line" == FAILED* ]]; then tail -3 "$dir/game.log" | sed 's/^/    game: /'; fi
-    done
-  done
+  # shellcheck disable=SC2086 # "K DELAY"
+  flows_kill() { flows_trial "$1" ${flow_delays[$2]}; }
+  run_kills flows_kill "$base/k" "${#flow_delays[@]}" "$kills" "flow kill" 3
+  local counted=$kills_counted failed_here=$kills_failed lost=$kills_apart
   echo "crash trial, paying flows: $((counted - failed_here))/$counted kills left every operation whole and the balances adding up;" \
     "$lost of them came between a price paid by a call of its own and its goods"
   [ "$failed_here" -eq 0 ]
