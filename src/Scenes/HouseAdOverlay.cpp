@@ -59,12 +59,12 @@ void buildHouseAdOverlay(Engine& engine) {
     pin(screen.skipButton->sceneObject(), {1, 1}, {-15, -30});
     screen.adScreen = &ad;
 
-    // The banner along the bottom edge.
+    // The banner along the bottom edge; its words between the diamond and the star of its art.
     SceneObject& bannerCanvas = engine.createObject("HouseBanner");
     bannerCanvas.addComponent<Canvas>().sortingOrder = kBannerCanvasOrder;
     SceneObject& strip = pinned(bannerCanvas, "AdBanner", {0.5f, 0}, {0, 5}, {320, 50});
     strip.addComponent<Image>().spritePath = std::string(kShopArt) + "house_banner.png";
-    wordsOn(filling(strip, "AdBannerText", Padding::symmetric(36, 6)), Key("HouseAd.Banner"), 17, theme(root).buttonInk);
+    wordsOn(filling(strip, "AdBannerText", Padding::symmetric(48, 6)), Key("HouseAd.Banner"), 17, theme(root).buttonInk);
     screen.bannerStrip = &strip;
 }
 

@@ -44,8 +44,13 @@ SceneObject& buildCardTemplate(SceneObject& content) {
     card.setTag(RewardController::kRewardItemTag);
     card.addComponent<Image>().spritePath = theme(content).art("reward_card_frame.png");
     stack(card, Axis::Vertical, 2, {6, 6, 10, 6});
-    auto& icon = picture(card, "Icon", theme(content).art("reward_placeholder.png"), {80, 80});
-    auto& name = lineLabel(card, "NameText", {}, TextStyle::Small);
+    auto& icon = picture(card, "Icon", theme(content).art("reward_placeholder.png"), {72, 72});
+    // A long name ("Adventure Tickets") takes two lines before it shrinks.
+    auto& name = label(card, "NameText", {}, TextStyle::Small);
+    name.fit = TextFit::Shrink;
+    name.maxLines = 2;
+    name.minFontSize = 11;
+    flexible(name.sceneObject(), 1, 1);
     auto& count = lineLabel(card, "CountText", std::string("X0"), TextStyle::Body);
     // The guarantee's prize wears a gold badge on its top edge.
     SceneObject& mark = pinned(card, "GuaranteeMark", {0.5f, 1}, {0, 10}, {92, 26});

@@ -4,6 +4,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/LanguageChoice.hpp"
@@ -144,6 +145,8 @@ void buildSignOutConfirmation(SceneObject& panel, SettingViewController& view) {
 SceneObject& buildLegalPanel(SceneObject& parent, const std::string& name, const char* titleKey, const char* bodyKey) {
     namespace W = Widgets;
     W::Modal legal = W::modal(parent, name, Key(titleKey), {480, 860});
+    // Clear of the frame's paw prints at its corners, as the sign-in screen's terms are.
+    legal.body.getComponent<Platform::BoxLayout>()->padding = {16, 16, 10, 0};
     SceneObject& area = W::element(legal.body, "TextArea", {0, 0});
     W::flexible(area, 1, 1);
     SceneObject& content = W::scrollColumn(area, name + "View", name + "Content", 0, W::Padding::symmetric(6, 4));

@@ -1,11 +1,22 @@
+#include "App/GameSession.hpp"
+#include "App/ScriptRunner.hpp"
+#include "GameFlowSystem/BottomNavigator.hpp"
+#include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
+#include "Platform/Render/Presentation.hpp"
 #include "Support/GlobalStateReset.hpp"
 #include "Support/ScriptPlay.hpp"
 #include "Support/TestPaths.hpp"
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -114,41 +125,199 @@ void checkTexts(const std::filesystem::path& file, const std::string& locale, bo
     }
 }
 
+// The stops' dumps (and, when VELLUM_SHOTS names a folder, their screenshots) go to one folder
+// per language.
+std::filesystem::path stopsDirectory(const std::filesystem::path& scratch, const std::string& locale) {
+    const bool keep = std::getenv("VELLUM_SHOTS") != nullptr;
+    const auto dir = (keep ? shotsDirectory(scratch) : scratch) / locale.substr(0, 5);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A tour script with its dumps and screenshots written into `outDir` (`dumps` gets the dumps'
+// file names). The test reads the dumps; the screenshots are for a person looking (the note's
+// pictures), taken only when VELLUM_SHOTS asks for them.
+std::string tourScript(const std::string& scriptName, const std::filesystem::path& outDir, std::vector<std::string>& dumps) {
+    const bool shots = std::getenv("VELLUM_SHOTS") != nullptr;
+    std::istringstream lines(sceneScriptText(scriptName));
+    const std::regex fileLine(R"(^(dump|screenshot) (\S+)$)");
+    std::string script;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, fileLine)) {
+            if (match[1] == "screenshot" && !shots) continue;
+            if (match[1] == "dump") dumps.push_back(match[2]);
+            line = match[1].str() + " \"" + (outDir / match[2].str()).string() + "\"";
+        }
+        script += line + "\n";
+    }
+    return script;
+}
+
 // The tour of every screen and panel (tests/Scenes/scripts/language-tour.txt), played in Chinese and in
 // English from a fresh start with the system's locale set: every visible text fits its box, and
 // in English no text holds a Han character but the player's own words and the mail.
 TEST(RunnerTour, EveryScreenFitsInBothLanguagesAndEnglishShowsNoChineseButData) {
-    const std::string tour = sceneScriptText("language-tour.txt");
-    ASSERT_FALSE(tour.empty());
-    // The test reads the dumps; the screenshots are for a person looking (the note's pictures).
-    std::string script;
-    std::vector<std::string> dumps;
-    std::istringstream lines(tour);
-    const std::regex dumpLine(R"(^dump (\S+)$)");
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("screenshot ", 0) == 0) continue;
-        std::smatch match;
-        if (std::regex_match(line, match, dumpLine)) dumps.push_back(match[1]);
-        script += line + "\n";
-    }
-    ASSERT_GT(dumps.size(), 20u);
     const auto words = dataWords();
-
     for (const char* locale : {"zh_TW.UTF-8", "en_US.UTF-8"}) {
         SCOPED_TRACE(locale);
         const bool english = std::string(locale).rfind("en", 0) == 0;
         resetGlobalState();
         Platform::Log::setStderrEnabled(false);
         TempDirectory dataDir;
-        TempDirectory outDir;
+        TempDirectory scratch;
+        const auto outDir = stopsDirectory(scratch.path(), locale);
         writeLongMail(dataDir.path());
+        std::vector<std::string> dumps;
+        const std::string script = tourScript("language-tour.txt", outDir, dumps);
+        ASSERT_GT(dumps.size(), 20u);
         std::string failure;
-        const int status = playSceneScriptText(dataDir.path(), script, outDir.path(), dumps, failure,
-                                               "2026-12-23T12:00:00", 7, {}, locale);
+        const int status = playSceneScriptText(dataDir.path(), script, outDir, {}, failure, "2026-12-23T12:00:00", 7, {}, locale);
         Platform::Log::setStderrEnabled(true);
         ASSERT_EQ(status, 0) << failure;
 
-        for (const auto& name : dumps) checkTexts(outDir.path() / name, locale, english, words);
+        for (const auto& name : dumps) checkTexts(outDir / name, locale, english, words);
+    }
+}
+
+// One game of the tour's own, kept going between scripts so the test can show what no play
+// opens yet.
+class TourGame {
+public:
+    TourGame(const std::filesystem::path& dataDir, const std::string& locale) : session_(options(dataDir, locale), true) {
+        std::string error;
+        presentation_ = Platform::installPresentation(session_.engine(), Platform::PresentationOptions{}, error);
+        started_ = presentation_.input && session_.start();
+        if (started_) runner_ = std::make_unique<App::ScriptRunner>(session_.engine());
+    }
+    bool started() const { return started_; }
+    Platform::Engine& engine() { return session_.engine(); }
+    // Plays `script`; the runner's failure, empty when it ran to its end.
+    std::string play(const std::string& script) {
+        if (!runner_) return "the game did not start";
+        return runner_->runText(script) == 0 ? std::string() : runner_->failure();
+    }
+
+private:
+    static App::AppOptions options(const std::filesystem::path& dataDir, const std::string& locale) {
+        App::AppOptions options;
+        options.headless = true;
+        options.dataDirectory = dataDir.string();
+        options.seed = 7;
+        options.seedGiven = true;
+        options.clock = "2026-12-23T12:00:00";
+        options.locale = locale;
+        return options;
+    }
+    App::GameSession session_;
+    Platform::Presentation presentation_;
+    std::unique_ptr<App::ScriptRunner> runner_;
+    bool started_ = false;
+};
+
+// A stop of the tour made from the test: a moment's wait, the dump (and the screenshot).
+std::string stopScript(const std::filesystem::path& outDir, const std::string& stop, std::vector<std::string>& dumps) {
+    dumps.push_back(stop + ".json");
+    std::string script = "wait 0.3\ndump \"" + (outDir / dumps.back()).string() + "\"\n";
+    if (std::getenv("VELLUM_SHOTS")) script += "screenshot \"" + (outDir / (stop + ".png")).string() + "\"\n";
+    return script;
+}
+
+// A loopback port nothing listens on (taken, then let go): every connection to it is refused.
+int refusedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
+// The panels beside the main tour, in both languages with the same assertions: the settings'
+// own texts, the save file exported and imported, the sign-out question, a mail's reward and
+// the toasts, the adventure ticket shortfall, the house ad with its skip warning and banner,
+// the gem store's price panels and shortfalls, the summon reveal (language-tour-panels.txt,
+// language-tour-import.txt); the session-recovery panel (the session file damaged), the
+// connection panel (a server refusing connections); and what no play opens yet but the game
+// builds: the turn table's result and confirmation notices, and the arena's placeholder.
+TEST(RunnerTour, ThePanelsBesideTheTourFitInBothLanguagesAndEnglishShowsNoChineseButData) {
+    const auto words = dataWords();
+    for (const char* locale : {"zh_TW.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const bool english = std::string(locale).rfind("en", 0) == 0;
+        resetGlobalState();
+        Platform::Log::setStderrEnabled(false);
+        TempDirectory root;
+        const auto dataDir = root.path() / "player";
+        const auto outDir = stopsDirectory(root.path() / "stops", locale);
+        std::vector<std::string> dumps;
+        {
+            TourGame game(dataDir, locale);
+            ASSERT_TRUE(game.started());
+            ASSERT_EQ(game.play(tourScript("language-tour-panels.txt", outDir, dumps)), "");
+            ASSERT_EQ(game.play("wait-ready RewardConfirmButton 10\nclick RewardConfirmButton\nwait 0.5\n"
+                                "click TurnTableButton\nwait-for TurnTablePanel 5\n"),
+                      "");
+            // The wheel does not spin yet, so its notices are shown by hand, one at a time.
+            const std::pair<const char*, const char*> notices[] = {{"TurnTableSettlement1", "panels-23-turn-table-result"},
+                                                                   {"TurnTableSettlement10", "panels-24-turn-table-ten-results"},
+                                                                   {"TurnTableCheck", "panels-25-turn-table-confirm"},
+                                                                   {"TurnTableCheckTicket", "panels-26-turn-table-ticket"},
+                                                                   {"TurnTableCheckFailed", "panels-27-turn-table-short"}};
+            for (const auto& [name, stop] : notices) {
+                Platform::SceneObject* notice = game.engine().findIncludingInactive(name);
+                ASSERT_NE(notice, nullptr) << name;
+                notice->SetActive(true);
+                ASSERT_EQ(game.play(stopScript(outDir, stop, dumps)), "");
+                notice->SetActive(false);
+            }
+            // The arena is locked on the home screen: its placeholder, as the button would open it.
+            ASSERT_EQ(game.play("click TurnTableCloseButton\nclick BackButton\nwait-for ArenaButton 30\nwait 1\n"), "");
+            Platform::SceneObject* playScene = game.engine().find("PlayScene");
+            ASSERT_NE(playScene, nullptr);
+            playScene->getComponent<GameFlowSystem::BottomNavigator>()->SceneBranchTo("Arena");
+            ASSERT_EQ(game.play("wait-for BackButton 30\nwait 3\n" + stopScript(outDir, "panels-28-arena", dumps)), "");
+        }
+        resetGlobalState();
+
+        // The save file it exported, brought to the same device: the import's question.
+        std::filesystem::create_directories(dataDir / "imports");
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir / "exports")) {
+            std::filesystem::copy_file(entry.path(), dataDir / "imports" / entry.path().filename());
+        }
+        std::string failure;
+        ASSERT_EQ(playSceneScriptText(dataDir, tourScript("language-tour-import.txt", outDir, dumps), outDir, {}, failure,
+                                      "2026-12-23T12:00:00", 7, {}, locale),
+                  0)
+            << failure;
+        resetGlobalState();
+
+        // The session file damaged: the recovery panel.
+        std::ofstream(dataDir / "session_token", std::ios::trunc) << "\x7f garbage";
+        ASSERT_EQ(playSceneScriptText(dataDir, tourScript("language-tour-recover.txt", outDir, dumps), outDir, {}, failure,
+                                      "2026-12-23T12:00:00", 7, {}, locale),
+                  0)
+            << failure;
+        resetGlobalState();
+
+        // A hosted server that cannot be reached: the connection panel.
+        const int port = refusedPort();
+        ASSERT_NE(port, 0);
+        ASSERT_EQ(playSceneScriptText(root.path() / "offline", tourScript("language-tour-offline.txt", outDir, dumps), outDir,
+                                      {}, failure, "2026-12-23T12:00:00", 7, "http://127.0.0.1:" + std::to_string(port), locale),
+                  0)
+            << failure;
+        Platform::Log::setStderrEnabled(true);
+        resetGlobalState();
+
+        EXPECT_GT(dumps.size(), 25u);
+        for (const auto& name : dumps) checkTexts(outDir / name, locale, english, words);
     }
 }
 
