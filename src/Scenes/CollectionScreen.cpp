@@ -179,6 +179,11 @@ void buildLetterPanel(SceneObject& page, CatInfoController& info) {
     Modal panel = modal(page, kLetterPanel, {}, {480, 620});
     panel.title.sceneObject().setName("CatNameLevelText");
     panel.title.fontSize = 30;
+    // A letter has no close button on its corner: the title ("Lv100: a letter from Judgement
+    // Star") takes that room too, clear of the paw prints, and shrinks further before it is cut.
+    const Theme& look = theme(page);
+    panel.title.sceneObject().getComponent<RectTransform>()->setSize({480 - 2 * look.panelPadding - 72, look.titleHeight});
+    panel.title.minFontSize = 18;
     auto& body = label(panel.body, "FriendshipLetterText", {}, TextStyle::Body);
     body.alignment = TextAnchor::UpperLeft;
     body.fit = TextFit::Shrink;

@@ -296,6 +296,47 @@ TEST_F(Content, EveryCatHasAnIntroductionWithThreeLetters) {
     }
 }
 
+// Whether `text` holds a Han character (the CJK ideograph blocks).
+bool holdsHan(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        if (b0 >= 0xE3 && b0 <= 0xE9 && !(b0 == 0xE3 && static_cast<unsigned char>(text[i + 1]) < 0x90)) return true;
+    }
+    return false;
+}
+
+// Every name and text a catalogue shows carries its English beside it ("nameEN" beside
+// "name"), written out and in English letters: an entry without one would show Chinese to an
+// English player.
+TEST_F(Content, EveryCatalogueTextHasItsEnglish) {
+    struct Catalogue {
+        const char* path;
+        const char* list;
+        std::vector<const char*> fields;
+    };
+    const Catalogue catalogues[] = {
+        {kCats, "collections", {"name"}},
+        {kGifts, "data", {"name"}},
+        {kMaps, "data", {"name"}},
+        {kIntroductions, "data", {"introduction", "level1Letter", "level50Letter", "level150Letter"}},
+        {kStoryQuests, "data", {"questName", "storyContent"}},
+    };
+    for (const Catalogue& catalogue : catalogues) {
+        SCOPED_TRACE(catalogue.path);
+        const json doc = load(catalogue.path);
+        ASSERT_FALSE(doc[catalogue.list].empty());
+        for (const auto& [key, entry] : doc[catalogue.list].items()) {
+            for (const char* field : catalogue.fields) {
+                const std::string english = field + std::string("EN");
+                ASSERT_TRUE(entry.contains(field)) << key << " has no " << field;
+                const std::string text = entry.contains(english) ? asText(entry[english]) : std::string();
+                EXPECT_FALSE(text.empty()) << asText(entry[field]) << " has no " << english;
+                EXPECT_FALSE(holdsHan(text)) << asText(entry[field]) << ": its " << english << " \"" << text << "\" is not English";
+            }
+        }
+    }
+}
+
 TEST_F(Content, StoryQuestsTablesAndLocalizationLoad) {
     std::set<std::string> catNames;
     for (const auto& c : cats()) catNames.insert(c.name);

@@ -83,12 +83,13 @@ void writeLongMail(const std::filesystem::path& dataDir) {
     std::ofstream(dataDir / "remote_config.json") << config.dump();
 }
 
-// What is data and may stay Chinese in English: the player's own words (typed by the tour),
+// What is data and may stay Chinese in English: the player's own words (typed by the tours;
+// "小貓" is what the name field kept of a refused name, and comes after the names holding it),
 // the mail as the remote configuration carries it, and the Chinese language's own name.
 std::vector<std::string> dataWords() {
     std::vector<std::string> words = {"貓奴阿明貓奴阿明貓奴阿明", "小貓咪",
                                       "每天都要摸摸貓咪，餵牠們吃小魚乾，陪牠們曬太陽，晚上一起睡覺。", "繁體中文",
-                                      kLongMailTitle, kLongMailText};
+                                      kLongMailTitle, kLongMailText, "小貓"};
     const auto config = readJsonFile(assetDir() / "RemoteConfig" / "remote_config.json");
     for (const auto& [key, value] : config.items()) {
         if (key.rfind("MAIL_", 0) != 0 || !value.is_object()) continue;
