@@ -131,7 +131,7 @@ void buildSignOutConfirmation(SceneObject& panel, SettingViewController& view) {
     view.signOutConfirmText = &warning;
     auto& offer = button(confirm.body, kSignOutOfferButton, Key("Save.Export"), ButtonArt::Secondary, {300, 68});
     listen(offer, &SettingViewController::OfferSaveTransfer);
-    view.signOutOfferCaption = offer.sceneObject().getComponentInChildren<Text>();
+    view.signOutOfferCaption = offer.sceneObject().getComponentInChildren<Text>(/*includeInactive=*/true);
     SceneObject& buttons = dialogButtons(confirm);
     listen(button(buttons, kCancelSignOutButton, Key("Common.Cancel"), ButtonArt::Secondary, kDialogButton),
            &SettingViewController::CancelSignOut);

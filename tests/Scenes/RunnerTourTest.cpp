@@ -4,6 +4,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Render/Presentation.hpp"
+#include "Platform/Services/ServerProcess.hpp"
 #include "Support/GlobalStateReset.hpp"
 #include "Support/ScriptPlay.hpp"
 #include "Support/TestPaths.hpp"
@@ -319,6 +320,42 @@ TEST(RunnerTour, ThePanelsBesideTheTourFitInBothLanguagesAndEnglishShowsNoChines
 
         EXPECT_GT(dumps.size(), 25u);
         for (const auto& name : dumps) checkTexts(outDir / name, locale, english, words);
+    }
+}
+
+// The hosted server's own panels in both languages, against a vellum-server of the test's own
+// (language-tour-transfer.txt): the transfer code's panel, hint and refusal on the sign-in
+// screen, and the code made on the settings screen.
+TEST(RunnerTour, TheHostedServersTransferPanelsFitInBothLanguagesAndEnglishShowsNoChineseButData) {
+    if (!Platform::Testing::serverBinaryBuilt()) GTEST_SKIP() << "this build has no vellum-server";
+    const auto words = dataWords();
+    TempDirectory root;
+    Platform::Testing::ServerProcess server("sqlite:" + (root.path() / "server.db").string(), "", root.path());
+    ASSERT_TRUE(server.running()) << server.problem();
+    for (const char* locale : {"zh_TW.UTF-8", "en_US.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const bool english = std::string(locale).rfind("en", 0) == 0;
+        resetGlobalState();
+        Platform::Log::setStderrEnabled(false);
+        const auto outDir = stopsDirectory(root.path() / "stops", locale);
+        std::vector<std::string> dumps;
+        std::string failure;
+        const int status = playSceneScriptText(root.path() / locale, tourScript("language-tour-transfer.txt", outDir, dumps),
+                                               outDir, {}, failure, "2026-12-23T12:00:00", 7, server.url(), locale);
+        Platform::Log::setStderrEnabled(true);
+        resetGlobalState();
+        ASSERT_EQ(status, 0) << failure;
+        for (const auto& name : dumps) checkTexts(outDir / name, locale, english, words);
+        if (!english) continue;
+        // The sign-out question offers what these services move a save with: a transfer code
+        // (the settings' own button and the panel's offer), not a save file.
+        int offers = 0;
+        const auto signOut = readJsonFile(outDir / "transfer-07-sign-out.json");
+        for (const auto& shown : signOut["texts"]) {
+            offers += shown.value("text", "") == "Get a transfer code";
+            EXPECT_NE(shown.value("text", ""), "Export save");
+        }
+        EXPECT_EQ(offers, 2);
     }
 }
 
