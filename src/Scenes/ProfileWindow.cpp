@@ -42,11 +42,17 @@ Text& caption(SceneObject& parent, const char* name, LocalText text) {
     return t;
 }
 
-// The name (or note) dialog: a title, a field, cancel and confirm.
+// The name (or note) dialog: a title, a field, cancel and confirm. A field of more than one
+// line (the note) shows what is typed whole, wrapped and shrinking to the field.
 SceneObject& editDialog(SceneObject& parent, const char* name, LocalText title, const char* fieldName,
-                        const char* confirmName, InputField*& field, Button*& confirm) {
-    Modal dialog = modal(parent, name, std::move(title), {460, 340});
-    field = &inputField(dialog.body, fieldName, Key("Profile.NotePlaceholder"), {380, 70});
+                        const char* confirmName, InputField*& field, Button*& confirm, int lines = 1) {
+    const float fieldHeight = lines == 1 ? 70.0f : 44.0f * static_cast<float>(lines);
+    Modal dialog = modal(parent, name, std::move(title), {460, 270 + fieldHeight});
+    field = &inputField(dialog.body, fieldName, Key("Profile.NotePlaceholder"), {380, fieldHeight});
+    if (lines > 1 && field->textComponent) {
+        field->textComponent->fit = TextFit::Shrink;
+        field->textComponent->minFontSize = 16;
+    }
     SceneObject& buttons = row(dialog.body, "Buttons", 40);
     preferSize(buttons, {380, theme(parent).buttonSize.y});
     Button& cancel = button(buttons, std::string("Cancel") + name, Key("Common.Cancel"), ButtonArt::Secondary);
@@ -266,7 +272,7 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
     InputField* noteField = nullptr;
     Button* confirmNote = nullptr;
     view.changeNotePanel = &editDialog(window.root, "ChangeNotePanel", Key("Profile.ChangeNote"), "ProfileNoteField",
-                                       "ConfirmChangeNoteButton", noteField, confirmNote);
+                                       "ConfirmChangeNoteButton", noteField, confirmNote, 3);
     noteField->refuseMissingGlyphs = true;
     noteField->characterLimit = static_cast<int>(PlayerTextFilter::kMaxNoteCharacters);
     view.noteField = noteField;

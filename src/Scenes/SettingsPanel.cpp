@@ -18,7 +18,8 @@ using namespace Widgets;
 
 namespace {
 
-constexpr Vec2 kPanelSize{480, 780};
+// Tall enough for a save file's path on four lines with the message under it.
+constexpr Vec2 kPanelSize{480, 830};
 constexpr Vec2 kRowButton{190, 64};
 constexpr Vec2 kDialogButton{180, 72};
 
