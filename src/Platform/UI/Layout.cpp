@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -309,15 +311,24 @@ void GridLayout::arrange(Axis arranged, Vec2 size) {
 namespace {
 
 // What a tree's layout depends on, hashed: when it is unchanged the tree is left as it is.
+// 64-bit FNV-1a on every build: `std::size_t` is 32 bits in the browser build, where these
+// constants would be cut and the hash would collide far more often.
 struct Signature {
-    std::size_t value = 1469598103934665603ull;
-    void add(std::size_t v) { value = (value ^ v) * 1099511628211ull; }
-    void add(float f) { add(static_cast<std::size_t>(std::bit_cast<std::uint32_t>(f))); }
+    std::uint64_t value = 14695981039346656037ull;
+    void mix(std::uint64_t v) { value = (value ^ v) * 1099511628211ull; }
+    template <std::integral T>
+    void add(T v) {
+        mix(static_cast<std::uint64_t>(v));
+    }
+    void add(float f) { mix(std::bit_cast<std::uint32_t>(f)); }
     void add(Vec2 v) {
         add(v.x);
         add(v.y);
     }
-    void add(const std::string& s) { add(std::hash<std::string>{}(s)); }
+    void add(const std::string& s) {
+        for (const char c : s) mix(static_cast<unsigned char>(c));
+        mix(s.size());
+    }
 };
 
 bool movedByOthers(const RectTransform& rt) {
@@ -344,7 +355,7 @@ void signGroup(const SceneObject& object, Signature& sig) {
         sig.add(static_cast<std::size_t>(group->childAlignment));
     }
     for (const SceneObject* child : object.children()) {
-        sig.add(reinterpret_cast<std::size_t>(child));
+        sig.add(reinterpret_cast<std::uintptr_t>(child));
         sig.add(static_cast<std::size_t>(child->activeSelf()));
         if (isLayoutChild(*child)) signChild(*child, sig);
     }

@@ -6,6 +6,7 @@
 #include "Platform/UI/Text.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 
 namespace Vellum::Platform {
@@ -157,7 +158,7 @@ public:
 
 private:
     Engine& engine_;
-    std::unordered_map<const SceneObject*, std::size_t> signatures_;
+    std::unordered_map<const SceneObject*, std::uint64_t> signatures_;
     int arranged_ = 0;
 };
 
