@@ -14,11 +14,11 @@
 #include "Platform/UI/Button.hpp"
 #include "Platform/UI/Canvas.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/RewardPanel.hpp"
 #include "Scenes/ScreenButtons.hpp"
-#include "Scenes/SummonWidgets.hpp"
 #include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 
@@ -27,20 +27,14 @@
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
 
 constexpr const char* kBuildingAnimator = "Assets/Resources_moved/探索/building_animator.json";
 constexpr const char* kSounds = "Assets/Resources/SoundEffect/";
 constexpr const char* kTicketIcon = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/adventureTicket.png";
-constexpr Color kPlate{1.0f, 0.97f, 0.9f, 0.94f};
 constexpr float kBuildingScale = 0.7f;
-
-void anchor(SceneObject& object, Vec2 at) {
-    auto* rect = object.getComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = at;
-}
 
 AudioSource& sound(Engine& engine, SceneObject& parent, const char* name, const char* file) {
     auto& source = engine.createObject(name, &parent).addComponent<AudioSource>();
@@ -109,83 +103,105 @@ void buildMapWorld(Engine& engine, AdventureManager& adventure) {
     adventure.ForegroundAnim = &anim;
 }
 
+// The top of the screen: the back button and the ticket count in the corners; under them
+// the map's title and how many of its cats the player holds, and those cats' icons.
 void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventure) {
+    const Theme& t = theme(screen);
     auto& back = addBackButton(engine, screen, kAdventureBackButton);
 
-    auto& tickets = element(engine, "AdventureTickets", screen, {-100, -60}, {170, 64});
-    anchor(tickets, {1, 1});
-    tickets.addComponent<Image>().color = kPlate;
-    picture(engine, "TicketIcon", tickets, {-48, 0}, {64, 64}, kTicketIcon);
-    auto& count = label(engine, "AdventureTicketsText", tickets, {42, 0}, {72, 56}, std::string("0"), 32);
+    SceneObject& tickets = pinned(screen, "AdventureTickets", {1, 1}, {-16, -28}, {170, 64});
+    panelBacking(tickets, t.plate);
+    stack(tickets, Axis::Horizontal, 8, {14, 14, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
+    picture(tickets, "TicketIcon", kTicketIcon, {64, 64});
+    Text& count = lineLabel(tickets, "AdventureTicketsText", std::string("0"), TextStyle::Title);
     count.alignment = TextAnchor::MiddleLeft;
+    flexible(count.sceneObject(), 1, 0);
+    preferSize(count.sceneObject(), {0, 56});
 
-    auto& plate = element(engine, "MapTitle", screen, {0, -170}, {400, 116});
-    anchor(plate, {0.5f, 1});
-    plate.addComponent<Image>().color = kPlate;
-    auto& title = label(engine, "TitleName", plate, {0, 20}, {380, 56}, {}, 40);
-    auto& progress = label(engine, "CollectionProgressText", plate, {0, -30}, {380, 40}, {}, 26);
+    SceneObject& header = pinned(screen, "MapHeader", {0.5f, 1}, {0, -112}, {500, 0});
+    stack(header, Axis::Vertical, 18);
+    header.addComponent<ContentFitter>().vertical = ContentFitter::Fit::Preferred;
+    SceneObject& plate = element(header, "MapTitle", {400, 116});
+    fixedSize(plate, {400, 116});
+    panelBacking(plate, t.plate);
+    stack(plate, Axis::Vertical, 0, {10, 10, 10, 10}, TextAnchor::MiddleCenter);
+    Text& title = lineLabel(plate, "TitleName", {}, TextStyle::Title);
+    title.fontSize = 40;
+    preferSize(title.sceneObject(), {0, 56});
+    Text& progress = lineLabel(plate, "CollectionProgressText", {}, TextStyle::Body);
+    progress.fontSize = t.type.body + 2;
+    preferSize(progress.sceneObject(), {0, 36});
 
-    auto& grid = element(engine, "CatGrid", screen, {0, -300}, {500, 100});
-    anchor(grid, {0.5f, 1});
-    grid.addComponent<Image>().color = kPlate;
+    SceneObject& grid = element(header, "CatGrid", {500, 0});
+    panelBacking(grid, t.plate);
     // Six icons to a row, the rows (and a short last one) centred in the plate.
-    Widgets::cells(grid, 6, {70, 70}, {8, 14}).childAlignment = TextAnchor::MiddleCenter;
-    auto& icon = element(engine, "AdventureCatIcon", grid, {0, 0}, {70, 70});
-    icon.setTag(AdventureManager::kCatIconTag);
-    auto& iconImage = icon.addComponent<Image>();
-    iconImage.spritePath = uiArt("cat_icon_unknown.png");
-    iconImage.preserveAspect = true;
-    icon.addComponent<CatIconController>();
-    icon.SetActive(false);
+    cells(grid, 6, {70, 70}, {8, 14}, Padding::symmetric(0, 15)).childAlignment = TextAnchor::MiddleCenter;
+    auto& icon = picture(grid, "AdventureCatIcon", t.art("cat_icon_unknown.png"), {70, 70});
+    icon.sceneObject().setTag(AdventureManager::kCatIconTag);
+    icon.sceneObject().addComponent<CatIconController>();
+    icon.sceneObject().SetActive(false);
 
     adventure.BackToMainButton = &back.sceneObject();
     adventure.AdventureTicketsText = &count;
     adventure.TitleName = &title;
     adventure.CollectionProgressText = &progress;
     adventure.CatGrid = &grid;
-    adventure.CatIcon = &icon;
+    adventure.CatIcon = &icon.sceneObject();
 }
 
-void buildControls(Engine& engine, SceneObject& screen, AdventureManager& adventure) {
+// The arrows on either side of the building, and at the bottom the start button with the
+// running hint over it.
+void buildControls(SceneObject& screen, AdventureManager& adventure) {
+    const Theme& t = theme(screen);
     Ref<AdventureManager> manager(&adventure);
-    auto& previous = button(engine, kPrevMapButton, screen, {-214, -40}, "arrow_left.png", {}, kWhite, {88, 88});
+    auto& previous = iconButton(screen, kPrevMapButton, "arrow_left.png", {88, 88});
+    pin(previous.sceneObject(), {0, 0.5f}, {12, -40});
     previous.onClick.AddListener(adventure, &AdventureManager::ToPreviousPlace);
-    auto& next = button(engine, kNextMapButton, screen, {214, -40}, "arrow_right.png", {}, kWhite, {88, 88});
+    auto& next = iconButton(screen, kNextMapButton, "arrow_right.png", {88, 88});
+    pin(next.sceneObject(), {1, 0.5f}, {-12, -40});
     next.onClick.AddListener(adventure, &AdventureManager::ToNextPlace);
 
-    auto& start = button(engine, kStartAdventureButton, screen, {0, 110}, "button_primary.png",
-                         Key(AdventureManager::kStartCaptionKey), kCaption, {300, 96}, 36);
-    anchor(start.sceneObject(), {0.5f, 0});
-    start.onClick.AddListener(adventure, &AdventureManager::OnClickStartAdventure);
-
-    auto& hintPlate = element(engine, "TapHint", screen, {0, 215}, {320, 60});
-    anchor(hintPlate, {0.5f, 0});
-    hintPlate.addComponent<Image>().color = kPlate;
-    auto& hintText = label(engine, "TapHintText", hintPlate, {0, 0}, {300, 52}, {}, 28);
+    SceneObject& foot = pinned(screen, "AdventureFoot", {0.5f, 0}, {0, 62}, {340, 60 + 29 + 96});
+    stack(foot, Axis::Vertical, 29, {}, TextAnchor::LowerCenter).stretchAcross = false;
+    SceneObject& hintPlate = element(foot, "TapHint", {320, 60});
+    fixedSize(hintPlate, {320, 60});
+    panelBacking(hintPlate, t.plate);
+    Text& hintText = lineLabel(hintPlate, "TapHintText", {}, TextStyle::Heading);
+    hintText.sceneObject().getComponent<RectTransform>()->stretch();
+    hintText.sceneObject().getComponent<RectTransform>()->sizeDelta = {-20, -8};
     auto& hint = screen.addComponent<TapHint>();
     hint.adventure = manager;
     hint.text = &hintText;
     hint.plate = &hintPlate;
     hintPlate.SetActive(false);
 
+    auto& start = button(foot, kStartAdventureButton, Key(AdventureManager::kStartCaptionKey), ButtonArt::Primary,
+                         {300, 96});
+    fixedSize(start.sceneObject(), {300, 96});
+    Text& caption = *start.sceneObject().findChild("Label")->getComponent<Text>();
+    caption.fontSize = 36;
+    start.onClick.AddListener(adventure, &AdventureManager::OnClickStartAdventure);
+
     adventure.LeftArrow = &previous.sceneObject();
     adventure.RightArrow = &next.sceneObject();
     adventure.StartAdventureButton = &start;
-    adventure.StartAdventureCaption = start.sceneObject().findChild("Label")->getComponent<Text>();
+    adventure.StartAdventureCaption = &caption;
 }
 
-void buildTicketPanel(Engine& engine, SceneObject& canvas, AdventureManager& adventure) {
-    auto& panel = modal(engine, kTicketInsufficientPanel, canvas, Key("Adventure.NoTickets"), {460, 400});
-    auto& frame = *panel.findChild("Frame");
-    picture(engine, "TicketIcon", frame, {0, 30}, {96, 96}, kTicketIcon);
-    label(engine, "Message", frame, {0, -50}, {380, 70}, Key("Adventure.NoTicketsHint"), 24);
-    Ref<SceneObject> panelRef(&panel);
-    button(engine, kTicketInsufficientCloseButton, frame, {0, -130}, "button_primary.png", Key("Common.GotIt"), kCaption,
-           {240, 80}, 30)
+// No ticket: the ticket, why, and the way back.
+void buildTicketPanel(SceneObject& canvas, AdventureManager& adventure) {
+    Modal panel = modal(canvas, kTicketInsufficientPanel, Key("Adventure.NoTickets"), {460, 400});
+    picture(panel.body, "TicketIcon", kTicketIcon, {96, 96});
+    Text& message = label(panel.body, "Message", Key("Adventure.NoTicketsHint"));
+    preferSize(message.sceneObject(), {380, 0});
+    spacer(panel.body);
+    SceneObject& buttons = dialogButtons(panel);
+    Ref<SceneObject> panelRef(&panel.root);
+    button(buttons, kTicketInsufficientCloseButton, Key("Common.GotIt"), ButtonArt::Primary, {240, 80})
         .onClick.AddListener([panelRef] {
             if (panelRef) panelRef->SetActive(false);
         });
-    adventure.TicketInsufficientPanel = &panel;
+    adventure.TicketInsufficientPanel = &panel.root;
 }
 
 }  // namespace
@@ -197,10 +213,10 @@ void buildAdventureScreen(Engine& engine) {
     adventure.adventureSFX = &sound(engine, root, "AdventureSFX", "AdventureStart.wav");
 
     buildMapWorld(engine, adventure);
-    auto& screen = filling(engine, "AdventureScreen", root);
+    auto& screen = filling(root, "AdventureScreen");
     buildHeader(engine, screen, adventure);
-    buildControls(engine, screen, adventure);
-    buildTicketPanel(engine, root, adventure);
+    buildControls(screen, adventure);
+    buildTicketPanel(root, adventure);
 
     auto& rewards = buildRewardPanel(engine);
     adventure.RewardController = &rewards.sceneObject();

@@ -12,13 +12,11 @@
 #include "Quests/DailyQuestViewController.hpp"
 #include "Scenes/CatCarePanels.hpp"
 #include "Scenes/ScreenButtons.hpp"
-#include "Scenes/SummonWidgets.hpp"
 #include "Scenes/Widgets.hpp"
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
 
 namespace {
 
@@ -62,7 +60,7 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
     // "Quest" carries the button (the tutorial opens and closes it by that name); its
     // picture "QuestButton" is what the player taps.
     Button& quest = addHomeSideButton(engine, homeSideButtons, kQuestGate, homeArt("home_quest.png"), Key("Home.Quests"));
-    SceneObject& questPicture = filling(engine, kQuestButton, quest.sceneObject());
+    SceneObject& questPicture = Widgets::filling(quest.sceneObject(), kQuestButton);
     questPicture.addComponent<Image>().spritePath = homeArt("home_quest.png");
     if (auto* own = quest.sceneObject().getComponent<Image>()) own->color = {1, 1, 1, 0};
     quest.targetGraphic = questPicture.getComponent<Image>();
@@ -71,8 +69,8 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
     quest.onClick.AddListener([window] {
         if (!window) return;
         window->SetActive(true);
-        if (auto* tab = window->findChild("Frame/" + std::string(kDailyQuestTab))) tab->getComponent<Toggle>()->setIsOn(true);
-        if (auto* page = window->findChild("Frame/" + std::string(kDailyQuestPanel))) {
+        if (auto* tab = questWindowPart(*window, kDailyQuestTab)) tab->getComponent<Toggle>()->setIsOn(true);
+        if (auto* page = questWindowPart(*window, kDailyQuestPanel)) {
             page->SetActive(true);
             auto* view = page->getComponent<DailyQuestViewController>();
             view->DestroyDailyQuestList();
@@ -99,10 +97,10 @@ void buildQuestScreens(Engine& engine, SceneObject& homeSideButtons, RewardContr
         dots.friendshipDot = &addClaimDot(*friendship, kFriendshipButton);
     }
     if (roots.questWindow) {
-        if (SceneObject* tab = roots.questWindow->findChild("Frame/" + std::string(kDailyQuestTab))) {
+        if (SceneObject* tab = questWindowPart(*roots.questWindow, kDailyQuestTab)) {
             dots.dailyTabDot = &addClaimDot(*tab, kDailyQuestTab);
         }
-        if (SceneObject* tab = roots.questWindow->findChild("Frame/" + std::string(kStoryQuestTab))) {
+        if (SceneObject* tab = questWindowPart(*roots.questWindow, kStoryQuestTab)) {
             dots.storyTabDot = &addClaimDot(*tab, kStoryQuestTab);
         }
     }

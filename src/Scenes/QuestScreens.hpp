@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class EasterEggs;
 class RewardController;
 
@@ -68,6 +70,8 @@ QuestScreenRoots buildQuestScreenPanels(Platform::Engine& engine, Platform::Scen
 
 Platform::SceneObject& buildQuestWindow(Platform::Engine& engine, Platform::SceneObject& canvasRoot,
                                         RewardController& rewards);
+// A part of the quest window by its name (a tab, a page), wherever its containers put it.
+Platform::SceneObject* questWindowPart(Platform::SceneObject& window, std::string_view name);
 Platform::SceneObject& buildSettingsPanel(Platform::Engine& engine, Platform::SceneObject& canvasRoot);
 Platform::SceneObject& buildMailboxPanel(Platform::Engine& engine, Platform::SceneObject& canvasRoot);
 // The trigger tasks' notice (hidden until a milestone) and story panel, with their counters.

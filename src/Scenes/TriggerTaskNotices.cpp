@@ -5,12 +5,12 @@
 #include "Platform/UI/RectTransform.hpp"
 #include "Quests/EasterEggs.hpp"
 #include "Scenes/QuestScreens.hpp"
-#include "Scenes/SummonWidgets.hpp"
+#include "Scenes/Widgets.hpp"
 
 namespace Vellum::Scenes {
 
 using namespace Platform;
-using namespace SummonWidgets;
+using namespace Widgets;
 
 namespace {
 
@@ -19,12 +19,13 @@ constexpr const char* kNoticeGraph = "Assets/FlowGraphs/PlotItemNotice.json";
 }  // namespace
 
 EasterEggs& buildTriggerTaskNotices(Engine& engine, SceneObject& canvasRoot) {
-    SceneObject& root = filling(engine, "TriggerTasks", canvasRoot);
+    SceneObject& root = filling(canvasRoot, "TriggerTasks");
     auto& eggs = root.addComponent<EasterEggs>();
     root.addComponent<ATKmanager>();
 
-    auto& notice = picture(engine, "PlotItem", root, {0, 120}, {150, 150}, "");
-    notice.raycastTarget = false;
+    // The notice rises a little above the middle of the screen.
+    auto& notice = picture(root, "PlotItem", "", {150, 150});
+    pin(notice.sceneObject(), {0.5f, 0.5f}, {0, 120});
     if (auto* registry = engine.facility<StateBehaviourRegistry>()) {
         eggs.PlotItemGraph = &notice.sceneObject().addComponent<FlowGraph>();
         eggs.PlotItemGraph->LoadFromAsset(kNoticeGraph, *registry);
@@ -36,9 +37,9 @@ EasterEggs& buildTriggerTaskNotices(Engine& engine, SceneObject& canvasRoot) {
     }
 
     // The story panel with its cat; hidden until a story is told.
-    SceneObject& plot = element(engine, "Plot", root, {0, 0}, {420, 420});
-    plot.addComponent<Image>().spritePath = uiArt("panel_frame.png");
-    eggs.PlotCat = &picture(engine, "PlotCat", plot, {0, 0}, {300, 300}, "");
+    SceneObject& plot = element(root, "Plot", {420, 420});
+    plot.addComponent<Image>().spritePath = theme(root).art(theme(root).panelFrame);
+    eggs.PlotCat = &picture(plot, "PlotCat", "", {300, 300});
     for (const auto& name : EasterEggs::StoryCatNames()) {
         eggs.PlotCats.push_back("Assets/Resources_moved/頭貼/" + name + ".png");
     }

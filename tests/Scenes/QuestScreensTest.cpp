@@ -8,6 +8,8 @@
 #include "Quests/DailyQuestViewController.hpp"
 #include "Quests/QuestManager.hpp"
 #include "Platform/UI/Image.hpp"
+#include "Platform/UI/Layout.hpp"
+#include "Platform/UI/RectTransform.hpp"
 #include "Quests/QuestsFixture.hpp"
 #include "Scenes/GameScenes.hpp"
 #include "Scenes/QuestScreens.hpp"
@@ -36,7 +38,7 @@ protected:
         window = &Scenes::buildQuestWindow(*engine, canvas, *rewards);
         window->SetActive(true);
         frames(1);
-        view = window->findChild("Frame/DailyQuestPanel")->getComponent<DailyQuestViewController>();
+        view = Scenes::questWindowPart(*window, "DailyQuestPanel")->getComponent<DailyQuestViewController>();
         view->DailyQuestBuilder();
         frames(1);
     }
@@ -108,6 +110,32 @@ TEST_F(DailyQuestViewTest, AFinishedQuestPaysOnceAndAnUnfinishedOneOnlyGuides) {
     EXPECT_EQ(serviceBalance("COOKIES"), cookies + 10000);
     EXPECT_FALSE(quest(3).isCompleted);
     EXPECT_FALSE(window->activeSelf());
+}
+
+// Every row whole inside the list's view and the window, the last one too, without a
+// scroll; a claimed row's stamp says so in words (not in its art).
+TEST_F(DailyQuestViewTest, EveryRowShowsWholeInTheWindowAndTheStampIsAWord) {
+    using Platform::RectF;
+    post(QuestKeys::CatTickled, 5);
+    reopen();
+    press(130);
+    Platform::layoutNow(*engine);
+    auto inside = [](const RectF& inner, const RectF& outer) {
+        return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
+               inner.y + inner.h <= outer.y + outer.h + 0.5f;
+    };
+    const RectF viewport = Platform::uiFrame(*engine->find("DailyQuestViewport")).rect;
+    const RectF frame = Platform::uiFrame(*window->findChild("Frame")).rect;
+    EXPECT_TRUE(inside(viewport, frame));
+    auto* list = engine->find("DailyQuestList");
+    ASSERT_EQ(list->children().size(), 7u);
+    for (auto* row : list->children()) {
+        EXPECT_TRUE(inside(Platform::uiFrame(*row).rect, viewport)) << row->name();
+        EXPECT_GT(Platform::uiFrame(*row).rect.h, 40) << row->name();
+    }
+    auto* stamp = engine->find("DailyQuest130")->child(4);
+    ASSERT_TRUE(stamp->activeSelf());
+    EXPECT_EQ(stamp->findChild("ClaimedText")->getComponent<Platform::Text>()->text, "已領取");
 }
 
 TEST_F(DailyQuestViewTest, TheAllQuestsRewardIsUsableOnlyAtSevenOfSevenAndPaysOnce) {
@@ -211,7 +239,7 @@ TEST_F(StoryQuestViewTest, RowsNamedByIdShowTheGemsTheBarAndAClaimOnlyAtTheTarge
     canvas.addComponent<Platform::Canvas>();
     auto& window = Scenes::buildQuestWindow(*engine, canvas, Scenes::buildRewardPanel(*engine));
     window.SetActive(true);
-    window.findChild("Frame/StoryQuestPanel")->SetActive(true);
+    Scenes::questWindowPart(window, "StoryQuestPanel")->SetActive(true);
     frames(2);
     auto* list = engine->find("StoryQuestList");
     ASSERT_NE(list, nullptr);

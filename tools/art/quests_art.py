@@ -1,7 +1,7 @@
 """Pictures of the daily and story quests, the settings screen and the mailbox."""
 
 from items import gem, paw, pill_button, square_button
-from svgkit import OUTLINE, darken, document, lighten, line_style, sparkle, star, style, text
+from svgkit import OUTLINE, darken, document, lighten, line_style, sparkle, star, style
 
 UI = "Resources_moved/UI"
 QUESTS = "任務系統"
@@ -32,12 +32,12 @@ def _envelope_symbol():
 
 
 def claimed_stamp():
-    """The round red stamp on a claimed quest: 已領取."""
-    return document((0, 0, 200, 200), 200, 200,
-                    f'<g transform="rotate(-14 100 100)">'
-                    f'<circle cx="100" cy="100" r="84" fill="#ffffff" fill-opacity="0.85" stroke="#e0524f" stroke-width="10"/>'
-                    f'<circle cx="100" cy="100" r="68" fill="none" stroke="#e0524f" stroke-width="4"/>'
-                    + text(100, 100, "已領取", 44, fill="#e0524f", stroke=None) + "</g>")
+    """The red stamp on a claimed quest: a double ring plate; its word is a text over it, in
+    the player's language."""
+    return document((0, 0, 208, 100), 208, 100,
+                    '<rect x="6" y="6" width="196" height="88" rx="30" fill="#ffffff" fill-opacity="0.9" '
+                    'stroke="#e0524f" stroke-width="8"/>'
+                    '<rect x="18" y="18" width="172" height="64" rx="20" fill="none" stroke="#e0524f" stroke-width="3"/>')
 
 
 def daily_package():
