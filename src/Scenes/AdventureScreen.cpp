@@ -22,6 +22,7 @@
 #include "Scenes/Widgets.hpp"
 #include "Summon/RewardController.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace Vellum::Scenes {
@@ -35,6 +36,12 @@ constexpr const char* kBuildingAnimator = "Assets/Resources_moved/探索/buildin
 constexpr const char* kSounds = "Assets/Resources/SoundEffect/";
 constexpr const char* kTicketIcon = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/adventureTicket.png";
 constexpr float kBuildingScale = 0.7f;
+constexpr Vec2 kTitlePlate{400, 116};
+constexpr Vec2 kCatIcon{70, 70};
+constexpr Vec2 kArrow{88, 88};
+constexpr Vec2 kHintPlate{320, 60};
+constexpr Vec2 kStartButton{300, 96};
+constexpr float kFootGap = 29;
 
 AudioSource& sound(Engine& engine, SceneObject& parent, const char* name, const char* file) {
     auto& source = engine.createObject(name, &parent).addComponent<AudioSource>();
@@ -116,27 +123,24 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
     Text& count = lineLabel(tickets, "AdventureTicketsText", std::string("0"), TextStyle::Title);
     count.alignment = TextAnchor::MiddleLeft;
     flexible(count.sceneObject(), 1, 0);
-    preferSize(count.sceneObject(), {0, 56});
 
     SceneObject& header = pinned(screen, "MapHeader", {0.5f, 1}, {0, -112}, {500, 0});
     stack(header, Axis::Vertical, 18);
     header.addComponent<ContentFitter>().vertical = ContentFitter::Fit::Preferred;
-    SceneObject& plate = element(header, "MapTitle", {400, 116});
-    fixedSize(plate, {400, 116});
+    SceneObject& plate = element(header, "MapTitle", kTitlePlate);
+    fixedSize(plate, kTitlePlate);
     panelBacking(plate, t.plate);
-    stack(plate, Axis::Vertical, 0, {10, 10, 10, 10}, TextAnchor::MiddleCenter);
+    stack(plate, Axis::Vertical, 4, Padding::all(10), TextAnchor::MiddleCenter);
     Text& title = lineLabel(plate, "TitleName", {}, TextStyle::Title);
     title.fontSize = 40;
-    preferSize(title.sceneObject(), {0, 56});
     Text& progress = lineLabel(plate, "CollectionProgressText", {}, TextStyle::Body);
     progress.fontSize = t.type.body + 2;
-    preferSize(progress.sceneObject(), {0, 36});
 
-    SceneObject& grid = element(header, "CatGrid", {500, 0});
+    SceneObject& grid = element(header, "CatGrid", {});
     panelBacking(grid, t.plate);
     // Six icons to a row, the rows (and a short last one) centred in the plate.
-    cells(grid, 6, {70, 70}, {8, 14}, Padding::symmetric(0, 15)).childAlignment = TextAnchor::MiddleCenter;
-    auto& icon = picture(grid, "AdventureCatIcon", t.art("cat_icon_unknown.png"), {70, 70});
+    cells(grid, 6, kCatIcon, {8, 14}, Padding::symmetric(0, 15)).childAlignment = TextAnchor::MiddleCenter;
+    auto& icon = picture(grid, "AdventureCatIcon", t.art("cat_icon_unknown.png"), kCatIcon);
     icon.sceneObject().setTag(AdventureManager::kCatIconTag);
     icon.sceneObject().addComponent<CatIconController>();
     icon.sceneObject().SetActive(false);
@@ -154,21 +158,22 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
 void buildControls(SceneObject& screen, AdventureManager& adventure) {
     const Theme& t = theme(screen);
     Ref<AdventureManager> manager(&adventure);
-    auto& previous = iconButton(screen, kPrevMapButton, "arrow_left.png", {88, 88});
+    auto& previous = iconButton(screen, kPrevMapButton, "arrow_left.png", kArrow);
     pin(previous.sceneObject(), {0, 0.5f}, {12, -40});
     previous.onClick.AddListener(adventure, &AdventureManager::ToPreviousPlace);
-    auto& next = iconButton(screen, kNextMapButton, "arrow_right.png", {88, 88});
+    auto& next = iconButton(screen, kNextMapButton, "arrow_right.png", kArrow);
     pin(next.sceneObject(), {1, 0.5f}, {-12, -40});
     next.onClick.AddListener(adventure, &AdventureManager::ToNextPlace);
 
-    SceneObject& foot = pinned(screen, "AdventureFoot", {0.5f, 0}, {0, 62}, {340, 60 + 29 + 96});
-    stack(foot, Axis::Vertical, 29, {}, TextAnchor::LowerCenter).stretchAcross = false;
-    SceneObject& hintPlate = element(foot, "TapHint", {320, 60});
-    fixedSize(hintPlate, {320, 60});
+    // The foot is as tall as both, so the button stays put when the hint hides.
+    const Vec2 footSize{std::max(kHintPlate.x, kStartButton.x), kHintPlate.y + kFootGap + kStartButton.y};
+    SceneObject& foot = pinned(screen, "AdventureFoot", {0.5f, 0}, {0, 62}, footSize);
+    stack(foot, Axis::Vertical, kFootGap, {}, TextAnchor::LowerCenter).stretchAcross = false;
+    SceneObject& hintPlate = element(foot, "TapHint", kHintPlate);
+    fixedSize(hintPlate, kHintPlate);
     panelBacking(hintPlate, t.plate);
+    stack(hintPlate, Axis::Vertical, 0, Padding::symmetric(10, 4), TextAnchor::MiddleCenter);
     Text& hintText = lineLabel(hintPlate, "TapHintText", {}, TextStyle::Heading);
-    hintText.sceneObject().getComponent<RectTransform>()->stretch();
-    hintText.sceneObject().getComponent<RectTransform>()->sizeDelta = {-20, -8};
     auto& hint = screen.addComponent<TapHint>();
     hint.adventure = manager;
     hint.text = &hintText;
@@ -176,8 +181,8 @@ void buildControls(SceneObject& screen, AdventureManager& adventure) {
     hintPlate.SetActive(false);
 
     auto& start = button(foot, kStartAdventureButton, Key(AdventureManager::kStartCaptionKey), ButtonArt::Primary,
-                         {300, 96});
-    fixedSize(start.sceneObject(), {300, 96});
+                         kStartButton);
+    fixedSize(start.sceneObject(), kStartButton);
     Text& caption = *start.sceneObject().findChild("Label")->getComponent<Text>();
     caption.fontSize = 36;
     start.onClick.AddListener(adventure, &AdventureManager::OnClickStartAdventure);

@@ -144,7 +144,7 @@ void buildAllQuestsArea(SceneObject& page, DailyQuestViewController& view) {
         iconObject.addComponent<FlowGraph>().LoadFromAsset(kAllQuestsGraph, *registry);
     }
 
-    SceneObject& about = element(area, "About", {0, 0});
+    SceneObject& about = element(area, "About", {});
     flexible(about, 1, 0);
     stack(about, Axis::Vertical, 4, {}, TextAnchor::MiddleLeft);
     Text& caption = lineLabel(about, "Caption", Key("Quests.FinishAllDaily"), TextStyle::Body);
@@ -214,7 +214,7 @@ SceneObject& buildQuestWindow(Engine& engine, SceneObject& canvasRoot, RewardCon
     Toggle& dailyTab = tab(tabs, kDailyQuestTab, Key("Quests.DailyTab"), group);
     Toggle& storyTab = tab(tabs, kStoryQuestTab, Key("Quests.MainTab"), group);
     // The two pages share the room under the tabs; one shows at a time.
-    SceneObject& pages = element(window.body, "Pages", {0, 0});
+    SceneObject& pages = element(window.body, "Pages", {});
     flexible(pages, 1, 1);
     SceneObject& daily = buildDailyPage(pages, rewards);
     SceneObject& story = buildStoryPage(pages);
