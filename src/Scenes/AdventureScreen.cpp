@@ -195,8 +195,8 @@ void buildControls(SceneObject& screen, AdventureManager& adventure) {
 
 // No ticket: the ticket, why, and the way back.
 void buildTicketPanel(SceneObject& canvas, AdventureManager& adventure) {
-    Modal panel = modal(canvas, kTicketInsufficientPanel, Key("Adventure.NoTickets"), {460, 400});
-    picture(panel.body, "TicketIcon", kTicketIcon, {96, 96});
+    Modal panel = modal(canvas, kTicketInsufficientPanel, Key("Adventure.NoTickets"), {460, 420});
+    picture(panel.body, "TicketIcon", kTicketIcon, {88, 88});
     Text& message = label(panel.body, "Message", Key("Adventure.NoTicketsHint"));
     preferSize(message.sceneObject(), {380, 0});
     spacer(panel.body);
