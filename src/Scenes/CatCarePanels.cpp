@@ -26,11 +26,10 @@
 #include "Platform/UI/Slider.hpp"
 #include "Platform/UI/Text.hpp"
 #include "Scenes/ScreenButtons.hpp"
-#include "Scenes/UiParts.hpp"
 #include "Scenes/Widgets.hpp"
 
+#include <optional>
 #include <string>
-
 #include <tuple>
 
 namespace Vellum::Scenes {
@@ -39,91 +38,152 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color kInk = Ui::kInk;
-constexpr Color kCard{1.0f, 0.97f, 0.92f, 1};
-constexpr float kEntryWidth = 104;
+namespace W = Widgets;
 
-std::string art(const char* file) { return Ui::uiArt(file); }
+constexpr float kEntryWidth = 104;  // an entry and the gap to the next, the pager's step
+constexpr Vec2 kEntrySize{96, 132};
+constexpr Vec2 kGiftPanelSize{422, 300};
+constexpr float kArrowRoom = 29;  // beside the list, for the arrows hinting at more
+constexpr Color kExperienceGreen{0.3f, 0.55f, 0.3f, 1};
+constexpr Color kArrowColour{0.62f, 0.42f, 0.3f, 1};
+constexpr Color kAttackRed{0.85f, 0.35f, 0.3f, 1};
+constexpr Color kLevelOrange{0.85f, 0.4f, 0.2f, 1};
 
-using Ui::element;
-using Ui::label;
-using Ui::picture;
-using Ui::pictureButton;
+std::string art(const SceneObject& anyObject, const char* file) { return W::theme(anyObject).art(file); }
 
 // A bar of a track picture with a filling that the slider stretches.
-Slider& bar(Engine& engine, const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
-            const char* filling) {
-    SceneObject& object = element(engine, name, parent, anchor, position, size);
-    object.addComponent<Image>().spritePath = art("bar_track.png");
+Slider& bar(SceneObject& parent, const std::string& name, Vec2 size, const char* filling) {
+    SceneObject& object = W::element(parent, name, size);
+    object.addComponent<Image>().spritePath = art(parent, "bar_track.png");
     auto& slider = object.addComponent<Slider>();
     slider.interactable = false;
-    SceneObject& fill = engine.createObject("Fill", &object);
-    auto& fillRect = fill.addComponent<RectTransform>();
-    fillRect.stretch();
-    auto& fillImage = fill.addComponent<Image>();
-    fillImage.spritePath = art(filling);
+    auto& fillImage = W::filling(object, "Fill").addComponent<Image>();
+    fillImage.spritePath = art(parent, filling);
     fillImage.raycastTarget = false;
-    slider.fillRect = &fillRect;
+    slider.fillRect = fillImage.sceneObject().getComponent<RectTransform>();
     return slider;
 }
 
-// A panel's frame with its title and a close button that hides `panel`.
-SceneObject& framed(Engine& engine, SceneObject& panel, Vec2 size, LocalText title, const char* closeName) {
-    SceneObject& frame = element(engine, "Frame", panel, {0.5f, 0.5f}, {0, 0}, size);
-    frame.addComponent<Image>().spritePath = art("panel_frame.png");
-    label(engine, "Title", frame, {0.5f, 1}, {0, -46}, {size.x - 160, 48}, std::move(title), 32);
-    Ref<SceneObject> target(&panel);
-    pictureButton(engine, closeName, frame, {1, 1}, {-44, -44}, {60, 60}, art("button_close.png"))
-        .onClick.AddListener([target] {
-            if (target) target->SetActive(false);
-        });
-    return frame;
+// A line of small text that shrinks to its place.
+Text& smallLine(SceneObject& parent, const std::string& name, int size, int smallest, std::optional<Color> colour = {}) {
+    Text& line = W::lineLabel(parent, name, {}, W::TextStyle::Small, colour);
+    line.fontSize = size;
+    line.minFontSize = smallest;
+    W::preferSize(line.sceneObject(), {0, static_cast<float>(size) + 4});
+    return line;
 }
 
-// One list entry, the template the panel copies for every ordinary gift.
-SceneObject& giftEntryTemplate(Engine& engine, SceneObject& parent) {
-    SceneObject& entry = element(engine, "GiftEntry", parent, {0, 0.5f}, {0, 0}, {96, 132});
-    auto& card = entry.addComponent<Image>();
-    card.color = kCard;
+// One list entry, the template the panel copies for every ordinary gift: the picture, its
+// name and experience, and the count held (or the price beside its currency).
+SceneObject& giftEntryTemplate(SceneObject& parent) {
+    const W::Theme& t = W::theme(parent);
+    SceneObject& entry = W::element(parent, "GiftEntry", kEntrySize);
+    auto& card = W::panelBacking(entry, t.card);
     auto& button = entry.addComponent<Button>();
     button.targetGraphic = &card;
     auto& controller = entry.addComponent<GiftObjectController>();
     button.onClick.AddListener(controller, &GiftObjectController::SendGift);
-    auto& icon = picture(engine, "Icon", entry, {0.5f, 1}, {0, -34}, {56, 56}, "");
-    icon.raycastTarget = false;
-    controller.icon = &icon;
-    // Its name and the experience it gives, under the picture.
-    Text& name = label(engine, "Name", entry, {0.5f, 1}, {0, -72}, {90, 18}, {}, 16);
-    name.wrap = false;
-    name.fit = TextFit::Shrink;
-    name.minFontSize = 11;
-    controller.nameText = &name;
-    Text& experience = label(engine, "Experience", entry, {0.5f, 1}, {0, -90}, {90, 16}, {}, 14, {0.3f, 0.55f, 0.3f, 1});
-    experience.wrap = false;
-    experience.fit = TextFit::Shrink;
-    experience.minFontSize = 10;
-    controller.experienceText = &experience;
-    auto& currency = picture(engine, "CostIcon", entry, {0, 0}, {22, 18}, {26, 26}, "");
-    currency.raycastTarget = false;
-    controller.costTypeIcon = &currency;
-    Text& count = label(engine, "Count", entry, {0.5f, 0}, {12, 18}, {70, 28}, {}, 20);
-    count.wrap = false;
+    W::stack(entry, Axis::Vertical, 0, W::Padding::symmetric(3, 6), TextAnchor::UpperCenter);
+    controller.icon = &W::picture(entry, "Icon", "", {56, 56});
+    controller.nameText = &smallLine(entry, "Name", 16, 11);
+    controller.experienceText = &smallLine(entry, "Experience", 14, 10, kExperienceGreen);
+    SceneObject& countLine = W::row(entry, "CountLine", 2);
+    W::preferSize(countLine, {0, 30});
+    controller.costTypeIcon = &W::picture(countLine, "CostIcon", "", {26, 26});
+    Text& count = W::lineLabel(countLine, "Count", {}, W::TextStyle::Caption);
+    W::preferSize(count.sceneObject(), {0, 28});
     controller.countText = &count;
     entry.SetActive(false);
     return entry;
 }
 
+// The ordinary gifts side by side in a pager that snaps to an entry, the arrows beside it.
+void giftList(SceneObject& frame, GiftDisplay& display) {
+    SceneObject& area = W::element(frame, "GiftListArea", {kGiftPanelSize.x - 2 * 14, 134});
+    SceneObject& view = W::filling(area, "GiftListView", {kArrowRoom, kArrowRoom, 0, 0});
+    view.addComponent<RectMask2D>();
+    view.addComponent<Image>().color = {1, 1, 1, 0};
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.vertical = false;
+    scroll.paged = true;
+    scroll.pageSpacing = kEntryWidth;
+    // The pager lays the entries out side by side itself.
+    SceneObject& content = W::pinned(view, "GiftListContent", {0, 0.5f}, {0, 0}, {kEntryWidth, 134});
+    scroll.content = content.getComponent<RectTransform>();
+    display.giftList = &scroll;
+    display.giftListContent = &content;
+    display.entriesInView = static_cast<int>((kGiftPanelSize.x - 2 * 14 - 2 * kArrowRoom) / kEntryWidth);
+    for (auto [name, side, glyph, ref] : {std::tuple{"MoreGiftsLeft", 0.0f, "‹", &display.moreToTheLeft},
+                                          std::tuple{"MoreGiftsRight", 1.0f, "›", &display.moreToTheRight}}) {
+        SceneObject& edge = W::pinned(area, std::string(name) + "Place", {side, 0.5f}, {0, 0}, {kArrowRoom, 60});
+        W::stack(edge, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+        Text& arrow = W::lineLabel(edge, name, LocalText(std::string(glyph)), W::TextStyle::Title, kArrowColour);
+        arrow.fontSize = 44;
+        arrow.sceneObject().SetActive(false);
+        *ref = &arrow.sceneObject();
+    }
+}
+
+// A picture at a point of its parent (see `Widgets::pinned`), taking no press.
+Image& pinnedPicture(SceneObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size,
+                     std::string path) {
+    auto& image = W::pinned(parent, name, anchor, offset, size).addComponent<Image>();
+    image.spritePath = std::move(path);
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return image;
+}
+
+// The bonus gift: the multiplier (its five children are its lights, its "X1" over its face)
+// and the purchase, its caption beside the price.
+void bonusPurchase(SceneObject& frame, GiftDisplay& display) {
+    const W::Theme& t = W::theme(frame);
+    SceneObject& actions = W::row(frame, "GiftActions", 16, W::Padding::symmetric(28, 0));
+    W::preferSize(actions, {0, 72});
+    SceneObject& place = W::element(actions, "MultiplierPlace", {150, 72});
+    Button& multiplier = W::iconButton(place, kCostMultiplierButton, t.secondaryButton);
+    multiplier.sceneObject().getComponent<RectTransform>()->stretch();
+    multiplier.sceneObject().getComponent<Image>()->preserveAspect = false;
+    for (int i = 0; i < 5; ++i) {
+        pinnedPicture(multiplier.sceneObject(), "Light" + std::to_string(i + 1), {0.5f, 0},
+                      {22.0f * static_cast<float>(i - 2), 7}, {20, 20}, art(frame, "light_on.png"))
+            .sceneObject()
+            .SetActive(i == 0);
+    }
+    display.multiplierButton = &multiplier.sceneObject();
+    multiplier.onClick.AddListener(display, &GiftDisplay::OnClickMultiplierButton);
+    SceneObject& face = W::filling(place, "MultiplierFace", {0, 0, 6, 24});
+    W::stack(face, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+    display.multiplierText = &W::lineLabel(face, "MultiplierText", std::string("X1"), W::TextStyle::Button);
+
+    W::spacer(actions);
+    Button& purchase = W::iconButton(actions, kPurchaseButton, t.primaryButton, {204, 72});
+    purchase.sceneObject().getComponent<Image>()->preserveAspect = false;
+    purchase.onClick.AddListener(display, &GiftDisplay::PurchaseGiftItem);
+    SceneObject& caption = W::row(purchase.sceneObject(), "Caption", 4, {14, 14, 6, 12});
+    Text& bonus = W::lineLabel(caption, "BonusCaption", Key("Shop.BuyMore"), W::TextStyle::Body, t.ink);
+    bonus.minFontSize = 12;  // "Buy more" shrinks to the room "加購" leaves
+    W::preferSize(bonus.sceneObject(), {64, 36});
+    display.balanceIcon = &W::picture(caption, "BonusCurrency", "", {38, 38});
+    Text& price = W::lineLabel(caption, "BonusPrice", {}, W::TextStyle::Button, t.ink);
+    price.fontSize = 26;
+    W::preferSize(price.sceneObject(), {72, 36});
+    display.priceText = &price;
+}
+
 // The box: its picture, five slots on its face, and the drag onto the cat.
-SceneObject& giftBox(Engine& engine, SceneObject& parent, GiftDisplay& display) {
-    SceneObject& box = element(engine, kGiftBox, parent, {0, 0}, {0, 0}, {132, 132});
-    box.addComponent<Image>().spritePath = art("gift_box.png");
+SceneObject& giftBox(SceneObject& place, GiftDisplay& display) {
+    // The drag moves the box itself: no container places it.
+    SceneObject& box = W::pinned(place, kGiftBox, {0.5f, 1}, {0, 0}, {132, 132});
+    box.addComponent<LayoutElement>().ignoreLayout = true;
+    box.addComponent<Image>().spritePath = art(place, "gift_box.png");
     box.addComponent<CanvasGroup>();
     auto& slots = box.addComponent<PackageController>();
+    // Three slots over two, on the box's face.
     const Vec2 places[] = {{-34, 4}, {0, 4}, {34, 4}, {-17, -30}, {17, -30}};
     Ref<Image>* refs[] = {&slots.pack1, &slots.pack2, &slots.pack3, &slots.pack4, &slots.pack5};
     for (int i = 0; i < PackageController::kSlots; ++i) {
-        auto& image = picture(engine, "Slot" + std::to_string(i + 1), box, {0.5f, 0.5f}, places[i], {36, 36}, "");
-        image.raycastTarget = false;
+        auto& image = pinnedPicture(box, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, places[i], {36, 36}, "");
         image.sceneObject().SetActive(false);
         *refs[i] = &image;
     }
@@ -136,8 +196,7 @@ SceneObject& giftBox(Engine& engine, SceneObject& parent, GiftDisplay& display) 
 }  // namespace
 
 CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoot) {
-    SceneObject& holder = engine.createObject(kCatStatPanel, &canvasRoot);
-    holder.addComponent<RectTransform>().stretch();
+    SceneObject& holder = W::filling(canvasRoot, kCatStatPanel);
     auto& graph = holder.addComponent<FlowGraph>();
     if (auto* registry = engine.facility<StateBehaviourRegistry>()) {
         graph.LoadFromAsset(CatDataInfoController::kFlowGraphAsset, *registry);
@@ -145,26 +204,50 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
         Log::error("The cat level panel has no state behaviour registry; it will not show");
     }
 
-    SceneObject& card = element(engine, kCatLevelPanel, holder, {0.5f, 1}, {0, -262}, {480, 240});
-    card.addComponent<Image>().spritePath = art("level_card.png");
+    // The card slides down from above the screen (its flow graph moves it): the cat's
+    // portrait beside its name and attack, the level and what the box brought on the right,
+    // the experience bar along the bottom.
+    SceneObject& card = W::pinned(holder, kCatLevelPanel, {0.5f, 1}, {0, -142}, {480, 240});
+    card.addComponent<Image>().spritePath = art(canvasRoot, "level_card.png");
     card.addComponent<CanvasGroup>().blocksRaycasts = false;
     auto& info = card.addComponent<CatDataInfo>();
-    info.catPortrait = &picture(engine, "CatPortrait", card, {0, 1}, {92, -92}, {112, 112}, "");
-    Text& name = label(engine, "CatName", card, {0, 1}, {262, -62}, {220, 44}, {}, 30);
+    W::stack(card, Axis::Vertical, 8, {36, 40, 34, 26}, TextAnchor::UpperCenter);
+    SceneObject& top = W::row(card, "CatInfoRow", 14, {}, TextAnchor::MiddleLeft);
+    W::flexible(top, 1, 1);
+    info.catPortrait = &W::picture(top, "CatPortrait", "", {112, 112});
+    SceneObject& about = W::column(top, "CatAbout", 4, {}, TextAnchor::MiddleLeft);
+    W::flexible(about, 1, 0);
+    Text& name = W::lineLabel(about, "CatName", {}, W::TextStyle::Title);
+    name.fontSize = 30;
     name.alignment = TextAnchor::MiddleLeft;
+    W::preferSize(name.sceneObject(), {0, 44});
     info.catName = &name;
-    label(engine, "AtkCaption", card, {0, 1}, {190, -112}, {76, 36}, std::string("ATK"), 24, {0.85f, 0.35f, 0.3f, 1});
-    Text& atk = label(engine, "CatATK", card, {0, 1}, {288, -112}, {120, 36}, {}, 26);
+    SceneObject& attack = W::row(about, "AttackLine", 10, {}, TextAnchor::MiddleLeft);
+    W::preferSize(attack, {0, 36});
+    W::lineLabel(attack, "AtkCaption", std::string("ATK"), W::TextStyle::Body, kAttackRed);
+    Text& atk = W::lineLabel(attack, "CatATK", {}, W::TextStyle::Body);
+    atk.fontSize = 26;
     atk.alignment = TextAnchor::MiddleLeft;
+    W::flexible(atk.sceneObject(), 1, 0);
     info.catATK = &atk;
-    info.levelText = &label(engine, "LevelText", card, {1, 1}, {-76, -80}, {120, 56}, {}, 36, {0.85f, 0.4f, 0.2f, 1});
-    info.expBar = &bar(engine, "ExpBar", card, {0.5f, 0}, {0, 58}, {400, 40}, "bar_exp.png");
-    info.expAmount = &label(engine, "ExpAmount", card, {0.5f, 0}, {0, 58}, {300, 36}, {}, 22);
-    // What the box brought, under the level; the level swells with a fanfare as each is reached.
-    Text& gained = label(engine, "ExpGained", card, {1, 1}, {-76, -122}, {150, 32}, {}, 22, {0.3f, 0.6f, 0.3f, 1});
-    gained.wrap = false;
-    gained.fit = TextFit::Shrink;
+    SceneObject& progress = W::column(top, "LevelColumn", 2, {}, TextAnchor::MiddleCenter);
+    W::fixedSize(progress, {130, 100});
+    Text& level = W::lineLabel(progress, "LevelText", {}, W::TextStyle::Title, kLevelOrange);
+    level.fontSize = 36;
+    W::preferSize(level.sceneObject(), {0, 52});
+    info.levelText = &level;
+    // The level swells with a fanfare as each is reached.
+    Text& gained = W::lineLabel(progress, "ExpGained", {}, W::TextStyle::Caption, kExperienceGreen);
+    gained.fontSize = 22;
+    W::preferSize(gained.sceneObject(), {0, 30});
     info.expGained = &gained;
+    Slider& experience = bar(card, "ExpBar", {400, 40}, "bar_exp.png");
+    info.expBar = &experience;
+    Text& amount = W::lineLabel(W::filling(experience.sceneObject(), "ExpAmountArea", W::Padding::symmetric(40, 2)),
+                                "ExpAmount", {}, W::TextStyle::Caption);
+    amount.fontSize = 22;
+    amount.sceneObject().getComponent<RectTransform>()->stretch();
+    info.expAmount = &amount;
     auto& fanfare = card.addComponent<AudioSource>();
     fanfare.clip = AudioClip::Load("Assets/Resources/SoundEffect/LevelUp.wav");
     fanfare.outputAudioMixerGroup = "sfx";
@@ -188,7 +271,7 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
     particles.shapeRadius = 1.2f;
     particles.startColor = {1, 1, 1, 1};
     if (auto* cache = textureCache()) {
-        auto loaded = cache->loadSprite(art("sparkle.png"));
+        auto loaded = cache->loadSprite(art(canvasRoot, "sparkle.png"));
         if (loaded.success) particles.sprite = loaded.sprite;
     }
     controller.particleEffect = &particles;
@@ -197,71 +280,40 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
 
 GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject* rewardControl,
                             CatDataInfoController* levelPanel) {
-    // Top left, clear of the side buttons on the right and of most of the cat.
-    SceneObject& panel = element(engine, kGiftList, canvasRoot, {0, 1}, {219, -286}, {422, 300});
+    (void)engine;
+    const W::Theme& t = W::theme(canvasRoot);
+    // Top left, clear of the side buttons on the right and of most of the cat. Not a modal:
+    // the box below it is dragged onto the cat while it is open.
+    SceneObject& panel = W::pinned(canvasRoot, kGiftList, {0, 1}, {8, -136}, kGiftPanelSize);
     auto& display = panel.addComponent<GiftDisplay>();
     display.rewardControl = rewardControl;
     display.catStatController = levelPanel;
-    SceneObject& frame = framed(engine, panel, {422, 300}, Key("CatCare.GiveGift"), kGiftListCloseButton);
 
-    // The ordinary gifts, side by side; the list snaps to an entry.
-    SceneObject& view = element(engine, "GiftListView", frame, {0.5f, 1}, {0, -146}, {364, 136});
-    view.addComponent<RectMask2D>();
-    view.addComponent<Image>().color = {1, 1, 1, 0};
-    auto& scroll = view.addComponent<ScrollRect>();
-    scroll.vertical = false;
-    scroll.paged = true;
-    scroll.pageSpacing = kEntryWidth;
-    SceneObject& content = element(engine, "GiftListContent", view, {0, 0.5f}, {0, 0}, {kEntryWidth, 136});
-    scroll.content = content.getComponent<RectTransform>();
-    display.giftList = &scroll;
-    display.giftListContent = &content;
-    display.giftEntryTemplate = &giftEntryTemplate(engine, frame);
-    // Arrows at the list's edges while more gifts lie that way.
-    for (auto [name, x, glyph, ref] : {std::tuple{"MoreGiftsLeft", -194.0f, "‹", &display.moreToTheLeft},
-                                       std::tuple{"MoreGiftsRight", 194.0f, "›", &display.moreToTheRight}}) {
-        Text& arrow = label(engine, name, frame, {0.5f, 1}, {x, -146}, {26, 60}, LocalText(std::string(glyph)), 44, {0.62f, 0.42f, 0.3f, 1});
-        arrow.raycastTarget = false;
-        arrow.sceneObject().SetActive(false);
-        *ref = &arrow.sceneObject();
-    }
-    display.entriesInView = static_cast<int>(364 / kEntryWidth);
+    // The frame: the title, the list, the bonus purchase.
+    SceneObject& frame = W::filling(panel, "Frame");
+    frame.addComponent<Image>().spritePath = t.art(t.panelFrame);
+    W::stack(frame, Axis::Vertical, 2, {14, 14, 18, 18}, TextAnchor::UpperCenter);
+    Text& title = W::lineLabel(frame, "Title", Key("CatCare.GiveGift"), W::TextStyle::Title);
+    W::preferSize(title.sceneObject(), {kGiftPanelSize.x - 2 * 82, 40});  // clear of the paw and the close button
+    Button& close = W::iconButton(frame, kGiftListCloseButton, t.closeButton, {60, 60});
+    W::pin(close.sceneObject(), {1, 1}, {-14, -14});
+    close.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
+    Ref<SceneObject> target(&panel);
+    close.onClick.AddListener([target] {
+        if (target) target->SetActive(false);
+    });
+    giftList(frame, display);
+    W::spacer(frame);
+    bonusPurchase(frame, display);
+    display.giftEntryTemplate = &giftEntryTemplate(panel);
 
-    // The bonus gift: the multiplier (its five children are its lights) and the purchase.
-    Button& multiplier = pictureButton(engine, kCostMultiplierButton, frame, {0, 0}, {106, 56}, {150, 72},
-                                       art("button_secondary.png"));
-    for (int i = 0; i < 5; ++i) {
-        auto& light = picture(engine, "Light" + std::to_string(i + 1), multiplier.sceneObject(), {0.5f, 0},
-                              {-44.0f + 22.0f * static_cast<float>(i), 17}, {20, 20}, art("light_on.png"));
-        light.raycastTarget = false;
-        light.sceneObject().SetActive(i == 0);
-    }
-    display.multiplierButton = &multiplier.sceneObject();
-    multiplier.onClick.AddListener(display, &GiftDisplay::OnClickMultiplierButton);
-    // Over the button's face, but not its child: the button's children are its lights.
-    display.multiplierText = &label(engine, "MultiplierText", frame, {0, 0}, {106, 66}, {120, 36}, std::string("X1"), 28, kInk);
-
-    Button& purchase = pictureButton(engine, kPurchaseButton, frame, {1, 0}, {-120, 56}, {204, 72}, art("button_primary.png"));
-    purchase.onClick.AddListener(display, &GiftDisplay::PurchaseGiftItem);
-    auto& bonus = label(engine, "BonusCaption", purchase.sceneObject(), {0.5f, 0.5f}, {-62, 4}, {64, 36},
-                        Key("Shop.BuyMore"), 24, kInk);
-    bonus.wrap = false;  // "Buy more" shrinks to the room "加購" leaves
-    bonus.fit = TextFit::Shrink;
-    bonus.minFontSize = 12;
-    auto& price = picture(engine, "BonusCurrency", purchase.sceneObject(), {0.5f, 0.5f}, {-10, 4}, {38, 38}, "");
-    price.raycastTarget = false;
-    display.balanceIcon = &price;
-    Text& priceText = label(engine, "BonusPrice", purchase.sceneObject(), {0.5f, 0.5f}, {48, 4}, {80, 36}, {}, 26, kInk);
-    priceText.wrap = false;
-    display.priceText = &priceText;
-
-    // The box, below the panel beside the cat, with a hint.
-    SceneObject& boxPlace = element(engine, "GiftBoxPlace", panel, {0, 0}, {84, -272}, {150, 190});
-    SceneObject& box = giftBox(engine, boxPlace, display);
-    auto* boxRect = box.getComponent<RectTransform>();
-    boxRect->anchorMin = boxRect->anchorMax = {0.5f, 1};
-    boxRect->anchoredPosition = {0, -66};
-    label(engine, "GiftBoxHint", boxPlace, {0.5f, 0}, {0, 24}, {160, 44}, Key("CatCare.DragOntoCat"), 20);
+    // The box, below the panel beside the cat, over its hint.
+    SceneObject& boxPlace = W::pinned(panel, "GiftBoxPlace", {0, 0}, {0, -367}, {190, 190});
+    W::stack(boxPlace, Axis::Vertical, 0, {}, TextAnchor::LowerCenter);
+    giftBox(boxPlace, display);
+    Text& hint = W::lineLabel(boxPlace, "GiftBoxHint", Key("CatCare.DragOntoCat"), W::TextStyle::Caption);
+    hint.minFontSize = 14;
+    W::preferSize(hint.sceneObject(), {0, 44});
 
     panel.SetActive(false);
     return display;
@@ -279,14 +331,14 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     // The level on a heart beside the points toward the next one.
     SceneObject& header = W::row(panel.body, "FriendshipHeader", 10, {}, TextAnchor::MiddleLeft);
     W::preferSize(header, {0, 72});
-    W::picture(header, "FriendshipHeart", art("heart.png"), {64, 64});
+    W::picture(header, "FriendshipHeart", art(canvasRoot, "heart.png"), {64, 64});
     Text& level = W::lineLabel(header, "FriendshipLevel", {}, W::TextStyle::Title);
     level.alignment = TextAnchor::MiddleLeft;
     W::preferSize(level.sceneObject(), {64, 48});
     SceneObject& points = W::column(header, "PointsColumn", 4, {}, TextAnchor::MiddleCenter);
     W::flexible(points, 1, 0);
     W::lineLabel(points, "PointsCaption", Key("Friendship.Points"), W::TextStyle::Caption);
-    Slider& pointsBar = bar(engine, "FriendshipPoints", points, {0.5f, 0.5f}, {0, 0}, {260, 34}, "bar_friendship.png");
+    Slider& pointsBar = bar(points, "FriendshipPoints", {260, 34}, "bar_friendship.png");
     W::preferSize(pointsBar.sceneObject(), {260, 34});
     view.friendshipLevel = &level;
     view.friendshipPointsProgress = &pointsBar;
@@ -331,7 +383,7 @@ FriendshipViewController& buildFriendshipPanel(Engine& engine, SceneObject& canv
     SceneObject& maxed = W::column(panel.body, "FriendshipMaxed", 12, W::Padding::symmetric(20, 16), TextAnchor::MiddleCenter);
     W::preferSize(maxed, {436, 300});
     W::panelBacking(maxed, t.card);
-    W::picture(maxed, "MaxedHeart", art("heart.png"), {150, 150});
+    W::picture(maxed, "MaxedHeart", art(canvasRoot, "heart.png"), {150, 150});
     Text& maxedText = W::label(maxed, "MaxedText", {}, W::TextStyle::Heading);
     maxedText.fit = TextFit::Shrink;
     maxedText.minFontSize = 18;
@@ -368,12 +420,12 @@ void addCatCareToHome(Engine& engine, SceneObject& homeView, SceneObject* reward
     }
     Ref<SceneObject> giftPanel(&gifts.sceneObject());
     Ref<SceneObject> friendshipPanel(&friendship.sceneObject());
-    addHomeSideButton(engine, *column, kGiftBoxButton, art("side_gift.png"), Key("Home.GiftBox"))
+    addHomeSideButton(engine, *column, kGiftBoxButton, art(homeView, "side_gift.png"), Key("Home.GiftBox"))
         .onClick.AddListener([giftPanel, friendshipPanel] {
             if (friendshipPanel) friendshipPanel->SetActive(false);
             if (giftPanel) giftPanel->SetActive(!giftPanel->activeSelf());
         });
-    addHomeSideButton(engine, *column, kFriendshipButton, art("side_friendship.png"), Key("Common.Friendship"))
+    addHomeSideButton(engine, *column, kFriendshipButton, art(homeView, "side_friendship.png"), Key("Common.Friendship"))
         .onClick.AddListener([giftPanel, friendshipPanel] {
             if (giftPanel) giftPanel->SetActive(false);
             if (friendshipPanel) friendshipPanel->SetActive(true);

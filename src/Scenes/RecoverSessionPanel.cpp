@@ -8,7 +8,7 @@
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
-#include "Scenes/UiParts.hpp"
+#include "Scenes/Widgets.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -16,23 +16,19 @@ namespace Vellum::Scenes {
 
 using namespace Platform;
 
+namespace W = Widgets;
+
 namespace {
 
-constexpr Color kButtonInk{0.24f, 0.15f, 0.1f, 1};
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kFrameSize{480, 640};
+constexpr float kCornerArt = 68;  // the frame's paw prints, from its edges
 
-Button& choice(Engine& engine, const char* name, SceneObject& parent, Vec2 position, const char* picture,
-               LocalText caption) {
-    auto& button = Ui::pictureButton(engine, name, parent, kCentre, position, {380, 84}, Ui::uiArt(picture),
-                                     std::move(caption), 28, kButtonInk);
-    if (SceneObject* caption = button.sceneObject().findChild("Label")) {
-        // Clear of the button's rounded ends, in either language.
-        caption->getComponent<RectTransform>()->sizeDelta = {310, 84};
-        if (auto* text = caption->getComponent<Text>()) {
-            text->wrap = false;
-            text->fit = TextFit::Shrink;
-        }
+// One of the two ways on: a wide button, its caption clear of the rounded ends.
+Button& choice(SceneObject& parent, const char* name, W::ButtonArt art, LocalText caption) {
+    Button& button = W::button(parent, name, std::move(caption), art, {380, 84});
+    if (auto* label = button.sceneObject().findChild("Label")) {
+        auto* rect = label->getComponent<RectTransform>();
+        rect->sizeDelta = {-70, rect->sizeDelta.y};
     }
     return button;
 }
@@ -40,35 +36,41 @@ Button& choice(Engine& engine, const char* name, SceneObject& parent, Vec2 posit
 }  // namespace
 
 void buildRecoverSessionPanel(Engine& engine, SceneObject& canvas, AuthManager& auth) {
+    (void)engine;
+    const W::Theme& t = W::theme(canvas);
     Ref<AuthManager> manager(&auth);
-    SceneObject& panel = Ui::filling(engine, kRecoverSessionPanel, canvas);
-    panel.addComponent<Image>().color = {0.2f, 0.14f, 0.1f, 0.45f};
-    SceneObject& frame = Ui::element(engine, "Frame", panel, kCentre, {0, 0}, kFrameSize);
-    frame.addComponent<Image>().spritePath = Ui::uiArt("panel_frame.png");
-
-    auto& title = Ui::label(engine, "Title", frame, kCentre, {0, 250}, {330, 60}, Key("Recover.Title"), 34);
-    title.wrap = false;
-    title.fit = TextFit::Shrink;
-    auto& intro = Ui::label(engine, kRecoverSessionText, frame, kCentre, {0, 130}, {400, 170},
-                            Key("Recover.Explain"), 24);
+    W::Modal dialog = W::modal(canvas, kRecoverSessionPanel, Key("Recover.Title"), kFrameSize);
+    SceneObject& panel = dialog.root;
+    // No close button here (the player must choose): the title may take the frame's width
+    // between its corner paws.
+    if (auto* title = dialog.title.sceneObject().getComponent<RectTransform>()) {
+        title->sizeDelta.x = kFrameSize.x - 2 * kCornerArt;
+    }
+    dialog.title.minFontSize = t.type.caption;
+    // What happened, the player the save names, the two ways on, and where the old file went.
+    auto& intro = W::label(dialog.body, kRecoverSessionText, Key("Recover.Explain"));
     intro.alignment = TextAnchor::MiddleCenter;
-    auto& saved = Ui::label(engine, kSavedPlayerText, frame, kCentre, {0, 10}, {400, 60}, {}, 26);
-    saved.alignment = TextAnchor::MiddleCenter;
-    saved.wrap = false;
-    saved.fit = TextFit::Shrink;
-
-    auto& keep = choice(engine, kContinueSavedPlayerButton, frame, {0, -90}, "button_primary.png", Key("Recover.ContinueSaved"));
+    intro.fit = TextFit::Shrink;
+    intro.minFontSize = 16;
+    W::preferSize(intro.sceneObject(), {0, 170});
+    auto& saved = W::lineLabel(dialog.body, kSavedPlayerText, {}, W::TextStyle::Heading);
+    saved.fontSize = 26;
+    W::preferSize(saved.sceneObject(), {0, 50});
+    W::spacer(dialog.body);
+    auto& keep = choice(dialog.body, kContinueSavedPlayerButton, W::ButtonArt::Primary, Key("Recover.ContinueSaved"));
     keep.interactable = false;  // until the saved player is known
     keep.onClick.AddListener([manager] {
         if (manager) manager->ContinueSavedPlayer();
     });
-    choice(engine, kStartNewPlayerButton, frame, {0, -190}, "button_secondary.png", Key("Recover.StartNew"))
+    choice(dialog.body, kStartNewPlayerButton, W::ButtonArt::Secondary, Key("Recover.StartNew"))
         .onClick.AddListener([manager] {
             if (manager) manager->StartNewPlayer();
         });
-    auto& note = Ui::label(engine, "KeptAsideNote", frame, kCentre, {0, -262}, {400, 40},
-                           Key("Recover.FileKept"), 20, {0.45f, 0.36f, 0.3f, 1});
+    auto& note = W::label(dialog.body, "KeptAsideNote", Key("Recover.FileKept"), W::TextStyle::Caption, t.hint);
     note.alignment = TextAnchor::MiddleCenter;
+    note.fit = TextFit::Shrink;
+    note.minFontSize = 14;
+    W::preferSize(note.sceneObject(), {0, 44});
     panel.SetActive(false);
 
     // "sessionRecovery" in the runner's dump: whether the panel is up, the saved player it names.
