@@ -33,9 +33,12 @@ namespace {
 
 constexpr Vec2 kCardSize{250, 132};
 constexpr Vec2 kCardGap{12, 8};
-// The pages fill the screen below the top bar and the tab row.
+// The lists fill the screen between the tab row and the strip along the bottom that holds
+// the way home; the gift box tab (the cat on its stage) takes the screen down to the bottom.
 constexpr float kPageTop = 215;
-constexpr Vec2 kPageSize{520, 740};
+constexpr float kFooterHeight = 118;
+constexpr Vec2 kPageSize{520, 960 - kPageTop - kFooterHeight};
+constexpr Vec2 kGiftBoxPageSize{520, 740};
 
 // A text of a card at a point of it (the card's parts are found by their position).
 Text& cardText(SceneObject& card, const char* name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize) {
@@ -52,7 +55,8 @@ SceneObject& cardTemplate(const std::string& name, SceneObject& parent, const st
                           const std::string& defaultIcon, bool saleBadge) {
     SceneObject& card = element(parent, name, kCardSize);
     card.addComponent<Image>().spritePath = std::string(kShopArt) + background;
-    cardText(card, "Name", {1, 1}, {-5, -14}, {156, 40}, 25);
+    // The name over the button, clear of the icon.
+    cardText(card, "Name", {1, 1}, {-8, -14}, {128, 40}, 25);
     pin(picture(card, "Icon", defaultIcon, {96, 96}).sceneObject(), {0, 0.5f}, {9, 4});
     if (saleBadge) {
         Image& badge = picture(card, "SaleBadge", std::string(kShopArt) + "sale_badge.png", {66, 40});
@@ -154,7 +158,9 @@ void buildCatMarketScene(Engine& engine) {
     // The market's way home is at the bottom left, where the market lesson tells the player to
     // look for it ("點擊左下角回去草原").
     Button& back = ShopUi::topBar(screen, Key("Shop.Title"), "BackToMain");
-    pin(back.sceneObject(), {0, 0}, {54, 50});
+    SceneObject& footer = pinned(screen, "ShopFooter", {0.5f, 0}, {0, 0}, {540, kFooterHeight});
+    panelBacking(footer, theme(screen).bar);
+    pin(back.sceneObject(), {0, 0}, {54, (kFooterHeight - 80) / 2});
 
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
     SceneObject& tabRow = pinned(screen, "ShopTabs", {0.5f, 1}, {0, -126}, {520, 72});
@@ -177,7 +183,7 @@ void buildCatMarketScene(Engine& engine) {
     SceneObject& cookieList = cardList(cookiePage, "CookieList");
     SceneObject& gemPage = page(screen, "GemPage");
     SceneObject& gemList = cardList(gemPage, "GemList");
-    SceneObject& giftBoxPage = pinned(screen, "GiftBoxPage", {0.5f, 1}, {0, -kPageTop}, kPageSize);
+    SceneObject& giftBoxPage = pinned(screen, "GiftBoxPage", {0.5f, 1}, {0, -kPageTop}, kGiftBoxPageSize);
     // The cat stands on this tab to receive the gift box, below the gift panel.
     auto& stage = element(giftBoxPage, "GiftBoxCatStage", {0, 0}).addComponent<CatStage>();
     stage.catPosition.y = -3.4f;
@@ -214,7 +220,7 @@ void buildCatMarketScene(Engine& engine) {
     tabs.Shop4Button->onClick.AddListener([giftPanelRef] {
         if (giftPanelRef) giftPanelRef->SetActive(true);  // closed on an earlier visit of the tab
     });
-    // Over the pages: the lists scroll under the way home.
+    // The way home on its strip, over the pages.
     back.sceneObject().setParent(nullptr, false);
     back.sceneObject().setParent(&screen, false);
     Ref<RewardController> rewardRef(&rewards);

@@ -74,12 +74,24 @@ SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
     canvasObject.addComponent<Canvas>().sortingOrder = 40;
     SceneObject& panel = Widgets::filling(canvasObject, "BackstoryPanel");
     Widgets::panelBacking(panel, {0.1f, 0.08f, 0.07f, 1});
+    constexpr const char* kCaptions[] = {"Backstory.Page1", "Backstory.Page2", "Backstory.Page3", "Backstory.Page4"};
     for (int page = 1; page <= 4; ++page) {
         const std::string name = "story_" + std::to_string(page);
         SceneObject& picture = Widgets::filling(panel, name);
         auto& image = picture.addComponent<Image>();
         image.spritePath = "Assets/Resources_moved/Backstory/" + name + ".png";
         image.preserveAspect = true;
+        // The page's caption on the plate its picture leaves for it (the lower fifth of the
+        // portrait screen), in the player's language.
+        SceneObject& plate = Widgets::pinned(picture, "StoryCaptionPlate", {0.5f, 0}, {0, 76}, {440, 148});
+        Widgets::stack(plate, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+        Text& caption = Widgets::label(plate, "StoryCaption", Key(kCaptions[page - 1]),
+                                       Widgets::TextStyle::Title);
+        caption.fontSize = 32;  // a line of the plate holds thirteen characters
+        caption.alignment = TextAnchor::MiddleCenter;
+        caption.fit = TextFit::Shrink;
+        caption.minFontSize = 18;
+        caption.maxLines = 3;
         picture.SetActive(false);
     }
     // "Skip" on the bottom right corner, over the pictures.

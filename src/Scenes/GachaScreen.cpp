@@ -281,11 +281,14 @@ void buildGachaScreen(Engine& engine) {
     Button& odds = iconButton(stoneRow, kOddsButton, "badge_odds.png", {104, 104});
     picture(stoneRow, "SummonStone", std::string(kSummonArt) + "召喚石.png", {150, 150});
     Button& turnTable = iconButton(stoneRow, kTurnTableButton, "badge_turn_table.png", {104, 104});
-    // The badges' words are text over the plain art, so they follow the language.
+    // The badges' words are text on a pill under the plain art (as the home screen's side
+    // buttons have them), so they follow the language and keep clear of the round rim.
     for (auto [badge, key] : {std::pair{&odds, "Summon.OddsBadge"}, std::pair{&turnTable, "TurnTable.Badge"}}) {
-        SceneObject& corner = pinned(badge->sceneObject(), "Label", {0.5f, 0}, {0, 11}, {92, 34});
-        stack(corner, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
-        lineLabel(corner, "Caption", Key(key), TextStyle::Body, theme(root).buttonInk);
+        SceneObject& pill = pinned(badge->sceneObject(), "Label", {0.5f, 0}, {0, -14}, {100, 32});
+        pill.addComponent<Image>().spritePath = theme(root).art(theme(root).counterArt);  // a tap on it presses the badge
+        SceneObject& line = filling(pill, "Line", Padding::symmetric(8, 1));
+        stack(line, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+        lineLabel(line, "Caption", Key(key), TextStyle::Caption, theme(root).buttonInk);
     }
 
     SceneObject& buttons = row(layout, "SummonButtons", 30);

@@ -32,9 +32,10 @@ def room():
              f'<path d="M50,430 L60,392 H96 L106,430 Z" {s("#ffb38a", width=5)}/>'
              f'<path d="M78,392 q-26,-36 -8,-54 q18,18 8,54 q18,-44 36,-36 q0,26 -36,36" {s("#8fd46f", width=5)}/>'
              f'<rect x="112" y="402" width="28" height="28" rx="6" {s("#bfe3ff", width=5)}/>')
-    clock = (f'<circle cx="470" cy="450" r="40" {s("#fffaf0", width=6)}/>'
-             f'<path d="M470,450 V424 M470,450 L488,460" {line_style(width=6)}/>')
-    frame = f'<rect x="420" y="176" width="84" height="104" rx="12" {s("#ffe27a", width=6)}/>' + paw(462, 234, 0.65, "#ff9ec4")
+    # The clock and the paw picture hang on the left wall: the screen's side buttons cover the right one.
+    clock = (f'<circle cx="48" cy="286" r="32" {s("#fffaf0", width=6)}/>'
+             f'<path d="M48,286 V265 M48,286 L62,294" {line_style(width=6)}/>')
+    frame = f'<rect x="16" y="150" width="64" height="80" rx="10" {s("#ffe27a", width=6)}/>' + paw(48, 194, 0.5, "#ff9ec4")
     baseboard = f'<rect x="0" y="586" width="540" height="24" fill="#f5d0a8" stroke="{OUTLINE}" stroke-width="5"/>'
     floor = '<path d="M0,608 H540 V960 H0 Z" fill="url(#floor)"/>' + planks + joints
     rug = (f'<ellipse cx="270" cy="690" rx="236" ry="84" {s("#c8b4ff", width=6)}/>'

@@ -40,9 +40,8 @@ def unknown_card(tier):
     body = (f'<rect x="8" y="8" width="496" height="700" rx="52" {style(lighten(c, 0.5), width=STROKE * 1.6)}/>'
             f'<g opacity="0.45" transform="translate(256,300) scale(0.8) translate(-256,-262)">{silhouette}</g>' +
             text(256, 300, "?", 200, fill="#ffffff", stroke_width=24) +
-            f'<circle cx="440" cy="70" r="58" {style(darken(c, 0.15), width=STROKE * 1.2)}/>' + text(440, 72, tier, 70) +
-            f'<rect x="40" y="560" width="432" height="96" rx="40" {style("#fffaf2", width=STROKE)}/>' +
-            text(256, 608, "尚未發現", 52, fill=OUTLINE, stroke=None))
+            f'<circle cx="440" cy="70" r="58" {style(darken(c, 0.15), width=STROKE * 1.2)}/>' + text(440, 72, tier, 70))
+    # "Not found yet" is the collection screen's text over the card, in the player's language.
     return document((0, 0, 512, 716), 300, 420, body)
 
 
@@ -261,16 +260,12 @@ def stone_part(name):
     return document((x, y, w, h), w, h, body)
 
 
-STORY = [
-    ("很久很久以前，喵王國住著許多貓咪……", "kingdom"),
-    ("有一天，一顆神秘的召喚石從天而降！", "stone"),
-    ("貓咪們四散到世界各地去冒險了。", "scatter"),
-    ("和老師一起，把牠們找回來吧！", "teacher"),
-]
+# What each back-story page shows; its caption is the localization table's "Backstory.Page1".. "Page4".
+STORY = ["kingdom", "stone", "scatter", "teacher"]
 
 
 def story_panel(i):
-    caption, kind = STORY[i]
+    kind = STORY[i]
     bg = ["#ffe9d0", "#e3dcff", "#d9f0ff", "#ffe0ea"][i]
     out = [f'<rect width="540" height="960" fill="{bg}"/>',
            f'<rect x="30" y="60" width="480" height="620" rx="40" {s("#ffffff", 8)}/>']
@@ -290,11 +285,8 @@ def story_panel(i):
         out.append(f'<path d="M100,560 q80,-60 160,0 t160,0" {line_style("#9fb4c8", 8)}/>')
     else:
         out.append(f'<g transform="translate(80,150) scale(0.75)">{teacher()[teacher().index(">") + 1:teacher().rindex("</svg>")]}</g>')
+    # The plate for the caption, which the back story writes over it in the player's language.
     out.append(f'<rect x="30" y="720" width="480" height="180" rx="36" {s("#fff8ee", 6)}/>')
-    # the caption, wrapped into lines of at most 10 characters
-    lines = [caption[k:k + 10] for k in range(0, len(caption), 10)]
-    for j, line in enumerate(lines):
-        out.append(text(270, 780 + j * 56, line, 40, fill=OUTLINE, stroke=None))
     return document((0, 0, 540, 960), 540, 960, "".join(out))
 
 
