@@ -1,4 +1,5 @@
 #include "Scenes/DemoScene.hpp"
+#include "Framework/Localization.hpp"
 #include "Framework/LocalizedText.hpp"
 
 #include "Platform/Engine.hpp"
@@ -13,8 +14,10 @@
 #include "Platform/UI/EventHandlers.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/InputField.hpp"
+#include "Platform/UI/Layout.hpp"
 #include "Platform/UI/RectTransform.hpp"
 #include "Platform/UI/Text.hpp"
+#include "Scenes/Widgets.hpp"
 
 #include <cmath>
 #include <string>
@@ -90,24 +93,6 @@ protected:
     }
 };
 
-SceneObject& uiObject(Engine& engine, const char* name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    SceneObject& o = engine.createObject(name, &parent);
-    auto& rt = o.addComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
-}
-
-Text& label(Engine& engine, const char* name, SceneObject& parent, Vec2 position, Vec2 size, Vellum::LocalText text,
-            int fontSize) {
-    SceneObject& o = uiObject(engine, name, parent, {0.5f, 0.5f}, position, size);
-    auto& t = o.addComponent<Text>();
-    Vellum::SetText(t, std::move(text));
-    t.fontSize = fontSize;
-    return t;
-}
-
 constexpr const char* kDemoFigure = "Rigging_Animations/Cats/Cats_AssetBundle/團子/團子_SkeletonData.asset";
 constexpr const char* kDemoPortrait = "Assets/Resources_moved/頭貼/伊拉.png";
 
@@ -138,64 +123,62 @@ void build(Engine& engine) {
         Log::error("Demo: no cat figure: " + figure.error);
     }
 
+    // Its texts are keyed, as the game's are; the demo starts without the sign-in screen that
+    // otherwise brings the table in.
+    if (!LocalizeManager::Registered()) engine.createObject("LocalizeManager").addComponent<LocalizeManager>();
+    LoadLocalizationTable();
+
     SceneObject& canvasObject = engine.createObject("Demo Canvas");
     auto& canvas = canvasObject.addComponent<Canvas>();
     canvas.referenceResolution = {540, 960};  // the layout follows the screen's size
     SceneObject& root = canvasObject;
 
-    label(engine, "DemoTitle", root, {0, 380}, {500, 60}, Vellum::Key("Demo.Title"), 40);
-    label(engine, "DemoBody", root, {0, 280}, {460, 120},
-          Vellum::Key("Demo.Explain"), 24);
+    // The toolkit's parts one under another: what they say, a gauge beside a bar, a button
+    // with its count, a text field.
+    SceneObject& column = Widgets::column(root, "DemoColumn", 18, {30, 30, 70, 40});
+    Text& title = Widgets::lineLabel(column, "DemoTitle", Vellum::Key("Demo.Title"), Widgets::TextStyle::Title);
+    title.fontSize = 40;
+    title.raycastTarget = true;  // something to hold
+    Text& body = Widgets::label(column, "DemoBody", Vellum::Key("Demo.Explain"));
+    Widgets::preferSize(body.sceneObject(), {460, 0});
 
-    SceneObject& gauge = uiObject(engine, "DemoGauge", root, {0.5f, 0.5f}, {-140, 120}, {140, 140});
-    auto& ring = gauge.addComponent<Image>();
+    SceneObject& meters = Widgets::row(column, "DemoMeters", 40);
+    auto& ring = Widgets::element(meters, "DemoGauge", {140, 140}).addComponent<Image>();
     ring.sprite = Sprite::whole(blobTexture(0x5C9EE8), "gauge");
     ring.type = Image::Type::Filled;
     ring.fillMethod = Image::FillMethod::Radial360;
-    gauge.addComponent<DemoGauge>();
-
-    SceneObject& bar = uiObject(engine, "DemoBar", root, {0.5f, 0.5f}, {90, 120}, {200, 30});
+    ring.sceneObject().addComponent<DemoGauge>();
+    SceneObject& bar = Widgets::element(meters, "DemoBar", {200, 30});
     bar.addComponent<Image>().color = {0.85f, 0.8f, 0.75f, 1};
-    SceneObject& fill = uiObject(engine, "DemoBarFill", bar, {0, 0.5f}, {0, 0}, {200, 30});
-    fill.getComponent<RectTransform>()->pivot = {0, 0.5f};
-    auto& fillImage = fill.addComponent<Image>();
+    auto& fillImage = Widgets::filling(bar, "DemoBarFill").addComponent<Image>();
     fillImage.color = {0.4f, 0.75f, 0.45f, 1};
     fillImage.type = Image::Type::Filled;
     fillImage.fillAmount = 0.6f;
 
-    SceneObject& button = uiObject(engine, "DemoButton", root, {0.5f, 0.5f}, {0, -40}, {260, 80});
-    button.addComponent<Image>().color = {0.93f, 0.55f, 0.35f, 1};
-    auto& buttonComponent = button.addComponent<Button>();
-    label(engine, "DemoButtonLabel", button, {0, 0}, {260, 80}, Vellum::Key("CatCare.PetCat"), 32).color = {1, 1, 1, 1};
-    Text& counter = label(engine, "DemoCounter", root, {0, -120}, {400, 40}, Vellum::Key("Demo.Clicks", 0), 26);
+    Button& button = Widgets::button(column, "DemoButton", Vellum::Key("CatCare.PetCat"), Widgets::ButtonArt::Primary,
+                                     {260, 80});
+    Text& counter = Widgets::lineLabel(column, "DemoCounter", Vellum::Key("Demo.Clicks", 0), Widgets::TextStyle::Heading);
     auto clicks = std::make_shared<int>(0);
-    buttonComponent.onClick.AddListener([&counter, clicks] {
+    button.onClick.AddListener([&counter, clicks] {
         ++*clicks;
         Vellum::SetText(counter, "Demo.Clicks", *clicks);
         Log::info("Demo button clicked " + std::to_string(*clicks));
     });
 
-    SceneObject& field = uiObject(engine, "DemoNameField", root, {0.5f, 0.5f}, {0, -200}, {320, 56});
-    field.addComponent<Image>().color = {1, 1, 1, 1};
-    auto& input = field.addComponent<InputField>();
-    Text& fieldText = label(engine, "DemoNameText", field, {0, 0}, {300, 56}, Vellum::LocalText(), 26);
-    fieldText.alignment = TextAnchor::MiddleLeft;
-    Text& placeholder = label(engine, "DemoNamePlaceholder", field, {0, 0}, {300, 56}, Vellum::Key("SignIn.NamePlaceholder"), 26);
-    placeholder.alignment = TextAnchor::MiddleLeft;
-    placeholder.color = {0.6f, 0.6f, 0.6f, 1};
-    input.textComponent = &fieldText;
-    input.placeholder = &placeholder;
+    InputField& input = Widgets::inputField(column, "DemoNameField", Vellum::Key("SignIn.NamePlaceholder"), {320, 56});
     input.characterLimit = 12;
     input.onEndEdit.AddListener([](const std::string& name) { Log::info("Demo name: " + name); });
 
-    SceneObject& basket = uiObject(engine, "DemoBasket", root, {0.5f, 0.5f}, {170, -290}, {140, 100});
-    basket.addComponent<Image>().color = {0.55f, 0.4f, 0.3f, 1};
-    SceneObject& card = uiObject(engine, "DemoCard", root, {0.5f, 0.5f}, {-170, -290}, {100, 100});
+    // The card the finger carries to the basket: placed by its own rectangle, not a container.
+    Widgets::panelBacking(Widgets::pinned(root, "DemoBasket", {0.5f, 0}, {170, 140}, {140, 100}), {0.55f, 0.4f, 0.3f, 1});
+    SceneObject& card = Widgets::pinned(root, "DemoCard", {0.5f, 0}, {-170, 140}, {100, 100});
     auto& portrait = card.addComponent<Image>();
     portrait.spritePath = kDemoPortrait;
     portrait.preserveAspect = true;
     card.addComponent<CanvasGroup>();
     card.addComponent<DemoDragCard>();
+    // Placed before the first frame: a script may press a part of it at once.
+    layoutNow(engine);
 }
 
 }  // namespace
