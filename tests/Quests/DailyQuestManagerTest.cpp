@@ -1,6 +1,9 @@
 #include "QuestsFixture.hpp"
 
+#include "Cats/FriendshipManager.hpp"
+#include "Framework/Localization.hpp"
 #include "Platform/Services/Authentication.hpp"
+#include "Quests/QuestTitles.hpp"
 
 #include <nlohmann/json.hpp>
 #include <filesystem>
@@ -298,6 +301,32 @@ TEST_F(DailyQuestManagerTest, SavedEntriesFindTheirQuestsById) {
     EXPECT_TRUE(quest(0).isCompleted);
     EXPECT_EQ(quest(1).CurrentProgress, 0);
     EXPECT_EQ(quest(1).id, 131);
+}
+
+}  // namespace
+}  // namespace Vellum::Testing
+
+namespace Vellum::Testing {
+namespace {
+
+// The daily and friendship quests are built in the code and find their titles by a key made
+// of their id ("QuestTitle.Daily130"); a quest without its row would show its Chinese title
+// to an English player.
+TEST_F(DailyQuestManagerTest, EveryBuiltInQuestFindsItsTitleInTheTable) {
+    LocalizationDataSet::Reset();
+    LoadLocalizationTable();
+    ASSERT_TRUE(stepUntil([] { return LocalizationDataSet::IsLoaded(); }));
+    auto& object = engine->createObject("QuestManagers");
+    const auto& daily = object.addComponent<DailyQuestManager>().DailyQuestList();
+    const auto& friendship = object.addComponent<FriendshipManager>().QuestDatabase();
+    ASSERT_FALSE(daily.empty());
+    ASSERT_FALSE(friendship.empty());
+    for (const auto* quests : {&daily, &friendship}) {
+        for (const QuestModel& quest : *quests) {
+            const std::string key = QuestTitleKey(quest);
+            EXPECT_NE(LocalizeUtility::FindByKey(key), nullptr) << quest.Title << ": no row " << key;
+        }
+    }
 }
 
 }  // namespace
