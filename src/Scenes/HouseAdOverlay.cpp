@@ -55,7 +55,8 @@ void buildHouseAdOverlay(Engine& engine) {
     screen.countdown = &lineLabel(layout, "AdCountdown", std::string(), TextStyle::Heading, theme(root).white);
     spacer(layout);
     screen.closeButton = &button(layout, "AdCloseButton", Key("Common.Close"), ButtonArt::Primary, {220, 76});
-    screen.skipButton = &button(ad, "AdSkipButton", Key("Common.Skip"), ButtonArt::Secondary, {130, 60});
+    // Wide enough for its second caption ("Skip anyway") at a readable size.
+    screen.skipButton = &button(ad, "AdSkipButton", Key("Common.Skip"), ButtonArt::Secondary, {180, 60});
     pin(screen.skipButton->sceneObject(), {1, 1}, {-15, -30});
     screen.adScreen = &ad;
 
