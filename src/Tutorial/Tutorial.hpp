@@ -2,6 +2,7 @@
 
 #include "Framework/LocalizedText.hpp"
 #include "Framework/Singleton.hpp"
+#include "Tutorial/LootPickupTally.hpp"
 #include "GameFlowSystem/GameFlow.hpp"
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
@@ -76,6 +77,10 @@ public:
     // The text the dialog shows now ("What?" when dismissed).
     std::string DialogText() const;
 
+    // The drops picked up from the tickle lesson on, counted across the lessons' hand-over
+    // (the sweep lesson takes them: they are the same drops it asks for).
+    LootPickupTally& EarlyPickups() { return earlyPickups_; }
+
 protected:
     void Awake() override;
 
@@ -83,6 +88,7 @@ private:
     Platform::Routine howplay(std::string animName, int playtime);
     void setCatInputEnabled(bool enabled);
     static void setLootInteractable(bool interactable);
+    LootPickupTally earlyPickups_;
 };
 
 }  // namespace Vellum

@@ -97,6 +97,29 @@ TEST_F(RunnerFirstSession, ThePhasesPayOnceAndResumeWhereTheyEnded) {
     EXPECT_EQ(std::find(objects.begin(), objects.end(), "TeacherDialog"), objects.end());
 }
 
+// A tickle's tap that lands on an earlier tickle's drop catches it before the sweep lesson has
+// begun: that pick-up still counts, so the two drops left finish the lesson (it used to wait
+// for a third that was not there, and a player got out only by tickling again).
+TEST_F(RunnerFirstSession, ADropCaughtWhileTicklingCountsForTheSweepLesson) {
+    std::string script = sceneScriptText("first-session-1.txt");
+    const std::string firstTickle = "tap \"Cat Renderer\"\nwait 0.5\n";
+    const auto at = script.find(firstTickle);
+    ASSERT_NE(at, std::string::npos);
+    script.replace(at, firstTickle.size(), firstTickle + "wait 1\ntap LittleThing\nwait 0.5\ndump early-pickup.json\n");
+    std::string failure;
+    ASSERT_EQ(playSceneScriptText(dir.path() / "data", script, dir.path(),
+                                  {"fs-backstory.png", "fs-greeting.png", "fs-stone.png", "fs-tickle.png", "early-pickup.json",
+                                   "fs-fetch.png", "fs-reward1.png", "fs-phase1.json", "fs-phase1-end.json"},
+                                  failure),
+              0)
+        << failure;
+    auto early = read("early-pickup.json");
+    EXPECT_EQ(early["tutorial"]["state"], "TickleCat");
+    EXPECT_EQ(early["loot"].size(), 0u) << "the tap caught the first drop";
+    EXPECT_EQ(read("fs-phase1.json")["tutorial"]["progress"], "Phase 1_2");
+    EXPECT_EQ(read("fs-phase1-end.json")["tutorial"]["state"], "gotoMarket");
+}
+
 // The market lesson quit with three gifts in the box: resumed, it counts them (3/5) and a
 // player who buys the last two finishes it. The gift list's paying entries refuse a press
 // meanwhile.

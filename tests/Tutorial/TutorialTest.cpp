@@ -137,6 +137,27 @@ TEST_F(FirstPhaseTest, TheFirstRewardIsPaidOnceEvenWhenThePlayerQuitsBeforeConfi
     EXPECT_NE(savedRecord().find("Phase 1_2"), std::string::npos) << savedRecord();
 }
 
+// The sweep lesson's drops are the tickles' own: one caught by a tickling tap, or picked up
+// between the two lessons, still counts, so the drops left are enough to finish it.
+TEST_F(FirstPhaseTest, PickUpsBeforeTheSweepLessonCountForIt) {
+    playToTickling();
+    quest("Cat Tickled");
+    quest("Picked Loot");  // the next tap lands on the first drop
+    quest("Cat Tickled");
+    quest("Cat Tickled");
+    quest("Picked Loot");  // after the last tickle, before the sweep lesson begins
+    ASSERT_TRUE(stepUntil([&] { return state() == "FetchCatThings"; }, 10));
+    EXPECT_EQ(bubble(), "");
+    seconds(2.1);
+    tapScreen();
+    frames(2);
+    EXPECT_EQ(bubble(), "左右滑動把地上的東西撿起來(2/3)");
+    quest("Picked Loot");
+    seconds(0.6);
+    confirmReward();
+    EXPECT_TRUE(stepUntil([&] { return state() == "gotoMarket"; }, 10)) << "at " << state();
+}
+
 TEST_F(FirstPhaseTest, ConfirmingTheRewardEndsThePhase) {
     playToFetching();
     for (int picked = 0; picked < 3; ++picked) quest("Picked Loot");

@@ -111,6 +111,8 @@ void TickleCat::showCount() { tutorial().ShowTeacherSpeech(countedSpeech("Tutori
 
 void TickleCat::OnEnter(FlowGraph&) {
     Log::info("Tickle Cat for " + std::to_string(TicklingAmount) + " times.");
+    // A tap that tickles can also catch an earlier tickle's drop lying under the finger.
+    tutorial().EarlyPickups().start();
     showCount();
     attach(Events::QuestEvent);
     if (SceneObject* mask = tutorial().ScreenMask()) mask->SetActive(false);
@@ -151,6 +153,14 @@ void FetchCatThings::Configure(const BehaviourFields& fields) {
 
 void FetchCatThings::OnEnter(FlowGraph&) {
     Log::info("Fetch Cat's thingy with amount of " + std::to_string(FetchAmount) + ".");
+    // The drops asked for are the ones the tickles made: those already picked up count, or a
+    // player who caught one while tickling would be asked for more than lie there.
+    const std::int32_t early = tutorial().EarlyPickups().take();
+    if (early > 0) {
+        Log::info("Tutorial: " + std::to_string(early) + " of the drops were picked up before the sweep lesson");
+        fetchCounter += early;
+        if (fetchCounter >= FetchAmount) questCompleted = true;
+    }
     attach(Events::QuestEvent);
     attach(Events::RewardConfirmed);
     start(firstLesson());
@@ -162,6 +172,7 @@ Routine FetchCatThings::firstLesson() {
     co_await waitTouch();
     tutorial().HowPlay("gather", 2);
     tutorial().DismissTeacher();
+    if (fetchCounter > 0) tutorial().ShowTeacherSpeech(countedSpeech("Tutorial.PickUpProgress", fetchCounter, FetchAmount));
     co_await questRoutine();
 }
 
