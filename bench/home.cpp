@@ -7,6 +7,10 @@
 // bounding boxes; it neither poses, simulates nor lays out anything). Each iteration
 // times one frame of both, so "ratio" (engine / bare) comes from the same run.
 // BM_HomeLogicFrame steps the same scene headless (nothing drawn): the game's own work.
+// BM_HomeWindowFrame steps it in a real window, as the desktop game shows it, with no vsync:
+// its frames per second (fps) are what bench/web.sh sets the browser's against. Argument 0:
+// the accelerated renderer (under Xvfb, Mesa's software GL); 1: SDL's software renderer into
+// the window. Skipped without a display.
 // Run it from a Release build: Debug and sanitizer builds time something else.
 
 #include "Account/GameEconomy.hpp"
@@ -18,6 +22,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Physics/PhysicsWorld.hpp"
+#include "Platform/Render/GraphicsDevice.hpp"
 #include "Platform/Render/Presentation.hpp"
 #include "Platform/Render/RenderSystem.hpp"
 #include "Platform/Render/Texture.hpp"
@@ -56,9 +61,10 @@ struct HomeScene {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine> engine;
     Presentation presentation;
+    std::string error;  // why the display could not be made
     bool ready = false;
 
-    explicit HomeScene(PresentationOptions::Display display) {
+    explicit HomeScene(PresentationOptions::Display display, bool forceSoftware = false) {
         Log::setStderrEnabled(false);
         dataDir = std::filesystem::temp_directory_path() /
                   ("vellum-bench-home-" + std::to_string(static_cast<int>(display)));
@@ -70,8 +76,9 @@ struct HomeScene {
         engine = std::make_unique<Engine>(std::move(options));
         PresentationOptions screen;
         screen.display = display;
-        std::string error;
+        screen.forceSoftware = forceSoftware;
         presentation = installPresentation(*engine, screen, error);
+        if (display != PresentationOptions::Display::None && !presentation.render) return;
         ServiceHubSettings settings = GameServiceSettings();
         settings.syncEveryCommit = false;
         auto& hub = engine->provide(std::make_shared<ServiceHub>(dataDir, engine->mainThread(), settings));
@@ -236,6 +243,34 @@ void BM_HomeLogicFrame(benchmark::State& state) {
     state.counters["drops"] = static_cast<double>(scene.drops());
 }
 BENCHMARK(BM_HomeLogicFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HomeWindowFrame(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    HomeScene scene(PresentationOptions::Display::Window, state.range(0) != 0);
+    if (!scene.presentation.render) {
+        state.SkipWithError(("no window: " + scene.error).c_str());
+        return;
+    }
+    if (!scene.ready) {
+        state.SkipWithError("the home scene did not come up");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) scene.engine->step(kStep);  // pictures uploaded, caches warm
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        scene.engine->step(kStep);
+        const double frame = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += frame;
+        state.SetIterationTime(frame);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = seconds / n * 1e3;
+    state.counters["fps"] = seconds > 0 ? n / seconds : 0;
+    state.counters["software_renderer"] = scene.presentation.device && scene.presentation.device->isSoftware() ? 1 : 0;
+    state.counters["drops"] = static_cast<double>(scene.drops());
+}
+BENCHMARK(BM_HomeWindowFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
 

@@ -107,6 +107,7 @@ async function main() {
   const b = await framesAt();
   const frames = (b.frames - a.frames) / ((b.t - a.t) / 1000);
   drops = (await page.evaluate(() => Module.vellumRequest({}).dump.loot)).length;
+  const canvas = await page.evaluate(() => { const c = document.querySelector("canvas"); return { w: c.width, h: c.height }; });
   const stepped = await page.evaluate(() => {
     const t0 = performance.now();
     Module.vellumRequest({ lines: "frames 300", paced: false });
@@ -116,7 +117,7 @@ async function main() {
   fs.rmSync(profile, { recursive: true, force: true });
   console.log(JSON.stringify({
     firstLoadMs: median(first), returningLoadMs: median(returning), firstLoadRuns: first, returningLoadRuns: returning,
-    drops, animationFramesPerSecond: frames, steppedFrameMs: stepped, steppedFramesPerSecond: 1000 / stepped,
+    drops, pixelRatio: PHONE.deviceScaleFactor, canvasWidth: canvas.w, canvasHeight: canvas.h, animationFramesPerSecond: frames, steppedFrameMs: stepped, steppedFramesPerSecond: 1000 / stepped,
   }));
 }
 
