@@ -43,6 +43,8 @@ namespace W = Widgets;
 constexpr float kEntryWidth = 104;  // an entry and the gap to the next, the pager's step
 constexpr Vec2 kEntrySize{96, 132};
 constexpr Vec2 kGiftPanelSize{422, 300};
+constexpr float kFrameInset = 14;  // the frame's art, inside the panel's edges
+constexpr float kListHeight = 134;
 constexpr float kArrowRoom = 29;  // beside the list, for the arrows hinting at more
 constexpr Color kExperienceGreen{0.3f, 0.55f, 0.3f, 1};
 constexpr Color kArrowColour{0.62f, 0.42f, 0.3f, 1};
@@ -97,10 +99,25 @@ SceneObject& giftEntryTemplate(SceneObject& parent) {
     return entry;
 }
 
-// The ordinary gifts side by side in a pager that snaps to an entry, the arrows beside it.
+// An arrow beside the list, shown while more gifts lie that way (its place stays, so the
+// list does not move when it comes and goes).
+SceneObject& moreArrow(SceneObject& row, const char* name, const char* glyph) {
+    SceneObject& place = W::element(row, std::string(name) + "Place", {kArrowRoom, kListHeight});
+    W::stack(place, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
+    W::fixedSize(place, {kArrowRoom, kListHeight});
+    Text& arrow = W::lineLabel(place, name, LocalText(std::string(glyph)), W::TextStyle::Title, kArrowColour);
+    arrow.fontSize = 44;
+    arrow.sceneObject().SetActive(false);
+    return arrow.sceneObject();
+}
+
+// The ordinary gifts side by side in a pager that snaps to an entry, between the arrows.
 void giftList(SceneObject& frame, GiftDisplay& display) {
-    SceneObject& area = W::element(frame, "GiftListArea", {kGiftPanelSize.x - 2 * 14, 134});
-    SceneObject& view = W::filling(area, "GiftListView", {kArrowRoom, kArrowRoom, 0, 0});
+    SceneObject& area = W::row(frame, "GiftListArea", 0);
+    W::preferSize(area, {0, kListHeight});
+    display.moreToTheLeft = &moreArrow(area, "MoreGiftsLeft", "‹");
+    SceneObject& view = W::element(area, "GiftListView", {0, kListHeight});
+    W::flexible(view, 1, 0);
     view.addComponent<RectMask2D>();
     view.addComponent<Image>().color = {1, 1, 1, 0};
     auto& scroll = view.addComponent<ScrollRect>();
@@ -108,20 +125,12 @@ void giftList(SceneObject& frame, GiftDisplay& display) {
     scroll.paged = true;
     scroll.pageSpacing = kEntryWidth;
     // The pager lays the entries out side by side itself.
-    SceneObject& content = W::pinned(view, "GiftListContent", {0, 0.5f}, {0, 0}, {kEntryWidth, 134});
+    SceneObject& content = W::element(view, "GiftListContent", {kEntryWidth, kListHeight});
     scroll.content = content.getComponent<RectTransform>();
     display.giftList = &scroll;
     display.giftListContent = &content;
-    display.entriesInView = static_cast<int>((kGiftPanelSize.x - 2 * 14 - 2 * kArrowRoom) / kEntryWidth);
-    for (auto [name, side, glyph, ref] : {std::tuple{"MoreGiftsLeft", 0.0f, "‹", &display.moreToTheLeft},
-                                          std::tuple{"MoreGiftsRight", 1.0f, "›", &display.moreToTheRight}}) {
-        SceneObject& edge = W::pinned(area, std::string(name) + "Place", {side, 0.5f}, {0, 0}, {kArrowRoom, 60});
-        W::stack(edge, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
-        Text& arrow = W::lineLabel(edge, name, LocalText(std::string(glyph)), W::TextStyle::Title, kArrowColour);
-        arrow.fontSize = 44;
-        arrow.sceneObject().SetActive(false);
-        *ref = &arrow.sceneObject();
-    }
+    display.moreToTheRight = &moreArrow(area, "MoreGiftsRight", "›");
+    display.entriesInView = static_cast<int>((kGiftPanelSize.x - 2 * kFrameInset - 2 * kArrowRoom) / kEntryWidth);
 }
 
 // A picture at a point of its parent (see `Widgets::pinned`), taking no press.
@@ -292,7 +301,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     // The frame: the title, the list, the bonus purchase.
     SceneObject& frame = W::filling(panel, "Frame");
     frame.addComponent<Image>().spritePath = t.art(t.panelFrame);
-    W::stack(frame, Axis::Vertical, 2, {14, 14, 18, 18}, TextAnchor::UpperCenter);
+    W::stack(frame, Axis::Vertical, 2, {kFrameInset, kFrameInset, 18, 18}, TextAnchor::UpperCenter);
     Text& title = W::lineLabel(frame, "Title", Key("CatCare.GiveGift"), W::TextStyle::Title);
     W::preferSize(title.sceneObject(), {kGiftPanelSize.x - 2 * 82, 40});  // clear of the paw and the close button
     Button& close = W::iconButton(frame, kGiftListCloseButton, t.closeButton, {60, 60});

@@ -72,7 +72,7 @@ SceneObject& buildCardTemplate(SceneObject& content) {
     // "Not found yet" on a plate at the foot of the undiscovered cat's card (shown with it).
     SceneObject& plate = pinned(unknown.sceneObject(), "UndiscoveredPlate", {0.5f, 0}, {0, 10}, {92, 24});
     plate.addComponent<Image>().spritePath = theme(content).art(theme(content).counterArt);
-    SceneObject& plateLine = filling(plate, "Line", Padding::symmetric(6, 1));
+    SceneObject& plateLine = filling(plate, "Line", Padding::symmetric(9, 1));
     stack(plateLine, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
     lineLabel(plateLine, "UndiscoveredText", Key("Collection.Undiscovered"), TextStyle::Small).minFontSize = 10;
     SceneObject& nameLine = row(card, "NameLine", 4, {}, TextAnchor::MiddleLeft);
