@@ -7,6 +7,7 @@
 #include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/ServiceRetry.hpp"
+#include "Framework/ShownBalancesDump.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/Services/EconomyBalances.hpp"
@@ -21,6 +22,8 @@ using namespace Vellum;
 using namespace Vellum::Platform;
 
 namespace {
+
+constexpr const char* kCounterDump = "currencyBar";
 
 template <auto Method>
 EventCallback bound(PlayerDataUIController* self) {
@@ -48,13 +51,17 @@ void attachAll(PlayerDataUIController* self, bool attach) {
 void PlayerDataUIController::Start() {
     attachAll(this, true);
     listening_ = true;
+    publishShownBalances<PlayerDataUIController>(engine(), kCounterDump);
     updateCurrency();
     updateDisplayName();
     if (PlayerDataManager::IsInitialized()) changePFP(PlayerDataManager::Instance().PFPID());
 }
 
 void PlayerDataUIController::OnDestroy() {
-    if (listening_) attachAll(this, false);
+    if (listening_) {
+        attachAll(this, false);
+        withdrawShownBalances(engine(), kCounterDump, this);
+    }
     listening_ = false;
     // A credit still waiting out its delay is paid now: every swept piece counts.
     if (stuffingCookies && !creditPieces() && stuffedCookies > 0) {
@@ -77,9 +84,15 @@ void PlayerDataUIController::OnApplicationQuit() {
 void PlayerDataUIController::updateCurrency() {
     if (!PlayerDataManager::IsInitialized()) return;
     auto& balances = PlayerDataManager::Instance();
+    cookiesShown_.countTo(balances.Cookies());
+    gemsShown_.countTo(balances.Gems());
+    drawCounters();
+}
+
+void PlayerDataUIController::drawCounters() {
     // Large balances in the short form that fits the bar (12.3M, 1234.5萬).
-    if (auto* text = cookieCounter.get()) SetText(*text, LocalText::compact(balances.Cookies()));
-    if (auto* text = gemCounter.get()) SetText(*text, LocalText::compact(balances.Gems()));
+    if (auto* text = cookieCounter.get()) SetText(*text, LocalText::compact(cookiesShown_.shown()));
+    if (auto* text = gemCounter.get()) SetText(*text, LocalText::compact(gemsShown_.shown()));
 }
 
 void PlayerDataUIController::updateCurrencyHandle(EventArgs&) { updateCurrency(); }
@@ -100,6 +113,10 @@ void PlayerDataUIController::incrementCookies(EventArgs&) {
 }
 
 void PlayerDataUIController::Update() {
+    // Unscaled: the figures settle even while the game's time is slowed or stopped.
+    const float seconds = engine().time().unscaledDeltaTime();
+    const bool cookiesMoved = cookiesShown_.advance(seconds);
+    if (gemsShown_.advance(seconds) || cookiesMoved) drawCounters();
     if (!stuffingCookies) return;
     if (stuffingFlag) {
         stuffingFlag = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/CountingNumber.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 
@@ -15,6 +16,8 @@ class Image;
 
 // The home screen's currency bar: the player's name, the cookie and gem counters and the
 // profile picture.
+// A balance change counts to its new figure over a moment (a purchase, a claim, swept loot);
+// the balance manager holds the true figure at once.
 // Collected loot is credited from here, in one economy call 0.12 s after the last piece,
 // at the cookie multiplier of the selected cat's tier and level.
 class PlayerDataUIController : public Vellum::Platform::Component {
@@ -28,6 +31,7 @@ public:
     Vellum::Platform::Ref<Vellum::Platform::Image> playerDataUIPFPImage;
     Vellum::Platform::Ref<Vellum::Platform::Text> playerDisplayName;
 
+    // Counts both counters to the balance manager's figures (shown at once on the first frame).
     void updateCurrency();
     void changePFP(std::int32_t value);
     // Shows AuthManager.DisplayName (on its first frame and after every rename).
@@ -41,6 +45,9 @@ public:
     // Loot collected and not yet credited.
     std::int32_t pendingPieces() const { return stuffedCookies; }
     bool creditPending() const { return stuffingCookies; }
+    // The figures the counters show now (behind the balances while counting).
+    std::int64_t shownCookies() const { return cookiesShown_.shown(); }
+    std::int64_t shownGems() const { return gemsShown_.shown(); }
 
 protected:
     void Start() override;
@@ -53,6 +60,7 @@ private:
     // Sends the pending pieces now; false (keeping them) while no multiplier is known.
     bool creditPieces();
     void resetStuffing();
+    void drawCounters();
 
     std::int32_t stuffedCookies = 0;
     bool stuffingCookies = false;
@@ -60,4 +68,6 @@ private:
     float stuffingDelay = kStuffingDelay;
     bool listening_ = false;
     bool waitingForCatLogged_ = false;
+    Vellum::CountingNumber cookiesShown_;
+    Vellum::CountingNumber gemsShown_;
 };

@@ -14,6 +14,7 @@
 #include "Platform/Services/ServiceHub.hpp"
 #include "Tutorial/TutorialShortcut.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -34,7 +35,19 @@ constexpr GameVerbShape kGameVerbs[] = {
     {"resume", 0, 0, "resume"},
     {"finish-tutorial", 0, 0, "finish-tutorial"},
     {"service-delay", 2, 2, "service-delay KIND SECONDS"},
+    {"quest-event", 1, 2, "quest-event KEY [COUNT]"},
 };
+
+// The "Quest Event" keys the game's own actions post.
+constexpr const char* kQuestKeys[] = {
+    QuestKeys::CatTickled,  QuestKeys::CatSleeping, QuestKeys::CatWakeUp, QuestKeys::PickedLoot,
+    QuestKeys::BuyBounsGift, QuestKeys::PurchasedGift, QuestKeys::SendGift, QuestKeys::GiftSent,
+    QuestKeys::Gacha,       QuestKeys::StartAdventure,
+};
+
+bool isQuestKey(const std::string& key) {
+    return std::find(std::begin(kQuestKeys), std::end(kQuestKeys), key) != std::end(kQuestKeys);
+}
 
 // A whole number in 1..2139999999, the largest single change the game accepts.
 bool toAmount(const std::string& word, std::int32_t& out) {
@@ -241,6 +254,12 @@ std::string checkGameVerb(const ScriptLine& line) {
     if (verb == "own-gift" && !toAmount(line.words[2], value)) {
         return "COUNT must be a whole number from 1 to 2139999999, not '" + line.words[2] + "'";
     }
+    if (verb == "quest-event") {
+        if (!isQuestKey(line.words[1])) return "KEY must be a key the game's actions post (\"Cat Tickled\", ...), not '" + line.words[1] + "'";
+        if (line.words.size() > 2 && (!toId(line.words[2], value) || value < 1 || value > 100)) {
+            return "COUNT must be a whole number from 1 to 100, not '" + line.words[2] + "'";
+        }
+    }
     return {};
 }
 
@@ -252,6 +271,17 @@ std::string runGameVerb(Engine& engine, const ScriptLine& line, const std::funct
     if (verb == "own-gift") return ownGift(engine, line);
     if (verb == "cat-progress") return catProgress(engine, line);
     if (verb == "service-delay") return serviceDelay(engine, line);
+    if (verb == "quest-event") {
+        if (!signedIn(engine)) return "quest-event needs a signed-in player";
+        std::int32_t count = 1;
+        if (line.words.size() > 2) toId(line.words[2], count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            NotificationCenter::NotifyEvent(EventArgs(Events::QuestEvent, line.words[1]));
+        }
+        Log::info("Script posted \"" + line.words[1] + "\" x" + std::to_string(count));
+        step();
+        return {};
+    }
     if (verb == "pause" || verb == "resume") {
         engine.setApplicationPaused(verb == "pause");
         Log::info(verb == "pause" ? "Script: the app went to the background" : "Script: the app came back");

@@ -3,28 +3,49 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
+#include "Framework/ShownBalancesDump.hpp"
+#include "Platform/Engine.hpp"
 #include "Platform/UI/Text.hpp"
 
 #include <string>
 
 using namespace Vellum;
+using namespace Vellum::Platform;
+
+namespace {
+constexpr const char* kWalletDump = "shopWallet";
+}
 
 void ShopWallet::Start() {
     NotificationCenter::AttachListener(Events::CurrencyUpdate, EventCallback::Bind<&ShopWallet::onCurrencyUpdate>(this));
     listening_ = true;
-    redraw();
+    publishShownBalances<ShopWallet>(engine(), kWalletDump);
+    follow();
 }
 
 void ShopWallet::OnDestroy() {
     if (!listening_) return;
     NotificationCenter::DetachListener(Events::CurrencyUpdate, EventCallback::Bind<&ShopWallet::onCurrencyUpdate>(this));
+    withdrawShownBalances(engine(), kWalletDump, this);
     listening_ = false;
 }
 
-void ShopWallet::redraw() {
+void ShopWallet::follow() {
     if (!PlayerDataManager::IsInitialized()) return;
     const auto& balances = PlayerDataManager::Instance();
+    cookiesShown_.countTo(balances.Cookies());
+    gemsShown_.countTo(balances.Gems());
+    draw();
+}
+
+void ShopWallet::Update() {
+    const float seconds = engine().time().unscaledDeltaTime();
+    const bool cookiesMoved = cookiesShown_.advance(seconds);
+    if (gemsShown_.advance(seconds) || cookiesMoved) draw();
+}
+
+void ShopWallet::draw() {
     // The whole figure, grouped in thousands so that it reads at a glance.
-    if (cookies) SetPlainText(*cookies, GroupedNumber(balances.Cookies()));
-    if (gems) SetPlainText(*gems, GroupedNumber(balances.Gems()));
+    if (cookies) SetPlainText(*cookies, GroupedNumber(cookiesShown_.shown()));
+    if (gems) SetPlainText(*gems, GroupedNumber(gemsShown_.shown()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Framework/CountingNumber.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 
@@ -10,7 +11,8 @@ namespace Vellum::Platform {
 class Text;
 }
 
-// The cookie and gem balances on a shop screen's top bar, redrawn on every balance change.
+// The cookie and gem balances on a shop screen's top bar: shown as they are when the screen
+// opens, then counting to each new balance (a purchase runs them down, a claim up).
 class ShopWallet : public Vellum::Platform::Component {
 public:
     Vellum::Platform::Ref<Vellum::Platform::Text> cookies;
@@ -19,12 +21,20 @@ public:
     ShopWallet() = default;
     ShopWallet(const ShopWallet&) = delete;
 
+    // The figures shown now (behind the balances while counting).
+    std::int64_t shownCookies() const { return cookiesShown_.shown(); }
+    std::int64_t shownGems() const { return gemsShown_.shown(); }
+
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
-    void redraw();
-    void onCurrencyUpdate(Vellum::EventArgs&) { redraw(); }
+    void follow();
+    void draw();
+    void onCurrencyUpdate(Vellum::EventArgs&) { follow(); }
     bool listening_ = false;
+    Vellum::CountingNumber cookiesShown_;
+    Vellum::CountingNumber gemsShown_;
 };

@@ -2,6 +2,7 @@
 
 #include "Cats/CatDataManager.hpp"
 #include "Framework/LocalizedText.hpp"
+#include "Platform/Audio/AudioClip.hpp"
 #include "Platform/Audio/AudioSource.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
@@ -67,7 +68,8 @@ void SummonReveal::registerDump() {
         return nlohmann::json{{"phase", phaseName(self->phase_)},
                               {"cards", self->cardCount()},
                               {"turned", self->turned_},
-                              {"rare", self->rareCards()}}
+                              {"rare", self->rareCards()},
+                              {"sounds", self->played_}}
             .dump();
     });
     dumpRegistered_ = true;
@@ -76,6 +78,7 @@ void SummonReveal::registerDump() {
 void SummonReveal::Play(const std::vector<RewardModel>& rewards) {
     clearCards();
     rewards_ = rewards;
+    played_.clear();
     SceneObject* overlay = sceneObject().findChild(kOverlay);
     if (!cardTemplate || !cardContainer || !overlay) {
         Log::error("Summon reveal: the overlay, its cards' template or their container is missing; showing the "
@@ -99,7 +102,13 @@ void SummonReveal::Play(const std::vector<RewardModel>& rewards) {
     phase_ = Phase::Charging;
     setStoneOpen(false);
     if (hint) SetText(*hint, "Summon.RevealHint");
-    if (sound && stoneClip) sound->PlayOneShot(stoneClip);
+    playSound(stoneClip);
+}
+
+void SummonReveal::playSound(const std::shared_ptr<AudioClip>& clip) {
+    if (!sound || !clip) return;
+    sound->PlayOneShot(clip);
+    played_.push_back(clip->name());
 }
 
 void SummonReveal::OnTapped() {
@@ -125,10 +134,7 @@ void SummonReveal::turnNext() {
     Card& card = cards_[static_cast<std::size_t>(turned_)];
     card.turnedFor = 0;
     ++turned_;
-    if (sound) {
-        if (card.rare && rareClip) sound->PlayOneShot(rareClip);
-        else if (flipClip) sound->PlayOneShot(flipClip);
-    }
+    playSound(card.rare ? rareClip : flipClip);
 }
 
 void SummonReveal::showAll() {
@@ -139,7 +145,7 @@ void SummonReveal::showAll() {
     }
     turned_ = cardCount();
     animate(0);
-    if (sound && anyRareLeft && rareClip) sound->PlayOneShot(rareClip);
+    if (anyRareLeft) playSound(rareClip);
     phase_ = Phase::Shown;
     phaseTime_ = 0;
     if (hint) SetText(*hint, "Summon.RevealContinue");

@@ -5,6 +5,7 @@
 #include "Quests/RewardModel.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Vellum::Platform {
@@ -52,6 +53,8 @@ public:
     int cardCount() const { return static_cast<int>(cards_.size()); }
     int turnedCards() const { return turned_; }
     int rareCards() const;
+    // The sounds this reveal has played, in order (their clips' names).
+    const std::vector<std::string>& playedSounds() const { return played_; }
 
     // A card that glows: a cat of tier S or A, or the guarantee's prize.
     static bool isRare(const RewardModel& reward);
@@ -76,10 +79,12 @@ private:
     void setStoneOpen(bool open);
     void animate(float dt);
     void registerDump();
+    void playSound(const std::shared_ptr<Vellum::Platform::AudioClip>& clip);
 
     Phase phase_ = Phase::Idle;
     std::vector<Card> cards_;
     std::vector<RewardModel> rewards_;
+    std::vector<std::string> played_;
     int turned_ = 0;
     float phaseTime_ = 0;
     bool dumpRegistered_ = false;

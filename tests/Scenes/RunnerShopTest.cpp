@@ -11,7 +11,7 @@ namespace Vellum::Testing {
 namespace {
 
 // A double confirm buys what was paid for and no more; the daily list holds five different
-// gifts at 80 %; a house ad watched to the end pays 100 gems.
+// gifts at 80 %; a house ad watched to the end pays 100 gems. The wallet counts to the balance.
 TEST(RunnerShop, TwoQuickConfirmsBuyOnceTheDailyListIsDiscountedAndAnAdPaysGems) {
     resetGlobalState();
     Platform::Log::setStderrEnabled(false);
@@ -19,7 +19,7 @@ TEST(RunnerShop, TwoQuickConfirmsBuyOnceTheDailyListIsDiscountedAndAnAdPaysGems)
     std::string failure;
     Platform::LogCapture log;
     const std::vector<std::string> outputs = {
-        "shop-bought.json", "shop-daily.json", "store-before-ad.json", "store-after-ad.json", "shop-daily.png",
+        "shop-bought.json", "shop-counting.json", "shop-daily.json", "store-before-ad.json", "store-after-ad.json", "shop-daily.png",
         "shop-cookie.png", "shop-buy-panel.png", "shop-after-buy.png", "shop-gem.png", "shop-giftbox.png",
         "store-page.png", "store-ad.png", "store-ad-end.png", "store-reward.png", "store-page2.png",
         "store-page3.png"};
@@ -34,6 +34,12 @@ TEST(RunnerShop, TwoQuickConfirmsBuyOnceTheDailyListIsDiscountedAndAnAdPaysGems)
     EXPECT_EQ(bought["shop"]["buyPanel"]["affordable"], false);
     EXPECT_EQ(log.count("Shop: buying gift 102 x3 for 600 COOKIES"), 1u);
     EXPECT_EQ(bought["toast"], "購買成功") << "the purchase says it went through";
+    // The wallet counts down to the new balance, which the dump gives at once.
+    const auto counting = readJsonFile(dir.path() / "shop-counting.json");
+    EXPECT_EQ(counting["balances"]["COOKIES"], 400);
+    EXPECT_GT(counting["shopWallet"]["cookies"].get<int>(), 400) << counting["shopWallet"].dump();
+    EXPECT_LT(counting["shopWallet"]["cookies"].get<int>(), 1000) << counting["shopWallet"].dump();
+    EXPECT_EQ(bought["shopWallet"]["cookies"], 400);
 
     auto daily = readJsonFile(dir.path() / "shop-daily.json");
     EXPECT_EQ(daily["shop"]["tab"], "daily");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Vellum::Testing {
@@ -32,7 +33,7 @@ TEST(RunnerStoryQuests, TenTicklesMakeTheFirstClaimableItPaysOnceAndTheRowsLeadT
     {
         Platform::LogCapture log;
         ASSERT_EQ(playSceneScript(data, "story-quests.txt", out,
-                                  {"sq-earned.json", "sq-claimed.json", "sq-go-adventure.json", "sq-go-summon.json",
+                                  {"sq-start.json", "sq-earned.json", "sq-claimed.json", "sq-claimed-list.json", "sq-go-adventure.json", "sq-go-summon.json",
                                    "sq-go-home.json", "sq-list.png",
                                    "sq-story.png", "sq-claimed-list.png", "sq-go-gifts.png"},
                                   failure),
@@ -44,6 +45,19 @@ TEST(RunnerStoryQuests, TenTicklesMakeTheFirstClaimableItPaysOnceAndTheRowsLeadT
     EXPECT_EQ(storyQuest(earned, 1)["progress"], 10);
     EXPECT_EQ(storyQuest(earned, 1)["claimable"], true);
     EXPECT_EQ(storyQuest(earned, 3)["progress"], 0);
+
+    // The story tab's dot, and the quest button's, come with the claim and go with it.
+    const auto hasDot = [](const nlohmann::json& state, const char* dot) {
+        const auto& dots = state["dots"];
+        return std::find(dots.begin(), dots.end(), dot) != dots.end();
+    };
+    const auto start = readJsonFile(out / "sq-start.json");
+    EXPECT_FALSE(hasDot(start, "StoryQuestTabDot")) << start["dots"].dump();
+    EXPECT_FALSE(hasDot(start, "QuestButtonDot")) << start["dots"].dump();
+    EXPECT_TRUE(hasDot(earned, "StoryQuestTabDot")) << earned["dots"].dump();
+    EXPECT_TRUE(hasDot(earned, "QuestButtonDot")) << earned["dots"].dump();
+    const auto claimedList = readJsonFile(out / "sq-claimed-list.json");
+    EXPECT_FALSE(hasDot(claimedList, "StoryQuestTabDot")) << claimedList["dots"].dump();
 
     auto claimed = readJsonFile(out / "sq-claimed.json");
     EXPECT_EQ(gems(claimed), gems(earned) + 20);

@@ -78,6 +78,16 @@ TEST(RunnerSummon, ATenDrawChargesExactlyItsPriceGrantsWhatItShowsAndOneShortCha
     EXPECT_EQ(revealed["summonReveal"]["phase"], "shown");
     EXPECT_EQ(revealed["summonReveal"]["turned"].get<std::size_t>(), rewards.size());
     EXPECT_FALSE(listed(revealed["objects"], "RewardPanel"));
+    // Its sounds: the stone first, then a flip for each ordinary card turned and the rare sound
+    // for a rare one (the tap plays it once for the rare cards it turns).
+    const auto& sounds = revealed["summonReveal"]["sounds"];
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front(), "StoneSummon");
+    for (std::size_t i = 1; i < sounds.size(); ++i) {
+        EXPECT_TRUE(sounds[i] == "CardFlip" || sounds[i] == "RareReveal") << sounds.dump();
+    }
+    ASSERT_GT(revealed["summonReveal"]["rare"].get<int>(), 0) << "the seeded ten-draw holds a rare card";
+    EXPECT_TRUE(listed(sounds, "RareReveal")) << sounds.dump();
     EXPECT_EQ(after["serviceBalances"][currency], 0);
     EXPECT_EQ(after["gachaCount"], 10);
 
