@@ -4,6 +4,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Account/ProfilePicture.hpp"
 #include "Cats/CatDataManager.hpp"
+#include "Framework/InSight.hpp"
 #include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/ServiceRetry.hpp"
@@ -115,8 +116,11 @@ void PlayerDataUIController::incrementCookies(EventArgs&) {
 void PlayerDataUIController::Update() {
     // Unscaled: the figures settle even while the game's time is slowed or stopped.
     const float seconds = engine().time().unscaledDeltaTime();
-    const bool cookiesMoved = cookiesShown_.advance(seconds);
-    if (gemsShown_.advance(seconds) || cookiesMoved) drawCounters();
+    // A figure under a window waits to count until the player sees it again.
+    const auto seen = [this](const Ref<Text>& counter) { return !counter || inSight(counter->sceneObject(), sceneObject()); };
+    const bool cookiesMoved = cookiesShown_.counting() && cookiesShown_.advance(seconds, seen(cookieCounter));
+    const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gemCounter));
+    if (cookiesMoved || gemsMoved) drawCounters();
     if (!stuffingCookies) return;
     if (stuffingFlag) {
         stuffingFlag = false;

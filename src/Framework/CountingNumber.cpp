@@ -16,7 +16,7 @@ float CountingNumber::secondsFor(std::int64_t delta) {
 
 void CountingNumber::snap(std::int64_t value) {
     from_ = to_ = shown_ = value;
-    elapsed_ = duration_ = 0;
+    elapsed_ = duration_ = held_ = 0;
     set_ = true;
 }
 
@@ -29,8 +29,17 @@ void CountingNumber::countTo(std::int64_t value) {
     from_ = shown_;
     to_ = value;
     elapsed_ = 0;
+    held_ = 0;
     duration_ = secondsFor(to_ - from_);
     if (duration_ <= 0) shown_ = to_;
+}
+
+bool CountingNumber::advance(float seconds, bool seen) {
+    if (!seen && shown_ != to_ && held_ < kLongestHoldSeconds) {
+        held_ += std::max(seconds, 0.0f);
+        return false;
+    }
+    return advance(seconds);
 }
 
 bool CountingNumber::advance(float seconds) {

@@ -12,6 +12,8 @@ class CountingNumber {
 public:
     static constexpr float kShortestSeconds = 0.35f;  // a change of 1
     static constexpr float kLongestSeconds = 1.0f;
+    // The longest a count waits for its figure to come into sight.
+    static constexpr float kLongestHoldSeconds = 20.0f;
 
     // How long a change of `delta` (either sign) takes to count.
     static float secondsFor(std::int64_t delta);
@@ -23,6 +25,10 @@ public:
     void countTo(std::int64_t value);
     // Moves on by `seconds`; true when the shown figure changed.
     bool advance(float seconds);
+    // The same while the player can see the figure. Out of sight (under a window) it holds
+    // where it is, so that the player sees the count once the figure shows again; after
+    // kLongestHoldSeconds it counts all the same.
+    bool advance(float seconds, bool seen);
 
     std::int64_t shown() const { return shown_; }
     std::int64_t target() const { return to_; }
@@ -34,6 +40,7 @@ private:
     std::int64_t shown_ = 0;
     float elapsed_ = 0;
     float duration_ = 0;
+    float held_ = 0;
     bool set_ = false;
 };
 

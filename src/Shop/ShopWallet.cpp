@@ -1,6 +1,7 @@
 #include "Shop/ShopWallet.hpp"
 
 #include "Account/PlayerDataManager.hpp"
+#include "Framework/InSight.hpp"
 #include "Framework/LocalizedText.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Framework/ShownBalancesDump.hpp"
@@ -40,8 +41,11 @@ void ShopWallet::follow() {
 
 void ShopWallet::Update() {
     const float seconds = engine().time().unscaledDeltaTime();
-    const bool cookiesMoved = cookiesShown_.advance(seconds);
-    if (gemsShown_.advance(seconds) || cookiesMoved) draw();
+    // A figure under a window waits to count until the player sees it again.
+    const auto seen = [this](const Ref<Text>& counter) { return !counter || inSight(counter->sceneObject(), sceneObject()); };
+    const bool cookiesMoved = cookiesShown_.counting() && cookiesShown_.advance(seconds, seen(cookies));
+    const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gems));
+    if (cookiesMoved || gemsMoved) draw();
 }
 
 void ShopWallet::draw() {

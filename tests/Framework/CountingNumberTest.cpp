@@ -100,5 +100,29 @@ TEST(CountingNumber, AChangeWhileCountingGoesOnFromTheShownFigure) {
     EXPECT_FALSE(number.advance(kFrame));
 }
 
+// Under a window the figure waits where it is and counts once seen again; a figure never seen
+// again counts all the same after the longest hold.
+TEST(CountingNumber, AFigureOutOfSightWaitsToCountUntilItIsSeen) {
+    CountingNumber number;
+    number.countTo(100);
+    number.countTo(5000);
+    for (int i = 0; i < 120; ++i) EXPECT_FALSE(number.advance(kFrame, false));
+    EXPECT_EQ(number.shown(), 100) << "two seconds under a window";
+    EXPECT_TRUE(number.advance(kFrame, true));
+    EXPECT_GT(number.shown(), 100);
+    EXPECT_LT(number.shown(), 5000);
+
+    CountingNumber hidden;
+    hidden.countTo(0);
+    hidden.countTo(10);
+    int frames = 0;
+    while (hidden.counting() && frames < 10000) {
+        hidden.advance(kFrame, false);
+        ++frames;
+    }
+    EXPECT_EQ(hidden.shown(), 10);
+    EXPECT_GE(static_cast<float>(frames) * kFrame, CountingNumber::kLongestHoldSeconds);
+}
+
 }  // namespace
 }  // namespace Vellum

@@ -20,7 +20,7 @@ TEST(RunnerClaimDots, EachDotShowsWhileItsClaimIsPossibleAndGoesOnceClaimed) {
     TempDirectory dir;
     std::string failure;
     ASSERT_EQ(playSceneScript(dir.path() / "data", "claim-dots.txt", dir.path(),
-                              {"dots-start.json", "dots-earned.json", "dots-paying.json", "dots-claimed.json", "dots-mail-read.json",
+                              {"dots-start.json", "dots-earned.json", "dots-paying.json", "dots-held.json", "dots-counting.json", "dots-claimed.json", "dots-mail-read.json",
                                "dots-mail-claimed.json", "dots-all-ready.json", "dots-all-claimed.json", "dots-start.png",
                                "dots-earned.png", "dots-quest-window.png", "dots-mail-read.png", "dots-all-ready.png"},
                               failure, "2026-12-22T12:00:00"),
@@ -53,15 +53,18 @@ TEST(RunnerClaimDots, EachDotShowsWhileItsClaimIsPossibleAndGoesOnceClaimed) {
     EXPECT_FALSE(has(allClaimed, "DailyQuestTabDot")) << allClaimed["dots"].dump();
     EXPECT_EQ(has(allClaimed, "QuestButtonDot"), has(allClaimed, "StoryQuestTabDot")) << allClaimed["dots"].dump();
 
-    // The currency bar counts to a claim's balance: the dump's balance is the new one at once,
-    // the bar's figure is still on its way, and has arrived a moment later.
-    const auto paying = readJsonFile(dir.path() / "dots-paying.json");
+    // The currency bar counts to a claim's balance: the dump's balance is the new one at once;
+    // the bar's figure waits under the quest window, counts once the window is gone, and arrives.
+    const auto figure = [&](const char* file) { return readJsonFile(dir.path() / file)["currencyBar"]["cookies"].get<std::int64_t>(); };
+    const auto before = start["balances"]["COOKIES"].get<std::int64_t>();
+    const auto paid = readJsonFile(dir.path() / "dots-paying.json")["balances"]["COOKIES"].get<std::int64_t>();
+    EXPECT_EQ(paid, before + 10000);
+    EXPECT_EQ(figure("dots-paying.json"), before);
+    EXPECT_EQ(figure("dots-held.json"), before) << "under the window";
+    EXPECT_GT(figure("dots-counting.json"), before);
+    EXPECT_LT(figure("dots-counting.json"), paid);
     const auto claimed = readJsonFile(dir.path() / "dots-claimed.json");
-    const auto paid = paying["balances"]["COOKIES"].get<std::int64_t>();
-    EXPECT_EQ(paid, start["balances"]["COOKIES"].get<std::int64_t>() + 10000);
-    EXPECT_LT(paying["currencyBar"]["cookies"].get<std::int64_t>(), paid) << paying["currencyBar"].dump();
-    EXPECT_GE(paying["currencyBar"]["cookies"].get<std::int64_t>(), start["balances"]["COOKIES"].get<std::int64_t>());
-    EXPECT_EQ(claimed["currencyBar"]["cookies"], claimed["balances"]["COOKIES"]);
+    EXPECT_EQ(claimed["currencyBar"]["cookies"], paid);
     EXPECT_EQ(claimed["currencyBar"]["gems"], claimed["balances"]["GEMS"]);
     resetGlobalState();
     Platform::Log::setStderrEnabled(true);
