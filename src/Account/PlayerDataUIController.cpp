@@ -121,6 +121,7 @@ void PlayerDataUIController::Update() {
     const bool cookiesMoved = cookiesShown_.counting() && cookiesShown_.advance(seconds, seen(cookieCounter));
     const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gemCounter));
     if (cookiesMoved || gemsMoved) drawCounters();
+    followPicture();
     if (!stuffingCookies) return;
     if (stuffingFlag) {
         stuffingFlag = false;
@@ -168,11 +169,21 @@ void PlayerDataUIController::resetStuffing() {
     stuffingDelay = kStuffingDelay;
 }
 
+void PlayerDataUIController::followPicture() {
+    sincePictureCheck_ += engine().time().unscaledDeltaTime();
+    if (sincePictureCheck_ < 0.25f || !PlayerDataManager::IsInitialized()) return;
+    sincePictureCheck_ = 0;
+    const std::int32_t picture = PlayerDataManager::Instance().PFPID();
+    const CatModel* cat = ProfilePicture::catForPicture(picture);
+    if (cat && cat->id != shownPictureCat_) changePFP(picture);
+}
+
 void PlayerDataUIController::changePFP(std::int32_t value) {
     Image* image = playerDataUIPFPImage.get();
     if (!image) return;
     const CatModel* cat = ProfilePicture::catForPicture(value);
     if (!cat) return;  // a number no owned cat carries leaves the picture as it is
+    shownPictureCat_ = cat->id;
     ProfilePicture::loadPicture(*image, ProfilePicture::profilePortraitPath(*cat));
 }
 

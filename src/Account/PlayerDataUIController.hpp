@@ -45,6 +45,8 @@ public:
     // Loot collected and not yet credited.
     std::int32_t pendingPieces() const { return stuffedCookies; }
     bool creditPending() const { return stuffingCookies; }
+    // The cat whose portrait the bar shows (-1 before the first).
+    std::int32_t shownPictureCat() const { return shownPictureCat_; }
     // The figures the counters show now (behind the balances while counting).
     std::int64_t shownCookies() const { return cookiesShown_.shown(); }
     std::int64_t shownGems() const { return gemsShown_.shown(); }
@@ -61,6 +63,9 @@ private:
     bool creditPieces();
     void resetStuffing();
     void drawCounters();
+    // The picture follows the cats owned: the first cat a new player gets replaces the
+    // catalogue's stand-in at once.
+    void followPicture();
 
     std::int32_t stuffedCookies = 0;
     bool stuffingCookies = false;
@@ -68,6 +73,8 @@ private:
     float stuffingDelay = kStuffingDelay;
     bool listening_ = false;
     bool waitingForCatLogged_ = false;
+    std::int32_t shownPictureCat_ = -1;
+    float sincePictureCheck_ = 0;
     Vellum::CountingNumber cookiesShown_;
     Vellum::CountingNumber gemsShown_;
 };

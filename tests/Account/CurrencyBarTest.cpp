@@ -2,6 +2,7 @@
 #include "Account/PlayerDataUIController.hpp"
 #include "Cats/CatsFixture.hpp"
 #include "Platform/Services/Subscription.hpp"
+#include "Platform/UI/Image.hpp"
 
 #include <vector>
 
@@ -111,6 +112,22 @@ TEST_F(CurrencyBarTest, WithoutAPricedCatThePiecesWaitForOne) {
     frames(10);
     EXPECT_FALSE(bar->creditPending());
     EXPECT_EQ(serviceBalance("COOKIES"), 2 * 27);
+}
+
+// A new player's bar shows the catalogue's stand-in while no cat is owned, and the first cat
+// they get as soon as they have it, with no screen to reopen.
+TEST_F(CurrencyBarTest, ThePictureFollowsTheFirstCatOwned) {
+    auto& picture = engine->createObject("Portrait").addComponent<Image>();
+    bar->playerDataUIPFPImage = &picture;
+    ASSERT_TRUE(cats().AvailableCats().empty());
+    frames(20);
+    EXPECT_EQ(bar->shownPictureCat(), 5);
+
+    CatModel* first = cats().getCatDatabaseByID(30);
+    ASSERT_NE(first, nullptr);
+    cats().CatGranted(*first);
+    frames(20);
+    EXPECT_EQ(bar->shownPictureCat(), 30);
 }
 
 }  // namespace
