@@ -4,6 +4,7 @@
 #include "Account/PlayerDataManager.hpp"
 #include "Cats/CatDataManager.hpp"
 #include "Cats/GiftDataManager.hpp"
+#include "Framework/InSight.hpp"
 #include "Framework/NotificationCenter.hpp"
 #include "Platform/Assets.hpp"
 #include "Platform/Engine.hpp"
@@ -170,8 +171,23 @@ void GachaManager::updateButtons() {
 void GachaManager::currencyUpdate() {
     if (!PlayerDataManager::IsInitialized()) return;
     auto& player = PlayerDataManager::Instance();
-    if (summonTicketsText) summonTicketsText->text = std::to_string(player.SummonTickets());
-    if (gemsText) gemsText->text = std::to_string(player.Gems());
+    ticketsShown_.countTo(player.SummonTickets());
+    gemsShown_.countTo(player.Gems());
+    drawBalances();
+}
+
+void GachaManager::drawBalances() {
+    if (summonTicketsText) summonTicketsText->text = std::to_string(ticketsShown_.shown());
+    if (gemsText) gemsText->text = std::to_string(gemsShown_.shown());
+}
+
+void GachaManager::Update() {
+    // Under the reveal and the reward panel the figures wait, and count once the player is back.
+    const float seconds = engine().time().unscaledDeltaTime();
+    const auto seen = [this](const Ref<Text>& figure) { return !figure || inSight(figure->sceneObject(), sceneObject()); };
+    const bool ticketsMoved = ticketsShown_.counting() && ticketsShown_.advance(seconds, seen(summonTicketsText));
+    const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gemsText));
+    if (ticketsMoved || gemsMoved) drawBalances();
 }
 
 void GachaManager::currencyUpdateEventHandler(EventArgs&) { currencyUpdate(); }

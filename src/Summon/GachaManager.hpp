@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account/BalanceType.hpp"
+#include "Framework/CountingNumber.hpp"
 #include "Platform/Component.hpp"
 #include "Platform/ObjectRef.hpp"
 #include "Platform/Routine.hpp"
@@ -86,10 +87,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     Vellum::Platform::Routine firstFrameSetup();
+    void drawBalances();
     void refuseTable(const std::string& why);
     void updateButtons();
     void registerDumps();
@@ -104,4 +107,7 @@ private:
     bool charging_ = false;
     bool listening_ = false;
     bool dumpsRegistered_ = false;
+    // The top bar's figures count to a new balance (a summon paid, a ticket bought), seen.
+    Vellum::CountingNumber ticketsShown_;
+    Vellum::CountingNumber gemsShown_;
 };
