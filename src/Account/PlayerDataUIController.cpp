@@ -117,10 +117,8 @@ void PlayerDataUIController::Update() {
     // Unscaled: the figures settle even while the game's time is slowed or stopped.
     const float seconds = engine().time().unscaledDeltaTime();
     // A figure under a window waits to count until the player sees it again.
-    const auto seen = [this](const Ref<Text>& counter) { return !counter || inSight(counter->sceneObject(), sceneObject()); };
-    const bool cookiesMoved = cookiesShown_.counting() && cookiesShown_.advance(seconds, seen(cookieCounter));
-    const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gemCounter));
-    if (cookiesMoved || gemsMoved) drawCounters();
+    const bool moved = countInSight(cookiesShown_, cookieCounter.get(), sceneObject(), seconds);
+    if (countInSight(gemsShown_, gemCounter.get(), sceneObject(), seconds) || moved) drawCounters();
     followPicture();
     if (!stuffingCookies) return;
     if (stuffingFlag) {

@@ -1,9 +1,11 @@
 #include "Framework/InSight.hpp"
 
+#include "Framework/CountingNumber.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/SceneObject.hpp"
 #include "Platform/UI/Graphic.hpp"
 #include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
 #include "Platform/UI/UiTree.hpp"
 
 namespace Vellum {
@@ -23,6 +25,11 @@ bool inSight(const SceneObject& element, const SceneObject& owner) {
     if (!hit || hit == &owner || hit->isChildOf(owner)) return true;
     const auto* graphic = hit->getComponent<Graphic>();
     return graphic && graphic->color.a < kSeeThrough;
+}
+
+bool countInSight(CountingNumber& number, const Text* figure, const SceneObject& owner, float seconds) {
+    if (!number.counting()) return false;
+    return number.advance(seconds, !figure || inSight(figure->sceneObject(), owner));
 }
 
 }  // namespace Vellum

@@ -42,10 +42,8 @@ void ShopWallet::follow() {
 void ShopWallet::Update() {
     const float seconds = engine().time().unscaledDeltaTime();
     // A figure under a window waits to count until the player sees it again.
-    const auto seen = [this](const Ref<Text>& counter) { return !counter || inSight(counter->sceneObject(), sceneObject()); };
-    const bool cookiesMoved = cookiesShown_.counting() && cookiesShown_.advance(seconds, seen(cookies));
-    const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gems));
-    if (cookiesMoved || gemsMoved) draw();
+    const bool moved = countInSight(cookiesShown_, cookies.get(), sceneObject(), seconds);
+    if (countInSight(gemsShown_, gems.get(), sceneObject(), seconds) || moved) draw();
 }
 
 void ShopWallet::draw() {

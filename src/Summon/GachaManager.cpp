@@ -184,10 +184,8 @@ void GachaManager::drawBalances() {
 void GachaManager::Update() {
     // Under the reveal and the reward panel the figures wait, and count once the player is back.
     const float seconds = engine().time().unscaledDeltaTime();
-    const auto seen = [this](const Ref<Text>& figure) { return !figure || inSight(figure->sceneObject(), sceneObject()); };
-    const bool ticketsMoved = ticketsShown_.counting() && ticketsShown_.advance(seconds, seen(summonTicketsText));
-    const bool gemsMoved = gemsShown_.counting() && gemsShown_.advance(seconds, seen(gemsText));
-    if (ticketsMoved || gemsMoved) drawBalances();
+    const bool moved = countInSight(ticketsShown_, summonTicketsText.get(), sceneObject(), seconds);
+    if (countInSight(gemsShown_, gemsText.get(), sceneObject(), seconds) || moved) drawBalances();
 }
 
 void GachaManager::currencyUpdateEventHandler(EventArgs&) { currencyUpdate(); }
