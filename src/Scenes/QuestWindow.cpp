@@ -29,7 +29,6 @@ constexpr Vec2 kRowButtonSize{112, 50};
 constexpr Vec2 kStampSize{104, 50};
 constexpr float kIconRoom = 78;    // a row's reward icon and its count, from the left edge
 constexpr float kButtonRoom = 134;  // a row's button (or its stamp), from the right edge
-constexpr Color kStampRed{0.88f, 0.32f, 0.31f, 1};
 constexpr const char* kAllQuestsGraph = "Assets/FlowGraphs/AllDailyIcon.json";
 
 std::string questArt(const char* file) { return std::string("Assets/任務系統/") + file; }
@@ -97,7 +96,7 @@ SceneObject& questRowTemplate(SceneObject& parent, const char* name, const std::
     auto& stamp = picture(row, "Claimed", questArt("已領取.png"), kStampSize);
     stamp.preserveAspect = false;
     pin(stamp.sceneObject(), {1, 0.5f}, {-16, 2});
-    lineIn(filling(stamp.sceneObject(), "ClaimedText", {12, 12, 6, 8}), Key("Common.Claimed"), t.type.caption, kStampRed);
+    lineIn(filling(stamp.sceneObject(), "ClaimedText", {12, 12, 6, 8}), Key("Common.Claimed"), t.type.caption, t.warning);
     row.SetActive(false);
     return row;
 }
