@@ -124,7 +124,9 @@ TEST_F(DailyQuestViewTest, EveryRowShowsWholeInTheWindowAndTheStampIsAWord) {
         return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
                inner.y + inner.h <= outer.y + outer.h + 0.5f;
     };
-    const RectF viewport = Platform::uiFrame(*engine->find("DailyQuestViewport")).rect;
+    auto* listView = engine->find("DailyQuestViewport");
+    ASSERT_NE(listView, nullptr);
+    const RectF viewport = Platform::uiFrame(*listView).rect;
     const RectF frame = Platform::uiFrame(*window->findChild("Frame")).rect;
     EXPECT_TRUE(inside(viewport, frame));
     auto* list = engine->find("DailyQuestList");
