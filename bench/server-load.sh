@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds vellum-server and bench_server_load in Release and runs the load test: the load run
-# (players against one server on a PostgreSQL cluster of its own, then the same writes made
-# straight on PostgreSQL, as ratios) and the durability run (the server killed with SIGKILL
-# during the writes and started again). Arguments go to bench_server_load (--help lists them).
-# VELLUM_LOAD_CPUS=0-5 keeps the whole run (cluster, server, clients) on those CPUs.
+# Builds vellum-server and bench_server_load in Release and runs the load test whole: the load
+# run at 16, 64, 256 and 1,024 client connections (players against one server on a PostgreSQL
+# cluster of its own, then the same writes made straight on PostgreSQL, as ratios) and the
+# durability run (the server killed with SIGKILL during the writes and started again). The
+# report ends with a summary: each connection count's writes per second, p50 and p99 against
+# raw PostgreSQL, and the p99 at 256 connections over the p99 at 16 (the target: within 5x).
+# Arguments go to bench_server_load (--help lists them; --connections 16,256 runs only those).
+# VELLUM_LOAD_CPUS=2-9 keeps the whole run (cluster, server, clients) on those CPUs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"

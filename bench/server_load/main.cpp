@@ -42,7 +42,10 @@ struct Options {
     std::string pgCluster = VELLUM_SOURCE_DIR "/scripts/pg-cluster";
     std::string workDir;
     std::string postgres;  // a running cluster to use instead of starting one
-    RunShape shape;  // 16 connections: as many as the server's PostgreSQL connections
+    RunShape shape{.players = 2048, .connections = 16, .writesPerPlayer = 20};
+    // The load run at each of these client connection counts, each on a fresh schema; the first
+    // is the one the others' p99 is compared with, and the durability run's.
+    std::vector<int> connectionSteps{16, 64, 256, 1024};
     int kills = 2;
     int downMs = 1000;
     bool load = true;
@@ -79,14 +82,52 @@ void printChecks(const CheckTally& tally, int players) {
 }
 
 constexpr int kMostRawConnections = 64;
+// p99 at this many connections, against the first step's: the server holds when within kMostP99Ratio.
+constexpr int kComparedConnections = 256;
+constexpr double kMostP99Ratio = 5.0;
 
-ServerProcess makeServer(const Options& options, const std::string& url, const std::string& schema, const std::filesystem::path& log) {
+// One load run's figures, for the summary at the end.
+struct StepResult {
+    int connections = 0;
+    double serverRate = 0;
+    LatencySummary server;
+    int rawConnections = 0;
+    double rawRate = 0;
+    LatencySummary raw;
+};
+
+void printSummary(const std::vector<StepResult>& steps, const Options& options) {
+    if (steps.empty()) return;
+    const StepResult& base = steps.front();
+    std::printf("\nsummary: server writes against raw PostgreSQL, and p99 against the p99 at %d connections\n", base.connections);
+    std::printf("  (vellum-server --threads %s --db-connections %s)\n",
+                options.serverThreads > 0 ? std::to_string(options.serverThreads).c_str() : "(default)",
+                options.dbConnections > 0 ? std::to_string(options.dbConnections).c_str() : "(default)");
+    std::printf("  %11s  %9s  %9s  %9s  %9s  %14s  %6s  %10s\n", "connections", "writes/s", "p50 ms", "p99 ms", "max ms",
+                "raw tx/s (on)", "x_raw", "p99 ratio");
+    for (const StepResult& step : steps) {
+        const std::string raw = std::to_string(static_cast<long long>(step.rawRate)) + " (" + std::to_string(step.rawConnections) + ")";
+        std::printf("  %11d  %9.0f  %9.2f  %9.2f  %9.1f  %14s  %6.2f  %9.2fx\n", step.connections, step.serverRate, step.server.p50Ms,
+                    step.server.p99Ms, step.server.maxMs, raw.c_str(), step.serverRate > 0 ? step.rawRate / step.serverRate : 0.0,
+                    base.server.p99Ms > 0 ? step.server.p99Ms / base.server.p99Ms : 0.0);
+    }
+    for (const StepResult& step : steps) {
+        if (step.connections != kComparedConnections || &step == &base || base.server.p99Ms <= 0) continue;
+        const double ratio = step.server.p99Ms / base.server.p99Ms;
+        std::printf("  p99 at %d connections is %.2fx the p99 at %d (%.2f ms against %.2f ms): %s (the target: within %.0fx)\n",
+                    step.connections, ratio, base.connections, step.server.p99Ms, base.server.p99Ms,
+                    ratio <= kMostP99Ratio ? "HOLDS" : "DOES NOT HOLD", kMostP99Ratio);
+    }
+}
+
+ServerProcess makeServer(const Options& options, int connections, const std::string& url, const std::string& schema,
+                         const std::filesystem::path& log) {
     std::vector<std::string> arguments{"--store", url, "--schema", schema, "--rate-limit", std::to_string(options.rateLimit),
                                        "--burst", std::to_string(options.rateLimit), "--signups-per-minute",
                                        std::to_string(options.rateLimit * 60), "--sign-ins-per-address",
                                        std::to_string(options.rateLimit * 60),
                                        // every client connects from 127.0.0.1
-                                       "--connections-per-address", std::to_string(std::max(256, options.shape.connections * 2))};
+                                       "--connections-per-address", std::to_string(std::max(256, connections * 2))};
     if (options.serverThreads > 0) arguments.insert(arguments.end(), {"--threads", std::to_string(options.serverThreads)});
     if (options.dbConnections > 0) arguments.insert(arguments.end(), {"--db-connections", std::to_string(options.dbConnections)});
     return ServerProcess(options.server, std::move(arguments), log);
@@ -95,33 +136,39 @@ ServerProcess makeServer(const Options& options, const std::string& url, const s
 int run(const Options& options, const std::filesystem::path& dir) {
     const std::string tag = randomTag();
     Failures failures;
-    std::printf("vellum-server load: %d players, %d connections, %d writes each (half balance increments, a quarter\n"
+    std::string steps;
+    for (int connections : options.connectionSteps) steps += (steps.empty() ? "" : ", ") + std::to_string(connections);
+    std::printf("vellum-server load: %d players, %s connections, %d writes each (half balance increments, a quarter\n"
                 "inventory adds, a quarter inventory updates), one server on PostgreSQL\n",
-                options.shape.players, options.shape.connections, options.shape.writesPerPlayer);
+                options.shape.players, steps.c_str(), options.shape.writesPerPlayer);
     std::fflush(stdout);
     std::optional<PgCluster> ownCluster;
     if (options.postgres.empty()) ownCluster.emplace(options.pgCluster, dir / "pg");
     const std::string url = ownCluster ? ownCluster->url() : options.postgres;
 
-    if (options.load) {
+    std::vector<StepResult> results;
+    for (std::size_t step = 0; options.load && step < options.connectionSteps.size() && !interrupted; ++step) {
+        RunShape shape = options.shape;
+        shape.connections = options.connectionSteps[step];
+        const std::string name = std::to_string(shape.connections);
         Counters counters;
         CheckTally tally;
         LoadResult load;
         {
-            ServerProcess server = makeServer(options, url, "load_" + tag, dir / "server-load.log");
+            ServerProcess server = makeServer(options, shape.connections, url, "load" + name + "_" + tag, dir / ("server-load-" + name + ".log"));
             server.start();
-            load = runLoad(server, options.shape, "load-" + tag, {}, counters, failures, tally, interrupted);
+            load = runLoad(server, shape, "load" + name + "-" + tag, {}, counters, failures, tally, interrupted);
             server.stop();
         }
         // The raw baseline on as many connections, up to what PostgreSQL takes besides the
-        // server's own (its max_connections is 100): past that more connections only queue.
-        RunShape rawShape = options.shape;
+        // server's own: past that more connections only queue.
+        RunShape rawShape = shape;
         rawShape.connections = std::min(rawShape.connections, kMostRawConnections);
-        if (rawShape.connections < options.shape.connections) {
+        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw" + name + "_" + tag, rawShape, failures);
+        std::printf("\nload run, %d connections\n", shape.connections);
+        if (rawShape.connections < shape.connections) {
             std::printf("  (the raw baseline uses %d connections: PostgreSQL takes no more beside the server's)\n", rawShape.connections);
         }
-        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw_" + tag, rawShape, failures);
-        std::printf("\nload run\n");
         printLatency("sign-in (server)", load.playersSignedIn, load.signInSeconds, "req/s", load.signIn);
         printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
         printLatency("writes (raw PostgreSQL)", raw.transactions, raw.seconds, "tx/s", raw.latency);
@@ -134,6 +181,7 @@ int run(const Options& options, const std::filesystem::path& dir) {
         printCounters(counters);
         printChecks(tally, load.playersSignedIn);
         std::fflush(stdout);
+        results.push_back({shape.connections, serverRate, load.writeLatency, rawShape.connections, rawRate, raw.latency});
     }
 
     if (options.kills > 0 && !interrupted) {
@@ -144,9 +192,11 @@ int run(const Options& options, const std::filesystem::path& dir) {
         plan.down = std::chrono::milliseconds(options.downMs);
         LoadResult load;
         {
-            ServerProcess server = makeServer(options, url, "kill_" + tag, dir / "server-kill.log");
+            RunShape shape = options.shape;
+            shape.connections = options.connectionSteps.front();
+            ServerProcess server = makeServer(options, shape.connections, url, "kill_" + tag, dir / "server-kill.log");
             server.start();
-            load = runLoad(server, options.shape, "kill-" + tag, plan, counters, failures, tally, interrupted);
+            load = runLoad(server, shape, "kill-" + tag, plan, counters, failures, tally, interrupted);
             server.stop();
         }
         std::printf("\ndurability run (SIGKILL during the writes, the server started again on the same store)\n");
@@ -162,6 +212,7 @@ int run(const Options& options, const std::filesystem::path& dir) {
         printChecks(tally, load.playersSignedIn);
     }
 
+    printSummary(results, options);
     const auto failed = failures.count();
     if (failed > 0) {
         std::printf("\nFAILED: %lld problems; the first:\n", static_cast<long long>(failed));
@@ -183,8 +234,10 @@ int main(int argc, char** argv) {
     app.add_option("--postgres", options.postgres, "the URL of a running PostgreSQL to use (fresh schemas in it) instead of a cluster of its own");
     app.add_option("--work-dir", options.workDir, "where the cluster and the server logs go (default: a fresh temporary one, removed after a clean run)");
     app.add_option("--players", options.shape.players, "simulated players")->capture_default_str()->check(CLI::Range(1, 1000000));
-    app.add_option("--connections", options.shape.connections, "client connections (threads), also the raw baseline's")
-        ->capture_default_str()->check(CLI::Range(1, 4096));
+    app.add_option("--connections", options.connectionSteps,
+                   "client connections (threads), also the raw baseline's (up to 64); several, comma-separated: a load run "
+                   "at each, the first the one the others' p99 is compared with and the durability run's")
+        ->delimiter(',')->capture_default_str()->check(CLI::Range(1, 4096));
     app.add_option("--writes", options.shape.writesPerPlayer, "writes per player")->capture_default_str()->check(CLI::Range(1, 1000000));
     app.add_option("--seed", options.shape.seed, "what the players write")->capture_default_str();
     app.add_option("--kills", options.kills, "SIGKILLs during the durability run (0: no durability run)")->capture_default_str()->check(CLI::Range(0, 100));
@@ -197,7 +250,7 @@ int main(int argc, char** argv) {
     app.add_flag("--no-load", noLoad, "only the durability run");
     CLI11_PARSE(app, argc, argv);
     options.load = !noLoad;
-    if (options.shape.connections > options.shape.players) options.shape.connections = options.shape.players;
+    for (int& connections : options.connectionSteps) connections = std::min(connections, options.shape.players);
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

@@ -40,9 +40,14 @@ struct Options {
     double signInsPerAddress = 60;
     double signupsPerMinute = 600;
     std::string economy;
-    int threads = 32;
+    // The request threads each use one store connection at a time: as many threads as
+    // connections keeps every connection busy under load, and no request waits for one in the
+    // pool (it waits, first come first served, in the queue in front of the threads).
+    int threads = 0;  // 0: as many as --db-connections
     int connectionsPerAddress = 256;
-    int dbConnections = 16;
+    // Enough for PostgreSQL to commit many transactions with one flush of its log under load,
+    // and within its default max_connections (100) for one server.
+    int dbConnections = 64;
     std::int64_t purgeInactiveDays = 0;  // > 0: purge, then exit instead of serving
 };
 
@@ -62,11 +67,14 @@ void addOptions(CLI::App& cli, Options& options) {
                    "sign-ins that may make a player or try a transfer code, per client address a minute")
         ->check(CLI::PositiveNumber);
     cli.add_option("--economy", options.economy, "the currencies and inventory definitions (JSON)")->check(CLI::ExistingFile);
-    cli.add_option("--threads", options.threads, "threads that run the requests (their store work)")->check(CLI::Range(1, 1024));
+    cli.add_option("--threads", options.threads, "threads that run the requests (their store work); default: as many as --db-connections")
+        ->check(CLI::Range(1, 1024));
     cli.add_option("--connections-per-address", options.connectionsPerAddress,
                    "open connections one client address may hold (behind a proxy: all of them)")
         ->check(CLI::Range(1, 1'000'000));
-    cli.add_option("--db-connections", options.dbConnections, "PostgreSQL connections the request threads share")
+    cli.add_option("--db-connections", options.dbConnections,
+                   "PostgreSQL connections the request threads share (all servers' together below PostgreSQL's max_connections)")
+        ->capture_default_str()
         ->check(CLI::Range(1, 256));
     cli.add_option("--purge-inactive", options.purgeInactiveDays,
                    "remove the players who signed in only anonymously and not for DAYS days, then exit")
@@ -193,7 +201,7 @@ int runServer(int argc, char** argv) {
         serverSettings.port = options.port;
         serverSettings.certificateFile = options.cert;
         serverSettings.keyFile = options.key;
-        serverSettings.workerThreads = static_cast<std::size_t>(options.threads);
+        serverSettings.workerThreads = static_cast<std::size_t>(options.threads > 0 ? options.threads : options.dbConnections);
         serverSettings.connectionsPerAddress = static_cast<std::size_t>(options.connectionsPerAddress);
         std::unique_ptr<Http::HttpServer> server;
         try {

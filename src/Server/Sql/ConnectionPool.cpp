@@ -11,33 +11,66 @@ ConnectionPool::Lease::~Lease() {
 
 ConnectionPool::Lease ConnectionPool::acquire() {
     std::unique_lock lock(mutex_);
-    const bool freed = freed_.wait_for(lock, waitLimit_, [this] { return !idle_.empty() || open_count_ < size_; });
-    if (!freed) throw SqlError(SqlError::Kind::ConnectionLost, "no database connection became free in time");
-    if (!idle_.empty()) {
-        auto connection = std::move(idle_.back());
-        idle_.pop_back();
-        return Lease(*this, std::move(connection));
+    if (waiters_.empty()) {
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return Lease(*this, std::move(connection));
+        }
+        if (open_count_ < size_) {
+            ++open_count_;
+            return openNew(lock);
+        }
     }
-    ++open_count_;
+    Waiter waiter;
+    waiters_.push_back(&waiter);
+    if (!waiter.served.wait_for(lock, waitLimit_, [&waiter] { return waiter.done; })) {
+        std::erase(waiters_, &waiter);
+        throw SqlError(SqlError::Kind::ConnectionLost, "no database connection became free in time");
+    }
+    if (waiter.connection) return Lease(*this, std::move(waiter.connection));
+    return openNew(lock);  // (the slot was counted for it)
+}
+
+ConnectionPool::Lease ConnectionPool::openNew(std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     try {
         return Lease(*this, open_());
     } catch (...) {
         lock.lock();
-        --open_count_;
-        freed_.notify_one();
+        freeSlot();
         throw;
     }
 }
 
+void ConnectionPool::freeSlot() {
+    if (waiters_.empty()) {
+        --open_count_;
+        return;
+    }
+    Waiter* next = waiters_.front();
+    waiters_.pop_front();
+    next->mayOpen = true;
+    next->done = true;
+    next->served.notify_one();
+}
+
 void ConnectionPool::giveBack(std::unique_ptr<SqlConnection> connection) {
     std::lock_guard lock(mutex_);
-    if (connection->healthy()) {
-        idle_.push_back(std::move(connection));
-    } else {
-        --open_count_;  // dropped; the next acquire opens a fresh one
+    if (!connection->healthy()) {
+        connection.reset();  // dropped; a fresh one is opened in its place when wanted
+        freeSlot();
+        return;
     }
-    freed_.notify_one();
+    if (waiters_.empty()) {
+        idle_.push_back(std::move(connection));
+        return;
+    }
+    Waiter* next = waiters_.front();
+    waiters_.pop_front();
+    next->connection = std::move(connection);
+    next->done = true;
+    next->served.notify_one();
 }
 
 void ConnectionPool::rollbackQuietly(SqlConnection& connection) {

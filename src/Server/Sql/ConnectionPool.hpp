@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,7 +15,9 @@
 namespace Vellum::Server {
 
 // Connections shared by the server's request threads: at most `size` open at once, opened
-// when first needed, a broken one dropped and replaced by the next acquire.
+// when first needed, a broken one dropped and replaced by the next acquire. Threads that wait
+// for one are served in the order they came: a connection given back goes to the longest
+// waiting, never to a newcomer.
 class ConnectionPool {
 public:
     using Opener = std::function<std::unique_ptr<SqlConnection>()>;
@@ -45,6 +48,11 @@ public:
     // or a new one cannot be opened.
     Lease acquire();
     Dialect dialect() const { return dialect_; }
+    // Threads waiting for a connection now.
+    std::size_t waiting() {
+        std::lock_guard lock(mutex_);
+        return waiters_.size();
+    }
 
     // Runs `work(connection)` in one transaction: committed when it returns, rolled back when
     // it throws. A serialization failure or deadlock runs it again, a few times.
@@ -58,7 +66,18 @@ public:
     }
 
 private:
+    // A thread waiting for a connection: handed one, or the right to open one.
+    struct Waiter {
+        std::condition_variable served;
+        std::unique_ptr<SqlConnection> connection;
+        bool mayOpen = false;
+        bool done = false;
+    };
+
     void giveBack(std::unique_ptr<SqlConnection> connection);
+    Lease openNew(std::unique_lock<std::mutex>& lock);
+    // The slot of a connection that went (dropped, or never opened): the first waiter opens one.
+    void freeSlot();
     static void rollbackQuietly(SqlConnection& connection);
 
     Dialect dialect_;
@@ -66,7 +85,7 @@ private:
     std::size_t size_;
     std::chrono::milliseconds waitLimit_;
     std::mutex mutex_;
-    std::condition_variable freed_;
+    std::deque<Waiter*> waiters_;
     std::vector<std::unique_ptr<SqlConnection>> idle_;
     std::size_t open_count_ = 0;
 };

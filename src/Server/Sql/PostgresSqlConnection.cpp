@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Vellum::Server {
 
@@ -79,13 +81,14 @@ PostgresSqlConnection::~PostgresSqlConnection() {
 }
 
 bool PostgresSqlConnection::healthy() const {
-    return connection_ != nullptr && PQstatus(connection_) == CONNECTION_OK &&
-           PQtransactionStatus(connection_) == PQTRANS_IDLE;
+    return connection_ != nullptr && !broken_ && PQstatus(connection_) == CONNECTION_OK &&
+           PQtransactionStatus(connection_) == PQTRANS_IDLE && !beginWaits_ && waiting_.empty();
 }
 
-SqlRows PostgresSqlConnection::exec(std::string_view sql, const SqlParams& params) {
+PostgresSqlConnection::Bound PostgresSqlConnection::bind(std::string_view sql, const SqlParams& params) {
     auto found = prepared_.find(sql);
     if (found == prepared_.end()) {
+        // (Never inside a pipeline: one is over before the call that started it returns.)
         std::string name = "s";
         name += std::to_string(prepared_.size());
         const std::string text(sql);
@@ -93,19 +96,30 @@ SqlRows PostgresSqlConnection::exec(std::string_view sql, const SqlParams& param
         check(connection_, prepared, "prepare failed");
         found = prepared_.emplace(text, name).first;
     }
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (const auto* number = std::get_if<std::int64_t>(&params[i])) {
-            texts[i] = std::to_string(*number);
-            values[i] = texts[i].c_str();
-        } else if (const auto* text = std::get_if<std::string>(&params[i])) {
-            values[i] = text->c_str();
+    Bound bound{found->second, {}};
+    bound.values.reserve(params.size());
+    for (const auto& param : params) {
+        if (const auto* number = std::get_if<std::int64_t>(&param)) {
+            bound.values.emplace_back(std::to_string(*number));
+        } else if (const auto* text = std::get_if<std::string>(&param)) {
+            bound.values.emplace_back(*text);
+        } else {
+            bound.values.emplace_back(std::nullopt);
         }
     }
-    Result result(PQexecPrepared(connection_, found->second.c_str(), static_cast<int>(params.size()), values.data(),
-                                 nullptr, nullptr, 0));
-    check(connection_, result, "query failed");
+    return bound;
+}
+
+namespace {
+
+std::vector<const char*> valuesOf(const std::vector<std::optional<std::string>>& values) {
+    std::vector<const char*> pointers;
+    pointers.reserve(values.size());
+    for (const auto& value : values) pointers.push_back(value ? value->c_str() : nullptr);
+    return pointers;
+}
+
+SqlRows rowsOf(const Result& result) {
     SqlRows rows;
     const int count = PQntuples(result.get());
     const int columns = PQnfields(result.get());
@@ -126,14 +140,100 @@ SqlRows PostgresSqlConnection::exec(std::string_view sql, const SqlParams& param
     return rows;
 }
 
+}  // namespace
+
+SqlRows PostgresSqlConnection::exec(std::string_view sql, const SqlParams& params) {
+    const Bound bound = bind(sql, params);
+    if (beginWaits_ || !waiting_.empty()) return pipeline(&bound, nullptr);
+    const auto values = valuesOf(bound.values);
+    Result result(PQexecPrepared(connection_, bound.name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                 nullptr, 0));
+    check(connection_, result, "query failed");
+    return rowsOf(result);
+}
+
+void PostgresSqlConnection::execLater(std::string_view sql, const SqlParams& params) { waiting_.push_back(bind(sql, params)); }
+
+SqlRows PostgresSqlConnection::pipeline(const Bound* last, const char* command) {
+    const std::vector<Bound> sent = std::exchange(waiting_, {});
+    const bool withBegin = std::exchange(beginWaits_, false);
+    const auto lost = [this](const std::string& what) {
+        broken_ = true;  // whatever is left in it, the pool drops it
+        return SqlError(SqlError::Kind::ConnectionLost, what + ": " + trimmed(PQerrorMessage(connection_)));
+    };
+    if (PQenterPipelineMode(connection_) != 1) throw lost("query failed");
+    int commands = 0;
+    bool sending = true;
+    const auto sendCommand = [&](const char* sql) {
+        sending = sending && PQsendQueryParams(connection_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        ++commands;
+    };
+    const auto sendBound = [&](const Bound& bound) {
+        const auto values = valuesOf(bound.values);
+        sending = sending && PQsendQueryPrepared(connection_, bound.name.c_str(), static_cast<int>(values.size()),
+                                                 values.data(), nullptr, nullptr, 0) == 1;
+        ++commands;
+    };
+    if (withBegin) sendCommand("BEGIN");
+    for (const Bound& bound : sent) sendBound(bound);
+    if (last != nullptr) sendBound(*last);
+    if (command != nullptr) sendCommand(command);
+    if (!sending || PQpipelineSync(connection_) != 1) throw lost("query failed");
+
+    // Each command's result (after a failed one, "aborted"), then the sync. The first error is
+    // thrown once the pipeline is read to its end, so the connection stays usable.
+    std::optional<SqlError> failed;
+    SqlRows rows;
+    for (int i = 0; i < commands; ++i) {
+        Result result(PQgetResult(connection_));
+        if (!result) throw lost("query failed");
+        if (PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && !failed) {
+            try {
+                check(connection_, result, "query failed");
+                if (last != nullptr && command == nullptr && i == commands - 1) rows = rowsOf(result);
+            } catch (const SqlError& error) {
+                failed = error;
+            }
+        }
+        // The end of this command's results.
+        for (int extra = 0; extra < 4 && Result(PQgetResult(connection_)); ++extra) {
+        }
+    }
+    Result sync(PQgetResult(connection_));
+    if (!sync || PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || PQexitPipelineMode(connection_) != 1) {
+        if (failed && failed->kind() == SqlError::Kind::ConnectionLost) broken_ = true;
+        if (failed) throw *failed;
+        throw lost("query failed");
+    }
+    if (failed) throw *failed;
+    return rows;
+}
+
 void PostgresSqlConnection::execScript(std::string_view sql) {
+    if (beginWaits_ || !waiting_.empty()) pipeline(nullptr, nullptr);
     const std::string text(sql);
     Result result(PQexec(connection_, text.c_str()));
     check(connection_, result, "statement failed");
 }
 
-void PostgresSqlConnection::begin() { execScript("BEGIN"); }
-void PostgresSqlConnection::commit() { execScript("COMMIT"); }
-void PostgresSqlConnection::rollback() { execScript("ROLLBACK"); }
+// The BEGIN waits for the transaction's first statement (sent with it in one pipeline).
+void PostgresSqlConnection::begin() {
+    if (beginWaits_ || !waiting_.empty()) pipeline(nullptr, nullptr);
+    beginWaits_ = true;
+}
+
+void PostgresSqlConnection::commit() {
+    if (beginWaits_ && waiting_.empty()) {
+        beginWaits_ = false;  // nothing ran in it
+        return;
+    }
+    pipeline(nullptr, "COMMIT");
+}
+
+void PostgresSqlConnection::rollback() {
+    waiting_.clear();
+    if (std::exchange(beginWaits_, false)) return;  // never sent
+    execScript("ROLLBACK");
+}
 
 }  // namespace Vellum::Server

@@ -50,6 +50,9 @@ public:
     virtual ~SqlConnection() = default;
     virtual Dialect dialect() const = 0;
     virtual SqlRows exec(std::string_view sql, const SqlParams& params = {}) = 0;
+    // A statement whose rows nobody reads: it may go to the store with the next statement or
+    // the commit (one round trip for both); its error, if any, is thrown from that call.
+    virtual void execLater(std::string_view sql, const SqlParams& params = {}) { exec(sql, params); }
     // Several statements without parameters (migrations).
     virtual void execScript(std::string_view sql) = 0;
     virtual void begin() = 0;

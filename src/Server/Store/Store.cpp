@@ -42,8 +42,9 @@ StoredAnswer Store::idempotent(const std::string& playerId, const std::string& k
             return StoredAnswer{static_cast<int>(kept[0].integer(1)), kept[0].text(2)};
         }
         StoredAnswer answer = work(db);
-        db.exec("UPDATE idempotent_answers SET status = $3, body = $4 WHERE player_id = $1 AND request_key = $2",
-                {playerId, key, static_cast<std::int64_t>(answer.status), answer.body});
+        // (Sent with the COMMIT.)
+        db.execLater("UPDATE idempotent_answers SET status = $3, body = $4 WHERE player_id = $1 AND request_key = $2",
+                     {playerId, key, static_cast<std::int64_t>(answer.status), answer.body});
         return answer;
     });
 }
@@ -74,7 +75,8 @@ std::int64_t Store::purgeInactive(std::int64_t days) {
 }
 
 void Store::lockPlayer(SqlConnection& db, const std::string& playerId) {
-    db.exec("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
+    // (Its rows are not read: it goes with the statement after it.)
+    db.execLater("UPDATE players SET created_at = created_at WHERE player_id = $1", {playerId});
 }
 
 }  // namespace Vellum::Server
