@@ -1,8 +1,9 @@
 #pragma once
 
-// The baseline: the players' writes made straight on PostgreSQL with libpq, one transaction
-// each (an UPSERT of a balance, an INSERT or a versioned UPDATE of an item), over as many
-// connections as the server run's clients, in the same order per player.
+// The baselines: the players' writes made straight on PostgreSQL with libpq, one transaction
+// each (an UPSERT of a balance, an INSERT or a versioned UPDATE of an item), alone or with the
+// server's own statements around them, over as many connections as the server run's clients,
+// in the same order per player.
 
 #include "Stats.hpp"
 
@@ -25,6 +26,10 @@ struct RawResult {
 };
 
 // Makes `schema` (a name of [a-z0-9_]) and its two tables; failures go to `failures`.
-RawResult runRawPostgres(const std::string& url, const std::string& schema, const RunShape& shape, Failures& failures);
+// `serverStatements`: each write with the server's own statements around it (the session
+// look-up; BEGIN with the key's claim, the write, the kept answer with the COMMIT), in the same
+// round trips as vellum-server; else the bare write alone.
+RawResult runRawPostgres(const std::string& url, const std::string& schema, const RunShape& shape, bool serverStatements,
+                         Failures& failures);
 
 }  // namespace LoadBench

@@ -94,6 +94,8 @@ struct StepResult {
     int rawConnections = 0;
     double rawRate = 0;
     LatencySummary raw;
+    double fullRate = 0;  // the raw writes with the server's own statements around them
+    LatencySummary full;
 };
 
 void printSummary(const std::vector<StepResult>& steps, const Options& options) {
@@ -103,13 +105,15 @@ void printSummary(const std::vector<StepResult>& steps, const Options& options) 
     std::printf("  (vellum-server --threads %s --db-connections %s)\n",
                 options.serverThreads > 0 ? std::to_string(options.serverThreads).c_str() : "(default)",
                 options.dbConnections > 0 ? std::to_string(options.dbConnections).c_str() : "(default)");
-    std::printf("  %11s  %9s  %9s  %9s  %9s  %14s  %6s  %10s\n", "connections", "writes/s", "p50 ms", "p99 ms", "max ms",
-                "raw tx/s (on)", "x_raw", "p99 ratio");
+    std::printf("  (raw: the bare writes on as many connections, up to 64; full: the same with the server's own statements,\n"
+                "   session look-up, key claim, write, answer; x_ = their transactions a second over the server's writes a second)\n");
+    std::printf("  %11s  %9s  %8s  %8s  %8s  %9s  %6s  %9s  %6s  %9s\n", "connections", "writes/s", "p50 ms", "p99 ms", "max ms",
+                "raw tx/s", "x_raw", "full tx/s", "x_full", "p99 ratio");
+    const auto over = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     for (const StepResult& step : steps) {
-        const std::string raw = std::to_string(static_cast<long long>(step.rawRate)) + " (" + std::to_string(step.rawConnections) + ")";
-        std::printf("  %11d  %9.0f  %9.2f  %9.2f  %9.1f  %14s  %6.2f  %9.2fx\n", step.connections, step.serverRate, step.server.p50Ms,
-                    step.server.p99Ms, step.server.maxMs, raw.c_str(), step.serverRate > 0 ? step.rawRate / step.serverRate : 0.0,
-                    base.server.p99Ms > 0 ? step.server.p99Ms / base.server.p99Ms : 0.0);
+        std::printf("  %11d  %9.0f  %8.2f  %8.2f  %8.1f  %9.0f  %6.2f  %9.0f  %6.2f  %8.2fx\n", step.connections, step.serverRate,
+                    step.server.p50Ms, step.server.p99Ms, step.server.maxMs, step.rawRate, over(step.rawRate, step.serverRate),
+                    step.fullRate, over(step.fullRate, step.serverRate), over(step.server.p99Ms, base.server.p99Ms));
     }
     for (const StepResult& step : steps) {
         if (step.connections != kComparedConnections || &step == &base || base.server.p99Ms <= 0) continue;
@@ -164,7 +168,8 @@ int run(const Options& options, const std::filesystem::path& dir) {
         // server's own: past that more connections only queue.
         RunShape rawShape = shape;
         rawShape.connections = std::min(rawShape.connections, kMostRawConnections);
-        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw" + name + "_" + tag, rawShape, failures);
+        const RawResult raw = interrupted ? RawResult{} : runRawPostgres(url, "raw" + name + "_" + tag, rawShape, false, failures);
+        const RawResult full = interrupted ? RawResult{} : runRawPostgres(url, "full" + name + "_" + tag, rawShape, true, failures);
         std::printf("\nload run, %d connections\n", shape.connections);
         if (rawShape.connections < shape.connections) {
             std::printf("  (the raw baseline uses %d connections: PostgreSQL takes no more beside the server's)\n", rawShape.connections);
@@ -172,16 +177,20 @@ int run(const Options& options, const std::filesystem::path& dir) {
         printLatency("sign-in (server)", load.playersSignedIn, load.signInSeconds, "req/s", load.signIn);
         printLatency("writes (server)", load.writes, load.writeSeconds, "req/s", load.writeLatency);
         printLatency("writes (raw PostgreSQL)", raw.transactions, raw.seconds, "tx/s", raw.latency);
+        printLatency("full (raw + server's)", full.transactions, full.seconds, "tx/s", full.latency);
         const double serverRate = load.writeSeconds > 0 ? static_cast<double>(load.writes) / load.writeSeconds : 0;
         const double rawRate = raw.seconds > 0 ? static_cast<double>(raw.transactions) / raw.seconds : 0;
         std::printf("  x_raw %.2f (raw tx/s over server req/s: how many times slower the server is per write);"
                     " p50 x%.2f, p99 x%.2f\n",
                     serverRate > 0 ? rawRate / serverRate : 0.0, raw.latency.p50Ms > 0 ? load.writeLatency.p50Ms / raw.latency.p50Ms : 0.0,
                     raw.latency.p99Ms > 0 ? load.writeLatency.p99Ms / raw.latency.p99Ms : 0.0);
+        const double fullRate = full.seconds > 0 ? static_cast<double>(full.transactions) / full.seconds : 0;
+        std::printf("  x_full %.2f (the raw writes with the server's own statements, tx/s over server req/s)\n",
+                    serverRate > 0 ? fullRate / serverRate : 0.0);
         printCounters(counters);
         printChecks(tally, load.playersSignedIn);
         std::fflush(stdout);
-        results.push_back({shape.connections, serverRate, load.writeLatency, rawShape.connections, rawRate, raw.latency});
+        results.push_back({shape.connections, serverRate, load.writeLatency, rawShape.connections, rawRate, raw.latency, fullRate, full.latency});
     }
 
     if (options.kills > 0 && !interrupted) {
