@@ -38,6 +38,7 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!owner_ || dead_) return;
     Engine& e = owner_->engine();
+    e.hooksChanged();
     if (e.building()) return;
     if (enabled) {
         if (owner_->activeInHierarchy()) e.awakeAndEnable(*this);

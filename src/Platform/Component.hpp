@@ -69,8 +69,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These two mark the component as having no override when they run, and the engine calls
+    // it no more each frame; so an override never calls them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -93,6 +95,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyRequested_ = false;
     bool dead_ = false;
+    bool noUpdate_ = false;      // its class does not override Update
+    bool noLateUpdate_ = false;  // nor LateUpdate
 };
 
 // dynamic_cast<T*> of a component, worked out once per class of component and then looked up:

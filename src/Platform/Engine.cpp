@@ -110,10 +110,10 @@ void Engine::step(float fixedDelta) {
     mainThread_.drain();
     for (auto& s : systems_) s->beginFrame();
     runStarts();
-    forEachRunnable([](Component& c) { c.Update(); }, "Update");
+    forEachRunnable([](Component& c) { c.Update(); }, "Update", &Component::noUpdate_);
     for (auto& s : systems_) s->afterUpdate();
     routines_.tick();
-    forEachRunnable([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    forEachRunnable([](Component& c) { c.LateUpdate(); }, "LateUpdate", &Component::noLateUpdate_);
     scenes_.update();
     for (auto& s : systems_) s->endFrame();
     processDestroyQueue();
@@ -395,27 +395,45 @@ void Engine::runStarts() {
         // One marked for destruction (with its object) goes at the end of this frame unstarted.
         if (component->isDestroyed() || component->sceneObject().isDestroyed()) continue;
         component->started_ = true;
+        hooksChanged();
         guarded(*component, "Start", [&] { component->Start(); });
     }
 }
 
 template <class Hook>
-void Engine::forEachRunnable(Hook hook, const char* hookName) {
-    runnable_.clear();
-    for (const auto& object : objects_) {
-        if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        for (const auto& c : object->components_) {
-            if (c->started_ && c->enabled_ && !c->isDestroyed()) runnable_.emplace_back(c.get(), c->life_.watch());
+void Engine::forEachRunnable(Hook hook, const char* hookName, bool Component::*skip) {
+    // The list is made again only when an object or component came or went, an activity,
+    // a parent or an enabled flag changed, or a component started: on most frames none did.
+    if (runnableStructure_ != structureVersion_ || runnableHooks_ != hooksVersion_) {
+        runnable_.clear();
+        for (const auto& object : objects_) {
+            if (object->isDestroyed() || !object->activeInHierarchy()) continue;
+            for (const auto& c : object->components_) {
+                if (c->started_ && c->enabled_ && !c->isDestroyed()) runnable_.emplace_back(c.get(), c->life_.watch());
+            }
         }
+        runnableStructure_ = structureVersion_;
+        runnableHooks_ = hooksVersion_;
     }
+    // Walked from a copy of our own: a hook may pause the app, whose hooks walk the list too.
     auto snapshot = std::move(runnable_);
+    const std::uint64_t listedStructure = runnableStructure_, listedHooks = runnableHooks_;
     runnable_.clear();
+    runnableStructure_ = 0;
     for (auto& [component, life] : snapshot) {
-        if (life.expired() || !component->isActiveAndEnabled()) continue;
+        if (skip && component->*skip) continue;
+        // While nothing changed since the list was made, everything on it is still alive,
+        // active and enabled; after a change each is asked again.
+        const bool unchanged = structureVersion_ == listedStructure && hooksVersion_ == listedHooks;
+        if (!unchanged && (life.expired() || !component->isActiveAndEnabled())) continue;
         auto& target = *component;  // a plain reference: lambdas capture it on every compiler
         guarded(target, hookName, [&] { hook(target); });
     }
-    runnable_ = std::move(snapshot);
+    if (runnableStructure_ == 0) {  // no walk inside ours listed them again
+        runnable_ = std::move(snapshot);
+        runnableStructure_ = listedStructure;
+        runnableHooks_ = listedHooks;
+    }
 }
 
 void Engine::destroyComponentNow(Component& component) {
@@ -426,6 +444,7 @@ void Engine::destroyComponentNow(Component& component) {
     if (component.awoken_) guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
     component.dead_ = true;
     component.life_.expire();
+    deadToPurge_ = true;
 }
 
 void Engine::destroyNow(SceneObject& object) {
@@ -448,6 +467,7 @@ void Engine::destroyNow(SceneObject& object) {
         o->dead_ = true;
         o->life_.expire();
     }
+    deadToPurge_ = true;
     if (object.parent_) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
@@ -468,6 +488,8 @@ void Engine::processDestroyQueue() {
 }
 
 void Engine::purgeDead() {
+    if (!deadToPurge_) return;
+    deadToPurge_ = false;
     startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->dead_; }),
                       startQueue_.end());
     for (auto& object : objects_) {

@@ -143,6 +143,10 @@ private:
     // Counts every change that can change what findObjectsOfType answers.
     void structureChanged() { ++structureVersion_; }
     std::uint64_t structureVersion_ = 1;
+    // Counts the other changes that decide which components run each frame: a component
+    // started, enabled or disabled.
+    void hooksChanged() { ++hooksVersion_; }
+    std::uint64_t hooksVersion_ = 1;
     struct TypeFindKey {
         const std::type_info* type;
         bool includeInactive;
@@ -167,8 +171,10 @@ private:
     void destroyComponentNow(Component& component);
     void processDestroyQueue();
     void runStarts();
+    // Calls `hook` on every started, enabled component of an active object; one whose class
+    // turned out to have no override of the hook (its `skip` flag) is passed over.
     template <class Hook>
-    void forEachRunnable(Hook hook, const char* hookName);
+    void forEachRunnable(Hook hook, const char* hookName, bool Component::*skip = nullptr);
     void callHook(Component& component, const char* hookName, void (Component::*hook)());
     void purgeDead();
     void savePreferencesSoonAfterAChange();
@@ -196,7 +202,13 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> startQueue_;
+    // The components forEachRunnable calls, kept while the two versions they were listed at
+    // hold (0: none listed); every frame walks them twice.
     std::vector<std::pair<Component*, std::weak_ptr<char>>> runnable_;
+    std::uint64_t runnableStructure_ = 0;
+    std::uint64_t runnableHooks_ = 0;
+    // Something died since the last purge.
+    bool deadToPurge_ = false;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<SceneObject*> builtObjects_;

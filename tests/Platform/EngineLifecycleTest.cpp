@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vellum::Platform {
@@ -104,6 +106,60 @@ TEST_F(LifecycleTest, DisabledComponentAndInactiveObject) {
     frames(1);
     EXPECT_EQ(take(), (Trace{"other.OnEnable", "other.Start", "child.Update", "other.Update", "child.LateUpdate",
                              "other.LateUpdate"}));
+}
+
+// Makes, from its Update, the changes it is given (once).
+class Meddler : public Component {
+public:
+    std::function<void()> act;
+
+protected:
+    void Update() override {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+
+class LateOnly : public Component {
+public:
+    int lates = 0;
+
+protected:
+    void LateUpdate() override { ++lates; }
+};
+
+TEST_F(LifecycleTest, AChangeMadeDuringAFrameIsSeenByTheRestOfIt) {
+    auto& meddler = engine->createObject("Meddler").addComponent<Meddler>();
+    SceneObject& hidden = engine->createObject("Hidden");
+    hidden.addComponent<Recorder>(trace, "hidden");
+    auto& disabled = engine->createObject("Disabled").addComponent<Recorder>(trace, "disabled");
+    SceneObject& doomed = engine->createObject("Doomed");
+    doomed.addComponent<Recorder>(trace, "doomed");
+    SceneObject& grows = engine->createObject("Grows");
+    auto& late = engine->createObject("Late").addComponent<LateOnly>();
+    frames(3);
+    take();
+
+    meddler.act = [&] {
+        hidden.SetActive(false);
+        disabled.setEnabled(false);
+        engine->destroy(doomed);
+        grows.addComponent<Recorder>(trace, "new");
+    };
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"hidden.OnDisable", "disabled.OnDisable", "new.Awake", "new.OnEnable", "doomed.OnDisable",
+                             "doomed.OnDestroy"}))
+        << "what the frame's first Update hid, disabled or destroyed gets no Update after it, nor LateUpdate; "
+           "the new component waits for its first frame";
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"new.Start", "new.Update", "new.LateUpdate"}));
+
+    disabled.setEnabled(true);
+    hidden.SetActive(true);
+    frames(1);
+    EXPECT_EQ(take(), (Trace{"disabled.OnEnable", "hidden.OnEnable", "hidden.Update", "disabled.Update", "new.Update",
+                             "hidden.LateUpdate", "disabled.LateUpdate", "new.LateUpdate"}))
+        << "back in every frame, in the objects' order";
+    EXPECT_EQ(late.lates, 6) << "a class with only LateUpdate gets it every frame";
 }
 
 class ThrowsInUpdate : public Component {
