@@ -10,22 +10,23 @@ namespace Vellum {
 
 namespace {
 
-// A name as three words: its length and its first and last eight bytes (zero-padded when
-// shorter). Names of up to 16 bytes are equal exactly when their keys are; longer ones also
-// compare their middles. Looking a posted name up costs a few integer compares per name known.
+// A name's length and first eight bytes (zero-padded when shorter): they tell most names
+// apart, and the rest of a name is compared only where they match.
+//
+// The rest is compared byte by byte on purpose. A posted name is usually a string built a
+// moment before from a literal, its bytes still on their way to memory as a few stores of
+// different widths; a wide load that straddles two of them waits for both to land (a
+// dozen cycles, more than the rest of a dispatch), a single byte is always handed over
+// at once. The first eight bytes are always one store.
 struct NameKey {
     std::size_t size = 0;
     std::uint64_t head = 0;
-    std::uint64_t tail = 0;
 
-    // Built in registers: the words are loaded straight from the name (a short name's
-    // bytes are gathered apart, so the common path has no copy through memory).
-    static NameKey of(std::string_view name) {
+    [[gnu::always_inline]] static NameKey of(std::string_view name) {
         if (name.size() < 8) return ofShort(name);
-        std::uint64_t head, tail;
+        std::uint64_t head;
         std::memcpy(&head, name.data(), 8);
-        std::memcpy(&tail, name.data() + name.size() - 8, 8);
-        return {name.size(), head, tail};
+        return {name.size(), head};
     }
     [[gnu::noinline]] static NameKey ofShort(std::string_view name) {
         NameKey key;
@@ -33,7 +34,6 @@ struct NameKey {
         std::memcpy(&key.head, name.data(), name.size());
         return key;
     }
-    bool operator==(const NameKey&) const = default;
 };
 
 // One name's listeners, and how many dispatches of that name are walking them right now
@@ -45,14 +45,29 @@ struct Entry {
     int walking = 0;
 };
 
-// Entries stay where they are while a listener attaches under a new name during a dispatch;
-// their keys sit side by side in `keys`, so a look-up reads one array and follows one pointer.
+// A name's key beside its entry: a look-up reads one array, and the slot it stops at names the
+// entry. A name of up to 16 bytes has its bytes 8 to 15 in the slot too (zero-padded), so it is
+// told apart without following the entry. Entries stay where they are while a listener
+// attaches under a new name during a dispatch.
+struct Slot {
+    NameKey key;
+    std::uint64_t rest = 0;
+    Entry* entry = nullptr;
+};
+
+Slot slotFor(Entry& entry) {
+    Slot slot{entry.key, 0, &entry};
+    const std::string& name = entry.name;
+    if (name.size() > 8 && name.size() <= 16) std::memcpy(&slot.rest, name.data() + 8, name.size() - 8);
+    return slot;
+}
+
 struct ListenerTable {
-    std::vector<NameKey> keys;
-    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<Slot> slots;
+    std::vector<std::unique_ptr<Entry>> entries;  // in the slots' order
 
     void clear() {
-        keys.clear();
+        slots.clear();
         entries.clear();
     }
 };
@@ -64,37 +79,34 @@ ListenerTable g_table;
 
 ListenerTable& table() { return g_table; }
 
-[[gnu::noinline]] bool sameLongName(const Entry& entry, std::string_view name) {
-    return std::memcmp(entry.name.data() + 8, name.data() + 8, name.size() - 16) == 0;
+// Bytes 8 on of a name and a slot's of the same length.
+[[gnu::noinline]] bool sameLongRest(const Slot& slot, std::string_view name) {
+    return std::memcmp(slot.entry->name.data() + 8, name.data() + 8, name.size() - 8) == 0;
 }
 
-// The index of the name's entry, or -1. The key's three words stay in registers.
-[[gnu::always_inline]] inline std::ptrdiff_t findEntry(std::string_view name) {
-    const auto& t = table();
+[[gnu::always_inline]] inline bool sameRest(const Slot& slot, std::string_view name) {
     const std::size_t size = name.size();
-    std::uint64_t head, tail;
-    if (size >= 8) {
-        std::memcpy(&head, name.data(), 8);
-        std::memcpy(&tail, name.data() + size - 8, 8);
-    } else {
-        const NameKey key = NameKey::ofShort(name);
-        head = key.head;
-        tail = key.tail;
+    if (size > 16) return sameLongRest(slot, name);
+    std::uint64_t rest = slot.rest;
+    for (std::size_t i = 8; i < size; ++i, rest >>= 8) {
+        if (static_cast<unsigned char>(name[i]) != (rest & 0xff)) return false;
     }
-    const NameKey* keys = t.keys.data();
-    const std::size_t n = t.keys.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (keys[i].size == size && keys[i].head == head && keys[i].tail == tail &&
-            (size <= 16 || sameLongName(*t.entries[i], name))) {
-            return static_cast<std::ptrdiff_t>(i);
-        }
+    return true;
+}
+
+// The name's slot, or null.
+[[gnu::always_inline]] inline const Slot* findSlot(std::string_view name) {
+    const NameKey key = NameKey::of(name);
+    const auto& slots = table().slots;
+    for (const Slot *slot = slots.data(), *end = slot + slots.size(); slot != end; ++slot) {
+        if (slot->key.size == key.size && slot->key.head == key.head && sameRest(*slot, name)) return slot;
     }
-    return -1;
+    return nullptr;
 }
 
 [[gnu::always_inline]] inline Entry* entryOf(std::string_view name) {
-    const std::ptrdiff_t found = findEntry(name);
-    return found < 0 ? nullptr : table().entries[static_cast<std::size_t>(found)].get();
+    const Slot* slot = findSlot(name);
+    return slot ? slot->entry : nullptr;
 }
 
 [[gnu::noinline]] void refuseChangeDuringDispatch(const Entry& entry, const char* what) {
@@ -104,17 +116,30 @@ ListenerTable& table() { return g_table; }
     }
 }
 
+// Counts a dispatch walking a name's listeners while it lasts, even when a listener throws.
+struct Walking {
+    explicit Walking(Entry& entry) : entry(entry) { ++entry.walking; }
+    ~Walking() { --entry.walking; }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+    Entry& entry;
+};
+
+[[gnu::noinline]] void callEach(Entry& entry, EventArgs& args) {
+    Walking walking(entry);
+    for (const EventCallback& callback : entry.callbacks) callback(args);
+}
+
 // The hot path: one look-up, then the calls. Attaching or detaching under this name is
-// refused while we walk, so the list stays put.
+// refused while we walk, so the list stays put. A name has at least one listener (an entry
+// goes with its last); most have exactly one, called here with little to keep across it.
 void dispatch(EventArgs& args) {
     Entry* entry = entryOf(args.EventName);
     if (!entry) return;
-    ++entry->walking;
-    struct Leave {
-        int& walking;
-        ~Leave() { --walking; }
-    } leave{entry->walking};
-    for (const EventCallback& callback : entry->callbacks) callback(args);
+    if (entry->callbacks.size() != 1) return callEach(*entry, args);
+    const EventCallback callback = entry->callbacks.front();
+    Walking walking(*entry);
+    callback(args);
 }
 
 }  // namespace
@@ -126,7 +151,7 @@ void NotificationCenter::AttachListener(const std::string& eventName, EventCallb
         made->name = eventName;
         made->key = NameKey::of(eventName);
         entry = made.get();
-        table().keys.push_back(made->key);
+        table().slots.push_back(slotFor(*entry));
         table().entries.push_back(std::move(made));
     }
     refuseChangeDuringDispatch(*entry, "attach");
@@ -134,15 +159,16 @@ void NotificationCenter::AttachListener(const std::string& eventName, EventCallb
 }
 
 void NotificationCenter::DetachListener(const std::string& eventName, const EventCallback& callback) {
-    const std::ptrdiff_t found = findEntry(eventName);
-    if (found < 0) return;
-    Entry& entry = *table().entries[static_cast<std::size_t>(found)];
+    const Slot* slot = findSlot(eventName);
+    if (!slot) return;
+    const std::ptrdiff_t found = slot - table().slots.data();
+    Entry& entry = *slot->entry;
     auto match = std::find(entry.callbacks.begin(), entry.callbacks.end(), callback);
     if (match == entry.callbacks.end()) return;
     refuseChangeDuringDispatch(entry, "detach");
     entry.callbacks.erase(match);
     if (entry.callbacks.empty()) {
-        table().keys.erase(table().keys.begin() + found);
+        table().slots.erase(table().slots.begin() + found);
         table().entries.erase(table().entries.begin() + found);
     }
 }

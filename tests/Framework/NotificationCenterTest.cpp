@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Vellum;
@@ -59,6 +61,34 @@ TEST_F(NotificationCenterTest, FreshCallbackDetachesAndDuplicatesNeedTwoDetaches
     EXPECT_EQ(NotificationCenter::ListenerCount("Gift Sent"), 1u);
 }
 
+TEST_F(NotificationCenterTest, NamesAlikeInLengthAndStartAreToldApart) {
+    // Pairs of the same length and first eight bytes, differing once: in bytes 8 to 15, at the
+    // last byte, beyond 16 bytes, in a short name, at 16 bytes exactly.
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"Quest Event", "Quest Evenx"},
+        {"Quest Event", "Quest Fvent"},
+        {"Display Name Changed", "Display Name Changes"},
+        {"Display Name Changed", "Display Nome Changed"},
+        {"Cat", "Cap"},
+        {"Reward Confirmed", "Reward Confirmes"},
+        {"Pack Gif", "Pack Gig"},
+    };
+    for (const auto& [listened, other] : pairs) {
+        Testing::resetGlobalState();
+        calls.clear();
+        Recorder a{"a", &calls}, b{"b", &calls};
+        NotificationCenter::AttachListener(listened, EventCallback::Bind<&Recorder::onEvent>(&a));
+        NotificationCenter::NotifyEvent(other);
+        EXPECT_TRUE(calls.empty()) << other << " reached the listener of " << listened;
+        NotificationCenter::AttachListener(other, EventCallback::Bind<&Recorder::onEvent>(&b));
+        NotificationCenter::NotifyEvent(listened);
+        NotificationCenter::NotifyEvent(other);
+        EXPECT_EQ(calls, (std::vector<std::string>{"a:-", "b:-"})) << listened << " / " << other;
+        NotificationCenter::DetachListener(other, EventCallback::Bind<&Recorder::onEvent>(&a));
+        EXPECT_EQ(NotificationCenter::ListenerCount(listened), 1u) << "detaching under " << other;
+    }
+}
+
 struct Nester {
     std::vector<std::string>* calls;
     void outer(EventArgs&) {
@@ -90,6 +120,11 @@ TEST_F(NotificationCenterTest, AFailingListenerStopsTheWalkAndReachesThePoster) 
     NotificationCenter::AttachListener("Cat Event", EventCallback::Bind<&Recorder::onEvent>(&after));
     EXPECT_THROW(NotificationCenter::NotifyEvent("Cat Event"), std::runtime_error);
     EXPECT_TRUE(calls.empty());
+    // A name's only listener failing leaves it open to changes once the post is over.
+    NotificationCenter::AttachListener("Pack Gift", EventCallback::Bind<&Nester::throws>(&n));
+    EXPECT_THROW(NotificationCenter::NotifyEvent("Pack Gift"), std::runtime_error);
+    NotificationCenter::AttachListener("Pack Gift", EventCallback::Bind<&Recorder::onEvent>(&after));
+    EXPECT_EQ(NotificationCenter::ListenerCount("Pack Gift"), 2u);
 
     // Changing the list being walked is refused with an error to the poster; the bus stays usable.
     NotificationCenter::AttachListener("Quest Event", EventCallback::Bind<&Nester::attachesSameName>(&n));
