@@ -146,10 +146,11 @@ TEST_F(LifecycleTest, AChangeMadeDuringAFrameIsSeenByTheRestOfIt) {
         grows.addComponent<Recorder>(trace, "new");
     };
     frames(1);
-    EXPECT_EQ(take(), (Trace{"hidden.OnDisable", "disabled.OnDisable", "new.Awake", "new.OnEnable", "doomed.OnDisable",
-                             "doomed.OnDestroy"}))
-        << "what the frame's first Update hid, disabled or destroyed gets no Update after it, nor LateUpdate; "
-           "the new component waits for its first frame";
+    EXPECT_EQ(take(), (Trace{"hidden.OnDisable", "disabled.OnDisable", "new.Awake", "new.OnEnable", "doomed.Update",
+                             "doomed.OnDisable", "doomed.OnDestroy"}))
+        << "what the frame's first Update hid or disabled gets no Update after it, nor LateUpdate; an object "
+           "marked for destruction finishes the pass it is in and goes at the end of the frame; the new "
+           "component waits for its first frame";
     frames(1);
     EXPECT_EQ(take(), (Trace{"new.Start", "new.Update", "new.LateUpdate"}));
 
