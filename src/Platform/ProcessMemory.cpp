@@ -5,6 +5,9 @@
 #if defined(__linux__)
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Vellum::Platform {
 
@@ -22,6 +25,12 @@ std::size_t residentBytes() {
     return page > 0 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(page) : 0;
 #else
     return 0;
+#endif
+}
+
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 

@@ -194,6 +194,8 @@ bool GraphicsDevice::letterboxed() const {
 
 void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Color background) {
     SDL_Renderer* r = impl_->renderer;
+    // A window's pictures live in the graphics driver once uploaded: the game's copy can go.
+    const bool releasePixels = impl_->window != nullptr;
     const float w = static_cast<float>(impl_->width);
     const float h = static_cast<float>(impl_->height);
     const float k = camera.pixelsPerUnit();
@@ -274,7 +276,7 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
             }
             case DrawItem::Kind::Quad: {
                 if (!item.texture || item.tint.a <= 0) break;
-                SDL_Texture* texture = item.texture->uploadFor(r, impl_->life);
+                SDL_Texture* texture = item.texture->uploadFor(r, impl_->life, releasePixels);
                 if (!texture) break;
                 SDL_SetTextureColorMod(texture, channel(item.tint.r), channel(item.tint.g), channel(item.tint.b));
                 SDL_SetTextureAlphaMod(texture, channel(item.tint.a));
@@ -299,7 +301,7 @@ void GraphicsDevice::render(const DrawList& list, const CameraView& camera, Colo
                 break;
             }
             case DrawItem::Kind::Mesh: {
-                SDL_Texture* texture = item.texture ? item.texture->uploadFor(r, impl_->life) : nullptr;
+                SDL_Texture* texture = item.texture ? item.texture->uploadFor(r, impl_->life, releasePixels) : nullptr;
                 if (texture) {
                     SDL_SetTextureColorMod(texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(texture, 255);

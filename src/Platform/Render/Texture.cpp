@@ -166,11 +166,26 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& file, std::string&
         return nullptr;
     }
     auto texture = fromSurface(surface, file);
-    if (!texture) error = SDL_GetError();
+    if (!texture) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    texture->fromFile_ = true;
     return texture;
 }
 
-SDL_Texture* Texture::uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife) const {
+SDL_Surface* Texture::surface() const {
+    if (surface_ || !fromFile_) return surface_;
+    std::string error;
+    auto again = loadFile(name_, error);
+    // The same picture, unless the file changed under us: then nothing rather than other pixels.
+    if (!again || again->width_ != width_ || again->height_ != height_) return nullptr;
+    std::swap(surface_, again->surface_);
+    return surface_;
+}
+
+SDL_Texture* Texture::uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife,
+                                bool releasePixels) const {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (it->device.expired()) {
             it = uploads_.erase(it);  // its device destroyed the texture with itself
@@ -179,11 +194,16 @@ SDL_Texture* Texture::uploadFor(SDL_Renderer* renderer, const std::shared_ptr<ch
         if (it->renderer == renderer) return it->texture;
         ++it;
     }
-    if (!surface_) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface_);
+    SDL_Surface* pixels = surface();
+    if (!pixels) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     uploads_.push_back({deviceLife, renderer, texture});
+    if (releasePixels && fromFile_) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return texture;
 }
 

@@ -32,12 +32,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
-    SDL_Surface* surface() const { return surface_; }
+    // The pixels, read from the picture's file again when they were let go after an upload
+    // (null when that fails).
+    SDL_Surface* surface() const;
+    // Whether the pixels are in memory now (see uploadFor).
+    bool holdsPixels() const { return surface_ != nullptr; }
     // Every pixel fully opaque: drawn untinted, it hides whatever lies under it.
     bool opaque() const { return opaque_; }
 
     // The upload of this texture on `renderer`; `deviceLife` expires when the device is destroyed.
-    SDL_Texture* uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife) const;
+    // With `releasePixels` (a window's device: its copy lives with the graphics driver), a picture
+    // loaded from a file lets its pixels go once uploaded; another device that needs them later
+    // reads the file again. Generated pictures (texts) keep theirs.
+    SDL_Texture* uploadFor(SDL_Renderer* renderer, const std::shared_ptr<char>& deviceLife,
+                           bool releasePixels = false) const;
 
     // The bytes of this texture's pixels in memory.
     std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
@@ -54,7 +62,8 @@ private:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
     };
-    SDL_Surface* surface_ = nullptr;
+    mutable SDL_Surface* surface_ = nullptr;
+    bool fromFile_ = false;  // name_ is the file its pixels can be read from again
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;

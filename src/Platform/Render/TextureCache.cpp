@@ -4,6 +4,7 @@
 #include "Platform/Engine.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/MainThreadQueue.hpp"
+#include "Platform/ProcessMemory.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -125,6 +126,7 @@ TextureCache* textureCache() {
         queue->post(
             [held] {
                 if (auto live = held.lock()) live->releaseUnused();
+                returnFreedMemory();  // what the old screen held, given back
             },
             1);
     });
