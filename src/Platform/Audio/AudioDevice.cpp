@@ -86,6 +86,16 @@ void AudioDevice::openDevice() {
     Mix_Volume(-1, MIX_MAX_VOLUME);
 }
 
+namespace {
+// A sound converted to the device's format on loading keeps the conversion's buffer, several
+// times the size of the converted sound (a music of 22 kHz mono: about nine times the file,
+// of which the sound is four); the rest is given back. The mixer frees the buffer with SDL_free.
+void fitToSound(Mix_Chunk& chunk) {
+    if (!chunk.allocated || !chunk.abuf || chunk.alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioDevice::clip(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) {
         if (auto cached = it->second.lock()) return cached;
@@ -123,6 +133,7 @@ std::shared_ptr<AudioClip> AudioDevice::clip(std::string_view path) {
             Log::error("Cannot load the sound '" + std::string(path) + "': " + Mix_GetError());
             return nullptr;
         }
+        fitToSound(*loaded->chunk_);
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
