@@ -1,10 +1,12 @@
 #include "Quests/EasterEggs.hpp"
 
+#include "Framework/LocalizedText.hpp"
 #include "Platform/Engine.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/Log.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
 
 #include <algorithm>
 
@@ -70,6 +72,7 @@ void EasterEggs::showNotice(int notice) {
     Variable.ItemMoveF[static_cast<std::size_t>(notice)] = true;
     if (notice < static_cast<int>(PlotItems.size())) PlotItem->spritePath = PlotItems[static_cast<std::size_t>(notice)];
     PlotItem->sprite.reset();
+    if (PlotItemTitle) Vellum::SetText(*PlotItemTitle, "TriggerTask.Notice" + std::to_string(notice));
     if (PlotItemGraph) PlotItemGraph->SetBool(kItemMove, true);
 }
 

@@ -12,6 +12,7 @@ namespace Vellum::Platform {
 class FlowGraph;
 class Image;
 class RectTransform;
+class Text;
 }  // namespace Vellum::Platform
 
 // The trigger tasks: counters per category, and a notice that slides across the
@@ -34,7 +35,9 @@ public:
     // The notice: an image with a flow graph whose boolean "ItemMove" slides it out.
     Vellum::Platform::Ref<Vellum::Platform::Image> PlotItem;
     Vellum::Platform::Ref<Vellum::Platform::FlowGraph> PlotItemGraph;
-    std::vector<std::string> PlotItems;  // the notices' pictures
+    std::vector<std::string> PlotItems;  // the notices' pictures (plain art)
+    // The notice's words, over its picture ("TriggerTask.Notice{n}" of the text table).
+    Vellum::Platform::Ref<Vellum::Platform::Text> PlotItemTitle;
     Vellum::Platform::Ref<Vellum::Platform::SceneObject> Plot;
     Vellum::Platform::Ref<Vellum::Platform::Image> PlotCat;
     std::vector<std::string> PlotCats;  // 39 pictures: the story cats, then one for anyone else

@@ -30,6 +30,15 @@ EasterEggs& buildTriggerTaskNotices(Engine& engine, SceneObject& canvasRoot) {
         eggs.PlotItemGraph = &notice.sceneObject().addComponent<FlowGraph>();
         eggs.PlotItemGraph->LoadFromAsset(kNoticeGraph, *registry);
     }
+    // Its words over the plain art, right of the star, whatever width the notice has.
+    auto& title = lineLabel(notice.sceneObject(), "PlotItemTitle", LocalText(), TextStyle::Body);
+    if (auto* rect = title.sceneObject().getComponent<RectTransform>()) {
+        rect->anchorMin = {0.4f, 0.1f};
+        rect->anchorMax = {0.96f, 0.9f};
+        rect->sizeDelta = {0, 0};
+        rect->anchoredPosition = {0, 0};
+    }
+    eggs.PlotItemTitle = &title;
     notice.sceneObject().SetActive(false);
     eggs.PlotItem = &notice;
     for (int i = 0; i < EasterEggs::kNotices; ++i) {

@@ -1,6 +1,8 @@
+#include "Framework/LocalizedText.hpp"
 #include "Platform/FlowGraph/FlowGraph.hpp"
 #include "Platform/UI/Image.hpp"
 #include "Platform/UI/RectTransform.hpp"
+#include "Platform/UI/Text.hpp"
 #include "Quests/CsvTable.hpp"
 #include "Quests/EasterEggs.hpp"
 #include "Quests/IconAnimationStates.hpp"
@@ -78,6 +80,9 @@ protected:
         auto& graph = notice.addComponent<Platform::FlowGraph>();
         EXPECT_TRUE(graph.LoadFromAsset("Assets/FlowGraphs/PlotItemNotice.json", registry));
         eggs.PlotItemGraph = &graph;
+        auto& title = engine->createObject("PlotItemTitle", &notice);
+        title.addComponent<Platform::RectTransform>();
+        eggs.PlotItemTitle = &title.addComponent<Platform::Text>();
         for (int i = 0; i < EasterEggs::kNotices; ++i) {
             eggs.PlotItems.push_back("Assets/Resources_moved/EasterEggs/notice_" + std::to_string(i) + ".png");
         }
@@ -100,6 +105,10 @@ TEST_F(TriggerTasksTest, AMilestoneSlidesItsNoticeAcrossOnceAndTheTableLoads) {
     EXPECT_TRUE(notice.activeSelf());
     EXPECT_TRUE(eggs.Variable.ItemMoveF[2]);
     EXPECT_EQ(eggs.PlotItem->spritePath, eggs.PlotItems[2]);
+    // The picture is plain art; its words are the milestone's keyed text over it.
+    const KeyedText* words = KeyedTextOf(*eggs.PlotItemTitle);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->value.keyName(), "TriggerTask.Notice2");
     EXPECT_TRUE(log->contains("DO"));
 
     // The slide carries it off the screen, where it is hidden and not shown again.

@@ -127,7 +127,7 @@ def build(assets):
     pictures["Resources_moved/Tutorial/cursor.png"] = scenes.cursor()
     pictures["Resources_moved/召喚/summon_hall.png"] = scenes.summon_hall()
     pictures[f"{UI}/title_logo.png"] = scenes.title_logo()
-    for i in range(len(scenes.NOTICES)):
+    for i in range(11):  # one per trigger-task milestone
         pictures[f"Resources_moved/EasterEggs/notice_{i}.png"] = scenes.notice(i)
     for i in range(len(scenes.STORY)):
         pictures[f"Resources_moved/Backstory/story_{i + 1}.png"] = scenes.story_panel(i)

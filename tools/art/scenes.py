@@ -366,15 +366,10 @@ def title_logo():
 
 # ---------------------------------------------------------------- trigger-task notices
 
-NOTICES = ["收集了11隻喵喵", "甜點塔通過5關", "點點達人 I", "點點達人 II", "點點達人 III", "餵食3次",
-           "美味料理3次", "互動達人 I", "互動達人 II", "補給達人 I", "補給達人 II"]
-
-
 def notice(i):
-    """A milestone notice that slides in from the side, 350 x 150."""
+    """A milestone notice that slides in from the side, 350 x 150; its words are a text over it."""
     colours = ["#ffb38a", "#ff9ec4", "#8fd3ff", "#8ed98a", "#c49bff", "#ffd34e"]
     c = colours[i % len(colours)]
     return document((0, 0, 350, 150), 350, 150,
                     f'<rect x="6" y="6" width="338" height="138" rx="40" {s("#fff8ee", 6)}/>'
-                    f'<circle cx="76" cy="75" r="50" {s(c, 6)}/>' + star(76, 75, 30, fill="#fff3a6", width=5) +
-                    text(236, 75, NOTICES[i], 30 if len(NOTICES[i]) <= 6 else 26, fill=OUTLINE, stroke=None))
+                    f'<circle cx="76" cy="75" r="50" {s(c, 6)}/>' + star(76, 75, 30, fill="#fff3a6", width=5))
