@@ -17,6 +17,7 @@ namespace W = Widgets;
 
 namespace {
 constexpr int kToastCanvasOrder = 450;  // above the reward panels (400), below the loading overlays (500)
+constexpr float kToastLift = 22;        // the pill's lower edge above the screen's bottom edge
 }
 
 Toast& buildToast(SceneObject& parent) {
@@ -28,16 +29,18 @@ Toast& buildToast(SceneObject& parent) {
     toast.sound = &source;
     toast.clip = AudioClip::Load("Assets/Resources/SoundEffect/Toast.wav");
 
-    // A pill in the upper third, clear of the currency bar and of the panels' buttons.
+    // A pill low on the screen, over the bottom navigation's band: every window and panel ends
+    // above it, so the toast covers neither what it reports on (the gift bought, the reward,
+    // the quest row) nor the balance counting at the top.
     const W::Theme& t = W::theme(parent);
-    SceneObject& panel = W::pinned(root, kToast, {0.5f, 0.72f}, {0, 0}, {400, 92});
+    SceneObject& panel = W::pinned(root, kToast, {0.5f, 0.0f}, {0, kToastLift}, {400, 76});
     auto& pill = panel.addComponent<Image>();
     pill.spritePath = t.art("toast_pill.png");
     pill.raycastTarget = false;
     auto& group = panel.addComponent<CanvasGroup>();
     group.blocksRaycasts = false;
     group.interactable = false;
-    W::stack(panel, Axis::Vertical, 0, {28, 28, 12, 18}, TextAnchor::MiddleCenter);
+    W::stack(panel, Axis::Vertical, 0, {28, 28, 8, 12}, TextAnchor::MiddleCenter);
     auto& text = W::lineLabel(panel, "Text", {}, W::TextStyle::Heading, t.cream);
     W::preferSize(text.sceneObject(), {0, 48});
     panel.SetActive(false);
