@@ -154,10 +154,10 @@ TEST_F(CollectionTest, LettersUnlockAtFriendship1And50And100) {
     const auto& texts = book->CatIntroductions().at(cat->name);
     page().ShowCatFriendshipLetter(100);
     EXPECT_EQ(page().friendshipLetterText->text, texts.at("level150Letter"));
-    EXPECT_EQ(page().catNameLevelText->text, "LV100 伊拉的信");
+    EXPECT_EQ(page().catNameLevelText->text, "Lv100 伊拉的信");
     page().ShowCatFriendshipLetter(7);  // not a letter: the panel keeps its text
     EXPECT_EQ(page().friendshipLetterText->text, texts.at("level150Letter"));
-    EXPECT_EQ(page().levelAndNameText->text, "LV1 伊拉");
+    EXPECT_EQ(page().levelAndNameText->text, "Lv1 伊拉");
     EXPECT_EQ(page().backStoryText->text, texts.at("introduction"));
 }
 
