@@ -63,7 +63,9 @@ import json, sys
 web = json.load(open(sys.argv[1]))
 marks = json.load(open(sys.argv[2]))["benchmarks"]
 desk = [b for b in marks if b["name"].startswith("BM_HomeFrame")][0]
-windows = {b["name"]: b for b in marks if b["name"].startswith("BM_HomeWindowFrame") and "error_message" not in b}
+# Google Benchmark names them "BM_HomeWindowFrame/0/min_time:3.000/manual_time": keyed by the first two parts.
+windows = {"/".join(b["name"].split("/")[:2]): b for b in marks
+           if b["name"].startswith("BM_HomeWindowFrame") and "error_message" not in b}
 desk_ms = desk["engine_ms"]
 page_fps = web["animationFramesPerSecond"]
 print(f"home with {web['drops']} drops, browser ({web['pixelRatio']}x pixel ratio, {web['canvasWidth']}x{web['canvasHeight']} "
