@@ -164,7 +164,13 @@ int AudioDevice::play(AudioClip& clip, std::uint64_t owner, std::string group, f
         voices_[static_cast<std::size_t>(channel)] = {};
         return -1;
     }
+    ++voicesStarted_[voices_[static_cast<std::size_t>(channel)].group];
     return channel;
+}
+
+int AudioDevice::voicesStarted(std::string_view group) const {
+    const auto it = voicesStarted_.find(group);
+    return it == voicesStarted_.end() ? 0 : it->second;
 }
 
 void AudioDevice::stopChannel(int channel) {

@@ -48,6 +48,9 @@ public:
     bool channelPlaying(int channel, std::uint64_t owner) const;
     // How many voices of a mixer group play now (tests, diagnostics).
     int voicesPlaying(std::string_view group) const;
+    // How many voices of a mixer group were started since the device opened: a short clip may
+    // already have ended when a test looks (tests, diagnostics).
+    int voicesStarted(std::string_view group) const;
     void setOwnerVolume(std::uint64_t owner, float volume);
     void pauseOwner(std::uint64_t owner, bool paused);
     // The volume a channel plays at now, 0 to 1 (tests, diagnostics).
@@ -83,6 +86,7 @@ private:
     std::string driver_;
     std::vector<Voice> voices_;
     std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> clips_;
+    std::map<std::string, int, std::less<>> voicesStarted_;
     std::shared_ptr<AudioClip> music_;
     float musicLevel_ = 1;
     std::uint64_t nextOwner_ = 1;

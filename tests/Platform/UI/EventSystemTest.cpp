@@ -94,12 +94,14 @@ TEST_F(EventSystemTest, AClickPlaysTheClickSoundThroughTheSfxGroupOnlyWhenTheBut
     EXPECT_EQ(b.clickSound, "Assets/Resources/SoundEffect/ButtonClick.wav");
     frames();
     b.interactable = false;
+    const int startedBefore = device.voicesStarted("sfx");
     tapAt(centreOf(b.sceneObject()));
-    EXPECT_EQ(device.voicesPlaying("sfx"), 0);
+    EXPECT_EQ(device.voicesStarted("sfx"), startedBefore);
     b.interactable = true;
     tapAt(centreOf(b.sceneObject()));
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(device.voicesPlaying("sfx"), 1);
+    // Counted when started: on a slow machine the short click may have ended by now.
+    EXPECT_EQ(device.voicesStarted("sfx"), startedBefore + 1);
     EXPECT_FALSE(log->containsError("Cannot load the sound"));
 }
 
