@@ -116,7 +116,7 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
     const Theme& t = theme(screen);
     auto& back = addBackButton(engine, screen, kAdventureBackButton);
 
-    SceneObject& tickets = pinned(screen, "AdventureTickets", {1, 1}, {-16, -28}, {170, 64});
+    SceneObject& tickets = pinned(screen, "AdventureTickets", Anchor::TopRight, {-16, -28}, {170, 64});
     panelBacking(tickets, t.plate);
     stack(tickets, Axis::Horizontal, 8, {14, 14, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
     picture(tickets, "TicketIcon", kTicketIcon, {64, 64});
@@ -124,7 +124,7 @@ void buildHeader(Engine& engine, SceneObject& screen, AdventureManager& adventur
     count.alignment = TextAnchor::MiddleLeft;
     flexible(count.sceneObject(), 1, 0);
 
-    SceneObject& header = pinned(screen, "MapHeader", {0.5f, 1}, {0, -112}, {500, 0});
+    SceneObject& header = pinned(screen, "MapHeader", Anchor::Top, {0, -112}, {500, 0});
     stack(header, Axis::Vertical, 18);
     header.addComponent<ContentFitter>().vertical = ContentFitter::Fit::Preferred;
     SceneObject& plate = element(header, "MapTitle", kTitlePlate);
@@ -159,15 +159,15 @@ void buildControls(SceneObject& screen, AdventureManager& adventure) {
     const Theme& t = theme(screen);
     Ref<AdventureManager> manager(&adventure);
     auto& previous = iconButton(screen, kPrevMapButton, "arrow_left.png", kArrow);
-    pin(previous.sceneObject(), {0, 0.5f}, {12, -40});
+    pin(previous.sceneObject(), Anchor::Left, {12, -40});
     previous.onClick.AddListener(adventure, &AdventureManager::ToPreviousPlace);
     auto& next = iconButton(screen, kNextMapButton, "arrow_right.png", kArrow);
-    pin(next.sceneObject(), {1, 0.5f}, {-12, -40});
+    pin(next.sceneObject(), Anchor::Right, {-12, -40});
     next.onClick.AddListener(adventure, &AdventureManager::ToNextPlace);
 
     // The foot is as tall as both, so the button stays put when the hint hides.
     const Vec2 footSize{std::max(kHintPlate.x, kStartButton.x), kHintPlate.y + kFootGap + kStartButton.y};
-    SceneObject& foot = pinned(screen, "AdventureFoot", {0.5f, 0}, {0, 62}, footSize);
+    SceneObject& foot = pinned(screen, "AdventureFoot", Anchor::Bottom, {0, 62}, footSize);
     stack(foot, Axis::Vertical, kFootGap, {}, TextAnchor::LowerCenter).stretchAcross = false;
     SceneObject& hintPlate = element(foot, "TapHint", kHintPlate);
     fixedSize(hintPlate, kHintPlate);

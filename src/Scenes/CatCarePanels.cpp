@@ -154,7 +154,7 @@ void bonusPurchase(SceneObject& frame, GiftDisplay& display) {
     multiplier.sceneObject().getComponent<RectTransform>()->stretch();
     multiplier.sceneObject().getComponent<Image>()->preserveAspect = false;
     for (int i = 0; i < 5; ++i) {
-        pinnedPicture(multiplier.sceneObject(), "Light" + std::to_string(i + 1), {0.5f, 0},
+        pinnedPicture(multiplier.sceneObject(), "Light" + std::to_string(i + 1), W::Anchor::Bottom,
                       {22.0f * static_cast<float>(i - 2), 7}, {20, 20}, art(frame, "light_on.png"))
             .sceneObject()
             .SetActive(i == 0);
@@ -183,7 +183,7 @@ void bonusPurchase(SceneObject& frame, GiftDisplay& display) {
 // The box: its picture, five slots on its face, and the drag onto the cat.
 SceneObject& giftBox(SceneObject& place, GiftDisplay& display) {
     // The drag moves the box itself: no container places it.
-    SceneObject& box = W::pinned(place, kGiftBox, {0.5f, 1}, {0, 0}, {132, 132});
+    SceneObject& box = W::pinned(place, kGiftBox, W::Anchor::Top, {0, 0}, {132, 132});
     box.addComponent<LayoutElement>().ignoreLayout = true;
     box.addComponent<Image>().spritePath = art(place, "gift_box.png");
     box.addComponent<CanvasGroup>();
@@ -192,7 +192,7 @@ SceneObject& giftBox(SceneObject& place, GiftDisplay& display) {
     const Vec2 places[] = {{-34, 4}, {0, 4}, {34, 4}, {-17, -30}, {17, -30}};
     Ref<Image>* refs[] = {&slots.pack1, &slots.pack2, &slots.pack3, &slots.pack4, &slots.pack5};
     for (int i = 0; i < PackageController::kSlots; ++i) {
-        auto& image = pinnedPicture(box, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, places[i], {36, 36}, "");
+        auto& image = pinnedPicture(box, "Slot" + std::to_string(i + 1), W::Anchor::Centre, places[i], {36, 36}, "");
         image.sceneObject().SetActive(false);
         *refs[i] = &image;
     }
@@ -216,7 +216,7 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
     // The card slides down from above the screen (its flow graph moves it): the cat's
     // portrait beside its name and attack, the level and what the box brought on the right,
     // the experience bar along the bottom.
-    SceneObject& card = W::pinned(holder, kCatLevelPanel, {0.5f, 1}, {0, -142}, {480, 240});
+    SceneObject& card = W::pinned(holder, kCatLevelPanel, W::Anchor::Top, {0, -142}, {480, 240});
     card.addComponent<Image>().spritePath = art(canvasRoot, "level_card.png");
     card.addComponent<CanvasGroup>().blocksRaycasts = false;
     auto& info = card.addComponent<CatDataInfo>();
@@ -293,7 +293,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     const W::Theme& t = W::theme(canvasRoot);
     // Top left, clear of the side buttons on the right and of most of the cat. Not a modal:
     // the box below it is dragged onto the cat while it is open.
-    SceneObject& panel = W::pinned(canvasRoot, kGiftList, {0, 1}, {8, -136}, kGiftPanelSize);
+    SceneObject& panel = W::pinned(canvasRoot, kGiftList, W::Anchor::TopLeft, {8, -136}, kGiftPanelSize);
     auto& display = panel.addComponent<GiftDisplay>();
     display.rewardControl = rewardControl;
     display.catStatController = levelPanel;
@@ -305,7 +305,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     Text& title = W::lineLabel(frame, "Title", Key("CatCare.GiveGift"), W::TextStyle::Title);
     W::preferSize(title.sceneObject(), {kGiftPanelSize.x - 2 * 82, 40});  // clear of the paw and the close button
     Button& close = W::iconButton(frame, kGiftListCloseButton, t.closeButton, {60, 60});
-    W::pin(close.sceneObject(), {1, 1}, {-14, -14});
+    W::pin(close.sceneObject(), W::Anchor::TopRight, {-14, -14});
     close.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
     Ref<SceneObject> target(&panel);
     close.onClick.AddListener([target] {
@@ -317,7 +317,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     display.giftEntryTemplate = &giftEntryTemplate(panel);
 
     // The box, below the panel beside the cat, over its hint.
-    SceneObject& boxPlace = W::pinned(panel, "GiftBoxPlace", {0, 0}, {0, -367}, {190, 190});
+    SceneObject& boxPlace = W::pinned(panel, "GiftBoxPlace", W::Anchor::BottomLeft, {0, -367}, {190, 190});
     W::stack(boxPlace, Axis::Vertical, 0, {}, TextAnchor::LowerCenter);
     giftBox(boxPlace, display);
     Text& hint = W::lineLabel(boxPlace, "GiftBoxHint", Key("CatCare.DragOntoCat"), W::TextStyle::Caption);

@@ -56,11 +56,11 @@ SceneObject& cardTemplate(const std::string& name, SceneObject& parent, const st
     SceneObject& card = element(parent, name, kCardSize);
     card.addComponent<Image>().spritePath = std::string(kShopArt) + background;
     // The name over the button, clear of the icon.
-    cardText(card, "Name", {1, 1}, {-8, -14}, {128, 40}, 25);
-    pin(picture(card, "Icon", defaultIcon, {96, 96}).sceneObject(), {0, 0.5f}, {9, 4});
+    cardText(card, "Name", Anchor::TopRight, {-8, -14}, {128, 40}, 25);
+    pin(picture(card, "Icon", defaultIcon, {96, 96}).sceneObject(), Anchor::Left, {9, 4});
     if (saleBadge) {
         Image& badge = picture(card, "SaleBadge", std::string(kShopArt) + "sale_badge.png", {66, 40});
-        pin(badge.sceneObject(), {0, 1}, {2, -4});
+        pin(badge.sceneObject(), Anchor::TopLeft, {2, -4});
         // The discount in the player's language over the ribbon's art.
         auto& discount = filling(badge.sceneObject(), "SaleBadgeText", {4, 12, 6, 8}).addComponent<Text>();
         SetText(discount, "Shop.SaleBadge");
@@ -74,7 +74,7 @@ SceneObject& cardTemplate(const std::string& name, SceneObject& parent, const st
         element(card, "Decoration", {0, 0});
     }
     Button& buy = ShopUi::priceButton(card, "BuyButton", {150, 56}, defaultIcon, std::string());
-    pin(buy.sceneObject(), {1, 0}, {-8, 10});
+    pin(buy.sceneObject(), Anchor::BottomRight, {-8, 10});
     buy.interactable = false;
     card.SetActive(false);
     return card;
@@ -82,7 +82,7 @@ SceneObject& cardTemplate(const std::string& name, SceneObject& parent, const st
 
 // A page under the tabs; `list` (when named) is a scroll view of cards filling what the page leaves.
 SceneObject& page(SceneObject& screen, const std::string& name) {
-    SceneObject& page = pinned(screen, name, {0.5f, 1}, {0, -kPageTop}, kPageSize);
+    SceneObject& page = pinned(screen, name, Anchor::Top, {0, -kPageTop}, kPageSize);
     stack(page, Axis::Vertical, 6, {0, 0, 3, 0});
     return page;
 }
@@ -158,12 +158,12 @@ void buildCatMarketScene(Engine& engine) {
     // The market's way home is at the bottom left, where the market lesson tells the player to
     // look for it ("點擊左下角回去草原").
     Button& back = ShopUi::topBar(screen, Key("Shop.Title"), "BackToMain");
-    SceneObject& footer = pinned(screen, "ShopFooter", {0.5f, 0}, {0, 0}, {540, kFooterHeight});
+    SceneObject& footer = pinned(screen, "ShopFooter", Anchor::Bottom, {0, 0}, {540, kFooterHeight});
     panelBacking(footer, theme(screen).bar);
-    pin(back.sceneObject(), {0, 0}, {54, (kFooterHeight - 80) / 2});
+    pin(back.sceneObject(), Anchor::BottomLeft, {54, (kFooterHeight - 80) / 2});
 
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
-    SceneObject& tabRow = pinned(screen, "ShopTabs", {0.5f, 1}, {0, -126}, {520, 72});
+    SceneObject& tabRow = pinned(screen, "ShopTabs", Anchor::Top, {0, -126}, {520, 72});
     stack(tabRow, Axis::Horizontal, 6, {}, TextAnchor::MiddleCenter).stretchAcross = false;
     tabs.Shop1Button = &ShopUi::tabButton(tabRow, "ShopTabDaily", Key("Shop.DailyTab"), {124, 66});
     tabs.Shop2Button = &ShopUi::tabButton(tabRow, "ShopTabCookie", Key("Shop.CookieTab"), {124, 66});
@@ -183,7 +183,7 @@ void buildCatMarketScene(Engine& engine) {
     SceneObject& cookieList = cardList(cookiePage, "CookieList");
     SceneObject& gemPage = page(screen, "GemPage");
     SceneObject& gemList = cardList(gemPage, "GemList");
-    SceneObject& giftBoxPage = pinned(screen, "GiftBoxPage", {0.5f, 1}, {0, -kPageTop}, kGiftBoxPageSize);
+    SceneObject& giftBoxPage = pinned(screen, "GiftBoxPage", Anchor::Top, {0, -kPageTop}, kGiftBoxPageSize);
     // The cat stands on this tab to receive the gift box, below the gift panel.
     auto& stage = element(giftBoxPage, "GiftBoxCatStage", {0, 0}).addComponent<CatStage>();
     stage.catPosition.y = -3.4f;
@@ -208,7 +208,7 @@ void buildCatMarketScene(Engine& engine) {
     // The gift box tab: the gift panel, open while the tab shows, and the levels a box brings.
     // Laid out as over the home screen, shifted below the tabs.
     // (The page's centre is 105 below the screen's; the panel sits 100 further down.)
-    SceneObject& careView = pinned(giftBoxPage, "GiftBoxCare", {0.5f, 0.5f}, {0, 5}, {540, 960});
+    SceneObject& careView = pinned(giftBoxPage, "GiftBoxCare", Anchor::Centre, {0, 5}, {540, 960});
     GiftDisplay& giftPanel = buildGiftPanel(engine, careView, &rewards.sceneObject(), nullptr);
     giftPanel.catStatController = &buildCatLevelPanel(engine, careView);
     // The box and its hint sit a little higher than at home, clear of the back button below.

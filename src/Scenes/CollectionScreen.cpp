@@ -70,7 +70,7 @@ SceneObject& buildCardTemplate(SceneObject& content) {
     auto& unknown = filling(pictures, "UnknowCard").addComponent<Image>();
     unknown.preserveAspect = true;
     // "Not found yet" on a plate at the foot of the undiscovered cat's card (shown with it).
-    SceneObject& plate = pinned(unknown.sceneObject(), "UndiscoveredPlate", {0.5f, 0}, {0, 10}, {92, 24});
+    SceneObject& plate = pinned(unknown.sceneObject(), "UndiscoveredPlate", Anchor::Bottom, {0, 10}, {92, 24});
     plate.addComponent<Image>().spritePath = theme(content).art(theme(content).counterArt);
     SceneObject& plateLine = filling(plate, "Line", Padding::symmetric(9, 1));
     stack(plateLine, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
@@ -167,12 +167,12 @@ Button& letterButton(SceneObject& letters, int level, CatInfoController& page, R
     auto& mail = object.addComponent<Button>();
     mail.targetGraphic = &image;
     // Its level under it, its lock on its corner.
-    SceneObject& under = pinned(object, "LevelArea", {0.5f, 0}, {0, -28}, {90, 26});
+    SceneObject& under = pinned(object, "LevelArea", Anchor::Bottom, {0, -28}, {90, 26});
     lineLabel(under, "Level", "Lv" + std::to_string(level), TextStyle::Caption)
         .sceneObject()
         .getComponent<RectTransform>()
         ->stretch();
-    auto& lock = pinned(object, "Lock", {1, 1}, {4, 4}, {36, 42}).addComponent<Image>();
+    auto& lock = pinned(object, "Lock", Anchor::TopRight, {4, 4}, {36, 42}).addComponent<Image>();
     lock.spritePath = theme(letters).art("letter_lock.png");
     lock.preserveAspect = true;
     lock.raycastTarget = false;
@@ -213,7 +213,7 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     auto& background = filling(page, "TierBackground").addComponent<Image>();
 
     Ref<CatCollectionsPageManager> book(&manager);
-    SceneObject& backCorner = pinned(page, kBackToCollection, {0, 1}, {14, -14}, {80, 80});
+    SceneObject& backCorner = pinned(page, kBackToCollection, Anchor::TopLeft, {14, -14}, {80, 80});
     auto& backImage = backCorner.addComponent<Image>();
     backImage.spritePath = t.art("arrow_left.png");
     backImage.preserveAspect = true;
@@ -222,7 +222,7 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     back.onClick.AddListener([book] {
         if (book) book->CloseCatInfoPanel();
     });
-    auto& tierIcon = pinned(page, "TierIcon", {1, 1}, {-20, -14}, {100, 100}).addComponent<Image>();
+    auto& tierIcon = pinned(page, "TierIcon", Anchor::TopRight, {-20, -14}, {100, 100}).addComponent<Image>();
     tierIcon.preserveAspect = true;
     tierIcon.raycastTarget = false;
 
@@ -238,7 +238,7 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     levelAndName.sceneObject().getComponent<RectTransform>()->stretch();
 
     // The details: friendship and its letters, the story, the stars, bringing the cat home.
-    auto& details = pinned(page, "CatDetails", {0.5f, 0}, {0, 20}, {480, 460});
+    auto& details = pinned(page, "CatDetails", Anchor::Bottom, {0, 20}, {480, 460});
     details.addComponent<Image>().color = t.plate;
     stack(details, Axis::Vertical, 12, Padding::all(20), TextAnchor::UpperCenter);
 
@@ -273,7 +273,7 @@ SceneObject& buildCatPage(SceneObject& canvas, CatCollectionsPageManager& manage
     flexible(stars.sceneObject(), 1, 0);
     auto& upgrade = button(starLine, kStarUpgradeButton, Key("Collection.StarUp"), ButtonArt::Secondary, {120, 60});
     upgrade.onClick.AddListener(info, &CatInfoController::upgradeCatStarLevel);
-    auto& upgradable = pinned(upgrade.sceneObject(), "UpgradableIcon", {1, 1}, {8, 10}, {36, 36}).addComponent<Image>();
+    auto& upgradable = pinned(upgrade.sceneObject(), "UpgradableIcon", Anchor::TopRight, {8, 10}, {36, 36}).addComponent<Image>();
     upgradable.spritePath = t.art("star_badge.png");
     upgradable.preserveAspect = true;
     upgradable.raycastTarget = false;

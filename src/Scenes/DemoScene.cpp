@@ -170,8 +170,8 @@ void build(Engine& engine) {
     input.onEndEdit.AddListener([](const std::string& name) { Log::info("Demo name: " + name); });
 
     // The card the finger carries to the basket: placed by its own rectangle, not a container.
-    Widgets::panelBacking(Widgets::pinned(root, "DemoBasket", {0.5f, 0}, {170, 140}, {140, 100}), {0.55f, 0.4f, 0.3f, 1});
-    SceneObject& card = Widgets::pinned(root, "DemoCard", {0.5f, 0}, {-170, 140}, {100, 100});
+    Widgets::panelBacking(Widgets::pinned(root, "DemoBasket", Widgets::Anchor::Bottom, {170, 140}, {140, 100}), {0.55f, 0.4f, 0.3f, 1});
+    SceneObject& card = Widgets::pinned(root, "DemoCard", Widgets::Anchor::Bottom, {-170, 140}, {100, 100});
     auto& portrait = card.addComponent<Image>();
     portrait.spritePath = kDemoPortrait;
     portrait.preserveAspect = true;

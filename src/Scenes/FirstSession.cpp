@@ -83,7 +83,7 @@ SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
         image.preserveAspect = true;
         // The page's caption on the plate its picture leaves for it (the lower fifth of the
         // portrait screen), in the player's language.
-        SceneObject& plate = Widgets::pinned(picture, "StoryCaptionPlate", {0.5f, 0}, {0, 76}, {440, 148});
+        SceneObject& plate = Widgets::pinned(picture, "StoryCaptionPlate", Widgets::Anchor::Bottom, {0, 76}, {440, 148});
         Widgets::stack(plate, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);
         Text& caption = Widgets::label(plate, "StoryCaption", Key(kCaptions[page - 1]),
                                        Widgets::TextStyle::Title);
@@ -97,7 +97,7 @@ SceneObject& buildBackstory(Engine& engine, GamePlayManager& gates) {
     // "Skip" on the bottom right corner, over the pictures.
     Button& skipButton = Widgets::button(panel, "SkipBackstoryButton", Key("Tutorial.SkipArrow"),
                                          Widgets::ButtonArt::Secondary, {130, 46});
-    Widgets::pin(skipButton.sceneObject(), {1, 0}, {-10, 4});
+    Widgets::pin(skipButton.sceneObject(), Widgets::Anchor::BottomRight, {-10, 4});
     Ref<GamePlayManager> manager(&gates);
     skipButton.onClick.AddListener([manager] {
         if (manager) manager->skipBackstory();
@@ -117,10 +117,10 @@ SceneObject& buildTeacherDialog(SceneObject& root, Ref<SceneObject>& textCarrier
     shade.raycastTarget = false;
     // The card along the bottom: the teacher's name, what she says, and "tap to continue";
     // the teacher stands on its top left corner.
-    SceneObject& card = Widgets::pinned(dialog, "TeacherCard", {0.5f, 0}, {0, 50}, {500, 260});
+    SceneObject& card = Widgets::pinned(dialog, "TeacherCard", Widgets::Anchor::Bottom, {0, 50}, {500, 260});
     card.addComponent<Image>().spritePath = Widgets::theme(root).art("panel_frame.png");
     Widgets::stack(card, Axis::Vertical, 4, {30, 48, 22, 24}, TextAnchor::UpperLeft);
-    auto& teacher = Widgets::pinned(card, "Teacher", {0, 1}, {-5, 160}, {170, 200}).addComponent<Image>();
+    auto& teacher = Widgets::pinned(card, "Teacher", Widgets::Anchor::TopLeft, {-5, 160}, {170, 200}).addComponent<Image>();
     teacher.spritePath = "Assets/Resources_moved/Tutorial/teacher.png";
     teacher.preserveAspect = true;
     teacher.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
@@ -141,10 +141,10 @@ SceneObject& buildTeacherDialog(SceneObject& root, Ref<SceneObject>& textCarrier
 
 SceneObject& buildSpeechBubble(SceneObject& root, TeacherSpeachBubbleManager& bubbles) {
     // Near the top of the screen: the teacher's head on the bubble's left, her words in it.
-    SceneObject& bubble = Widgets::pinned(root, "SpeechBubble", {0.5f, 1}, {28, -133}, {440, 110});
+    SceneObject& bubble = Widgets::pinned(root, "SpeechBubble", Widgets::Anchor::Top, {28, -133}, {440, 110});
     bubble.addComponent<Image>().spritePath = Widgets::theme(root).art("speech_bubble.png");
     Widgets::stack(bubble, Axis::Horizontal, 0, {40, 20, 10, 20}, TextAnchor::MiddleCenter);
-    auto& icon = Widgets::pinned(bubble, "TeacherIcon", {0, 0.5f}, {-52, -4}, {80, 92}).addComponent<Image>();
+    auto& icon = Widgets::pinned(bubble, "TeacherIcon", Widgets::Anchor::Left, {-52, -4}, {80, 92}).addComponent<Image>();
     icon.spritePath = "Assets/Resources_moved/Tutorial/teacher.png";
     icon.preserveAspect = true;
     icon.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
@@ -159,7 +159,7 @@ SceneObject& buildSpeechBubble(SceneObject& root, TeacherSpeachBubbleManager& bu
 }
 
 SceneObject& buildCursor(Engine& engine, SceneObject& root) {
-    SceneObject& cursor = Widgets::pinned(root, "TutorialCursor", {0.5f, 0.5f}, {0, -60}, {110, 110});
+    SceneObject& cursor = Widgets::pinned(root, "TutorialCursor", Widgets::Anchor::Centre, {0, -60}, {110, 110});
     auto& image = cursor.addComponent<Image>();
     image.spritePath = "Assets/Resources_moved/Tutorial/cursor.png";
     image.preserveAspect = true;
@@ -177,7 +177,7 @@ SceneObject& buildCursor(Engine& engine, SceneObject& root) {
 
 SceneObject& buildTeleStone(Engine& engine, SceneObject& root) {
     // Stands on the room's floor where the cat will appear, at about half its drawn size.
-    SceneObject& stone = Widgets::pinned(root, "TeleStone", {0.5f, 0.5f}, {0, -190}, {220, 220});
+    SceneObject& stone = Widgets::pinned(root, "TeleStone", Widgets::Anchor::Centre, {0, -190}, {220, 220});
     stone.transform().setLocalScale({0.55f, 0.55f, 1});
     auto loaded = loadSkeletonData(kTeleStone);
     if (loaded.data) {

@@ -96,7 +96,7 @@ PickUpManager& buildFeaturedBoard(SceneObject& layout) {
     fixedSize(cat, {200, 196});
     stack(cat, Axis::Vertical, 2);
     manager.CatImage = &picture(cat, "FeaturedCatImage", std::string(), {160, 160});
-    auto& tier = pinned(cat, "FeaturedCatTier", {0, 1}, {0, 0}, {56, 56}).addComponent<Image>();
+    auto& tier = pinned(cat, "FeaturedCatTier", Anchor::TopLeft, {0, 0}, {56, 56}).addComponent<Image>();
     tier.preserveAspect = true;
     tier.raycastTarget = false;
     tier.sceneObject().addComponent<LayoutElement>().ignoreLayout = true;
@@ -219,7 +219,7 @@ TurnTablePlay& buildTurnTable(SceneObject& root) {
     spacer(panel.body);
     // The "?" on the frame's top right corner opens the rules.
     iconButton(panel.frame, kTurnTableAboutButton, "badge_help.png", {72, 72}).onClick.AddListener(table, &TurnTablePlay::CallAbout);
-    pin(*panel.frame.findChild(kTurnTableAboutButton), {1, 1}, {-22, -18});
+    pin(*panel.frame.findChild(kTurnTableAboutButton), Anchor::TopRight, {-22, -18});
     Ref<SceneObject> panelRef(&panel.root);
     button(panel.body, kTurnTableCloseButton, Key("Common.Back"), ButtonArt::Primary, theme(root).wideButtonSize)
         .onClick.AddListener([panelRef] {
@@ -263,7 +263,7 @@ void buildGachaScreen(Engine& engine) {
     backdrop.color = kCream;
 
     // Top bar (beside the back button): the title and the balances.
-    SceneObject& top = pinned(screen, "TopBar", {0.5f, 1}, {0, -20}, {520, 80});
+    SceneObject& top = pinned(screen, "TopBar", Anchor::Top, {0, -20}, {520, 80});
     stack(top, Axis::Horizontal, 8, {90, 0, 0, 0}, TextAnchor::MiddleLeft).stretchAcross = false;
     auto& title = lineLabel(top, "Title", Key("Home.Summon"), TextStyle::Title, theme(root).white);
     title.fontSize = 30;
@@ -284,7 +284,7 @@ void buildGachaScreen(Engine& engine) {
     // The badges' words are text on a pill under the plain art (as the home screen's side
     // buttons have them), so they follow the language and keep clear of the round rim.
     for (auto [badge, key] : {std::pair{&odds, "Summon.OddsBadge"}, std::pair{&turnTable, "TurnTable.Badge"}}) {
-        SceneObject& pill = pinned(badge->sceneObject(), "Label", {0.5f, 0}, {0, -14}, {100, 32});
+        SceneObject& pill = pinned(badge->sceneObject(), "Label", Anchor::Bottom, {0, -14}, {100, 32});
         pill.addComponent<Image>().spritePath = theme(root).art(theme(root).counterArt);  // a tap on it presses the badge
         SceneObject& line = filling(pill, "Line", Padding::symmetric(8, 1));
         stack(line, Axis::Vertical, 0, {}, TextAnchor::MiddleCenter);

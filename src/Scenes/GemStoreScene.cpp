@@ -199,7 +199,7 @@ void offersPage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, s
     watchAd = &button(ad, "WatchAdButton", Key("Common.WatchAd"), ButtonArt::Primary, {150, 64});
 
     // The page's scroll bar, on the right edge.
-    SceneObject& bar = pinned(page, "StoreOffersScrollbar", {1, 0.5f}, {-3, 0}, {10, kPageSize.y - 20});
+    SceneObject& bar = pinned(page, "StoreOffersScrollbar", Anchor::Right, {-3, 0}, {10, kPageSize.y - 20});
     panelBacking(bar, {0.85f, 0.78f, 0.7f, 0.6f});
     auto& scrollbar = bar.addComponent<Scrollbar>();
     SceneObject& handle = filling(bar, "Handle");
@@ -335,14 +335,14 @@ void buildGemStoreScene(Engine& engine) {
     adsObject.addComponent<asd>();
     auto& bannerAd = adsObject.addComponent<banner>();
 
-    SceneObject& tabRow = pinned(screen, "StoreTabs", {0.5f, 1}, {0, -126}, {520, 72});
+    SceneObject& tabRow = pinned(screen, "StoreTabs", Anchor::Top, {0, -126}, {520, 72});
     stack(tabRow, Axis::Horizontal, 10, {}, TextAnchor::MiddleCenter).stretchAcross = false;
     const std::array<const char*, 3> tabNames{"StorePage1Button", "StorePage2Button", "StorePage3Button"};
     const std::array<const char*, 3> tabCaptions{"Shop.TodaysPicks", "Store.CookiePrices", "Store.GemPrices"};
     std::array<Button*, 3> tabs{};
     for (int i = 0; i < 3; ++i) {
         tabs[i] = &ShopUi::tabButton(tabRow, tabNames[i], Key(tabCaptions[i]), {160, 66});
-        store.page[i] = &pinned(screen, "StorePage" + std::to_string(i + 1), {0.5f, 1}, {0, -kPageTop}, kPageSize);
+        store.page[i] = &pinned(screen, "StorePage" + std::to_string(i + 1), Anchor::Top, {0, -kPageTop}, kPageSize);
     }
     // The chosen tab is the one that cannot be pressed.
     std::array<Ref<Button>, 3> tabRefs{tabs[0], tabs[1], tabs[2]};

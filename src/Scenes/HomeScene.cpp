@@ -126,7 +126,7 @@ SceneObject& counter(SceneObject& counters, const char* name, const char* icon, 
 // player's name over the cookies and gems.
 Button& buildCurrencyBar(Engine& engine, SceneObject& homeView) {
     (void)engine;
-    SceneObject& bar = pinned(homeView, "CurrencyBar", {0.5f, 1}, {0, 0}, {540, 128});
+    SceneObject& bar = pinned(homeView, "CurrencyBar", Anchor::Top, {0, 0}, {540, 128});
     stack(bar, Axis::Horizontal, 10, {12, 12, 8, 8}, TextAnchor::MiddleLeft).stretchAcross = false;
     auto& controller = bar.addComponent<PlayerDataUIController>();
 
@@ -176,7 +176,7 @@ constexpr NavEntry kNavigation[] = {
 // is not open yet and shows a lock.
 void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem::BottomNavigator& navigator) {
     (void)engine;
-    SceneObject& nav = pinned(homeView, "BottomNavigation", {0.5f, 0}, {0, 0}, {540, 140});
+    SceneObject& nav = pinned(homeView, "BottomNavigation", Anchor::Bottom, {0, 0}, {540, 140});
     nav.addComponent<Image>().spritePath = theme(nav).art("nav_bar.png");
     // Six buttons across, each with its caption under it.
     stack(nav, Axis::Horizontal, 12, {6, 6, 17, 45}, TextAnchor::MiddleCenter).stretchAcross = false;
@@ -184,14 +184,14 @@ void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem
     for (const NavEntry& entry : kNavigation) {
         Button& button = iconButton(nav, entry.button, std::string("nav_") + entry.branch + ".png", {78, 78});
         // One line that shrinks to its slot: the English captions are wider than the Chinese.
-        SceneObject& slot = pinned(button.sceneObject(), "CaptionSlot", {0.5f, 0}, {0, -30}, {86, 28});
+        SceneObject& slot = pinned(button.sceneObject(), "CaptionSlot", Anchor::Bottom, {0, -30}, {86, 28});
         Text& caption = lineLabel(slot, "Caption", Key(entry.caption), TextStyle::Caption);
         caption.sceneObject().getComponent<RectTransform>()->stretch();
         caption.raycastTarget = true;  // part of the button: a tap on the caption presses it
         const std::string branch = entry.branch;
         if (branch == "Arena") {
             button.interactable = false;
-            auto& lock = pinned(button.sceneObject(), "Lock", {1, 0}, {0, 0}, {40, 40}).addComponent<Image>();
+            auto& lock = pinned(button.sceneObject(), "Lock", Anchor::BottomRight, {0, 0}, {40, 40}).addComponent<Image>();
             lock.spritePath = theme(nav).art("lock.png");
             lock.raycastTarget = false;
         } else {
@@ -206,7 +206,7 @@ void buildBottomNavigation(Engine& engine, SceneObject& homeView, GameFlowSystem
 // friendship, quests, settings, mailbox), each added with addHomeSideButton.
 SceneObject& buildSideButtons(Engine& engine, SceneObject& homeView) {
     (void)engine;
-    SceneObject& side = pinned(homeView, kHomeSideButtons, {1, 1}, {-6, -155}, {100, 530});
+    SceneObject& side = pinned(homeView, kHomeSideButtons, Anchor::TopRight, {-6, -155}, {100, 530});
     stack(side, Axis::Vertical, 28, {0, 0, 14, 0}, TextAnchor::UpperCenter).stretchAcross = false;
     return side;
 }

@@ -48,22 +48,22 @@ void buildHouseAdOverlay(Engine& engine) {
     SceneObject& layout = column(ad, "AdLayout", 16, {0, 0, 120, 30}, TextAnchor::UpperCenter);
     Image& poster = picture(layout, "AdPoster", std::string(kShopArt) + "house_ad.png", {460, 613});
     // The poster's two lines, on the plate at its foot.
-    wordsOn(pinned(poster.sceneObject(), "AdBrand", {0.5f, 0}, {0, 104}, {390, 60}), Key("HouseAd.Brand"), 50,
+    wordsOn(pinned(poster.sceneObject(), "AdBrand", Anchor::Bottom, {0, 104}, {390, 60}), Key("HouseAd.Brand"), 50,
             {1.0f, 0.95f, 0.65f, 1});
-    wordsOn(pinned(poster.sceneObject(), "AdTagline", {0.5f, 0}, {0, 44}, {390, 42}), Key("HouseAd.Tagline"), 28,
+    wordsOn(pinned(poster.sceneObject(), "AdTagline", Anchor::Bottom, {0, 44}, {390, 42}), Key("HouseAd.Tagline"), 28,
             theme(root).white);
     screen.countdown = &lineLabel(layout, "AdCountdown", std::string(), TextStyle::Heading, theme(root).white);
     spacer(layout);
     screen.closeButton = &button(layout, "AdCloseButton", Key("Common.Close"), ButtonArt::Primary, {220, 76});
     // Wide enough for its second caption ("Skip anyway") at a readable size.
     screen.skipButton = &button(ad, "AdSkipButton", Key("Common.Skip"), ButtonArt::Secondary, {180, 60});
-    pin(screen.skipButton->sceneObject(), {1, 1}, {-15, -30});
+    pin(screen.skipButton->sceneObject(), Anchor::TopRight, {-15, -30});
     screen.adScreen = &ad;
 
     // The banner along the bottom edge; its words between the diamond and the star of its art.
     SceneObject& bannerCanvas = engine.createObject("HouseBanner");
     bannerCanvas.addComponent<Canvas>().sortingOrder = kBannerCanvasOrder;
-    SceneObject& strip = pinned(bannerCanvas, "AdBanner", {0.5f, 0}, {0, 5}, {320, 50});
+    SceneObject& strip = pinned(bannerCanvas, "AdBanner", Anchor::Bottom, {0, 5}, {320, 50});
     strip.addComponent<Image>().spritePath = std::string(kShopArt) + "house_banner.png";
     wordsOn(filling(strip, "AdBannerText", Padding::symmetric(48, 6)), Key("HouseAd.Banner"), 17, theme(root).buttonInk);
     screen.bannerStrip = &strip;

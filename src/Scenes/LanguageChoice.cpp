@@ -81,7 +81,7 @@ SceneObject& buildLanguageButton(Engine&, SceneObject& screen, SceneObject& canv
     // reads no Chinese finds it. It sits on the screen's top right corner.
     Button& button = Widgets::button(screen, "LanguageButton", Key("SignIn.LanguageButton"),
                                      Widgets::ButtonArt::Secondary, {200, 64});
-    Widgets::pin(button.sceneObject(), {1, 1}, {-20, -28});
+    Widgets::pin(button.sceneObject(), Widgets::Anchor::TopRight, {-20, -28});
     button.onClick.AddListener([panelRef] {
         if (panelRef) panelRef->SetActive(true);
     });

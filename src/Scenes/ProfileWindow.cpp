@@ -73,7 +73,7 @@ void buildChooser(SceneObject& body, PlayerInformationView& view) {
     viewport.addComponent<RectMask2D>();
     auto& scroll = viewport.addComponent<ScrollRect>();
     scroll.vertical = false;
-    SceneObject& content = pinned(viewport, "PfpContent", {0, 0.5f}, {0, 0}, {0, 100});
+    SceneObject& content = pinned(viewport, "PfpContent", Anchor::Left, {0, 0}, {0, 100});
     content.getComponent<RectTransform>()->anchorMax = {0, 1};
     content.getComponent<RectTransform>()->anchorMin = {0, 0};
     auto& strip = stack(content, Axis::Horizontal, 12, Padding::symmetric(6, 0), TextAnchor::MiddleLeft);

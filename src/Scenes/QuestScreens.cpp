@@ -39,7 +39,7 @@ namespace {
 // A red dot on the top right corner of `button`, named after it ("QuestButtonDot"), hidden
 // until its claim is possible; it takes no touch.
 SceneObject& addClaimDot(SceneObject& button, const std::string& buttonName) {
-    SceneObject& dot = Widgets::pinned(button, buttonName + "Dot", {1, 1}, {6, 6}, {28, 28});
+    SceneObject& dot = Widgets::pinned(button, buttonName + "Dot", Widgets::Anchor::TopRight, {6, 6}, {28, 28});
     dot.addComponent<LayoutElement>().ignoreLayout = true;
     auto& image = dot.addComponent<Image>();
     image.spritePath = Widgets::theme(button).art("red_dot.png");

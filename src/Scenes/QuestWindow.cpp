@@ -79,8 +79,8 @@ SceneObject& questRowTemplate(SceneObject& parent, const char* name, const std::
     row.addComponent<Image>().spritePath = questArt("任務列.png");
 
     auto& icon = picture(row, "RewardIcon", rewardIcon, {44, 44});
-    pin(icon.sceneObject(), {0, 0.5f}, {(kIconRoom - 44) / 2 + 2, 9});
-    SceneObject& count = pinned(icon.sceneObject(), "Count", {0.5f, 0}, {0, -19}, {kIconRoom - 10, 19});
+    pin(icon.sceneObject(), Anchor::Left, {(kIconRoom - 44) / 2 + 2, 9});
+    SceneObject& count = pinned(icon.sceneObject(), "Count", Anchor::Bottom, {0, -19}, {kIconRoom - 10, 19});
     lineIn(count, {}, t.type.small - 1, t.ink);
 
     lineIn(filling(row, "Title", {kIconRoom, kButtonRoom, 6, kRowHeight / 2 + 2}), {}, t.type.caption + 2, t.ink,
@@ -90,12 +90,12 @@ SceneObject& questRowTemplate(SceneObject& parent, const char* name, const std::
 
     Button& go = button(row, "ClaimButton", {}, ButtonArt::Primary, kRowButtonSize);
     go.sceneObject().getComponent<Image>()->spritePath = questArt("前往按鈕.png");
-    pin(go.sceneObject(), {1, 0.5f}, {-12, 2});
+    pin(go.sceneObject(), Anchor::Right, {-12, 2});
 
     // Plain art; the word is a text, in the player's language.
     auto& stamp = picture(row, "Claimed", questArt("已領取.png"), kStampSize);
     stamp.preserveAspect = false;
-    pin(stamp.sceneObject(), {1, 0.5f}, {-16, 2});
+    pin(stamp.sceneObject(), Anchor::Right, {-16, 2});
     lineIn(filling(stamp.sceneObject(), "ClaimedText", {12, 12, 6, 8}), Key("Common.Claimed"), t.type.caption, t.warning);
     row.SetActive(false);
     return row;

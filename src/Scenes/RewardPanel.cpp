@@ -53,7 +53,7 @@ SceneObject& buildCardTemplate(SceneObject& content) {
     flexible(name.sceneObject(), 1, 1);
     auto& count = lineLabel(card, "CountText", std::string("X0"), TextStyle::Body);
     // The guarantee's prize wears a gold badge on its top edge.
-    SceneObject& mark = pinned(card, "GuaranteeMark", {0.5f, 1}, {0, 10}, {92, 26});
+    SceneObject& mark = pinned(card, "GuaranteeMark", Anchor::Top, {0, 10}, {92, 26});
     mark.addComponent<Platform::LayoutElement>().ignoreLayout = true;
     panelBacking(mark, {1.0f, 0.83f, 0.31f, 1});
     stack(mark, Axis::Vertical, 0, {3, 3, 1, 1}, TextAnchor::MiddleCenter);
@@ -168,7 +168,7 @@ void buildUnlockCatPage(SceneObject& root, RewardController& controller) {
     SceneObject& stage = element(panel.body, "Stage", {428, 428});
     picture(stage, "Glow", theme(root).art("reward_glow.png"), {428, 428});
     auto& catImage = picture(stage, "CatImage", "", {330, 330});
-    auto& tierImage = pinned(stage, "TierImage", {0, 1}, {0, 0}, {96, 96}).addComponent<Image>();
+    auto& tierImage = pinned(stage, "TierImage", Anchor::TopLeft, {0, 0}, {96, 96}).addComponent<Image>();
     tierImage.preserveAspect = true;
     tierImage.raycastTarget = false;
     tierImage.color = {1, 1, 1, 0};  // shows once its picture settled

@@ -21,7 +21,7 @@ constexpr float kSideButtonSize = 76;
 Button& addBackButton(Engine& engine, SceneObject& canvasRoot, const std::string& name) {
     (void)engine;
     // The top left corner of every screen.
-    SceneObject& corner = Widgets::pinned(canvasRoot, name, {0, 1}, {14, -14}, {80, 80});
+    SceneObject& corner = Widgets::pinned(canvasRoot, name, Widgets::Anchor::TopLeft, {14, -14}, {80, 80});
     auto& image = corner.addComponent<Image>();
     image.spritePath = Widgets::theme(canvasRoot).art("arrow_left.png");
     image.preserveAspect = true;
@@ -46,7 +46,7 @@ Button& addHomeSideButton(Engine& engine, SceneObject& homeSideButtons, const st
     Button& button = object.addComponent<Button>();
     button.targetGraphic = &image;
     // A soft pill under the caption keeps it readable over the room's pictures.
-    SceneObject& backing = Widgets::pinned(object, "CaptionBacking", {0.5f, 0}, {0, -24}, {84, 26});
+    SceneObject& backing = Widgets::pinned(object, "CaptionBacking", Widgets::Anchor::Bottom, {0, -24}, {84, 26});
     auto& pill = backing.addComponent<Image>();
     pill.spritePath = Widgets::theme(object).art(Widgets::theme(object).counterArt);  // part of the button: a tap on it presses it
     SceneObject& line = Widgets::filling(backing, "Line", Widgets::Padding::symmetric(6, 1));

@@ -34,7 +34,7 @@ Button& priceButton(SceneObject& parent, const std::string& name, Vec2 size, con
         caption->sizeDelta.x = -(size.y * 0.5f + 22);
         caption->anchoredPosition.x = size.y * 0.25f;
     }
-    auto& icon = pinned(object, "CostIcon", {0, 0.5f}, {10, 2}, {size.y * 0.66f, size.y * 0.66f}).addComponent<Image>();
+    auto& icon = pinned(object, "CostIcon", Anchor::Left, {10, 2}, {size.y * 0.66f, size.y * 0.66f}).addComponent<Image>();
     icon.spritePath = iconPath;
     icon.preserveAspect = true;
     icon.raycastTarget = false;
@@ -42,7 +42,7 @@ Button& priceButton(SceneObject& parent, const std::string& name, Vec2 size, con
 }
 
 Button& topBar(SceneObject& screen, const LocalText& title, const std::string& backName) {
-    SceneObject& bar = pinned(screen, "TopBar", {0.5f, 1}, {0, 0}, {0, 120});
+    SceneObject& bar = pinned(screen, "TopBar", Anchor::Top, {0, 0}, {0, 120});
     auto& barRect = *bar.getComponent<RectTransform>();
     barRect.anchorMin.x = 0;
     barRect.anchorMax.x = 1;

@@ -41,7 +41,7 @@ SceneObject& buildCardTemplate(SceneObject& cards) {
     back.raycastTarget = false;
 
     SceneObject& front = W::filling(card, "Front");
-    auto& glow = W::pinned(front, "Glow", {0.5f, 0.5f}, {0, 0}, {134, 172}).addComponent<Image>();
+    auto& glow = W::pinned(front, "Glow", W::Anchor::Centre, {0, 0}, {134, 172}).addComponent<Image>();
     glow.spritePath = t.art("reward_glow.png");
     glow.raycastTarget = false;
     auto& frame = W::filling(front, "Frame").addComponent<Image>();

@@ -25,7 +25,7 @@ EasterEggs& buildTriggerTaskNotices(Engine& engine, SceneObject& canvasRoot) {
 
     // The notice rises a little above the middle of the screen.
     auto& notice = picture(root, "PlotItem", "", {150, 150});
-    pin(notice.sceneObject(), {0.5f, 0.5f}, {0, 120});
+    pin(notice.sceneObject(), Anchor::Centre, {0, 120});
     if (auto* registry = engine.facility<StateBehaviourRegistry>()) {
         eggs.PlotItemGraph = &notice.sceneObject().addComponent<FlowGraph>();
         eggs.PlotItemGraph->LoadFromAsset(kNoticeGraph, *registry);

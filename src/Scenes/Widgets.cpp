@@ -259,7 +259,7 @@ SceneObject& scrollView(SceneObject& parent, const std::string& viewName, const 
     view.addComponent<RectMask2D>();
     auto& scrollRect = view.addComponent<ScrollRect>();
     scrollRect.horizontal = false;
-    SceneObject& content = pinned(view, contentName, {0.5f, 1}, {0, 0}, {0, 0});
+    SceneObject& content = pinned(view, contentName, Anchor::Top, {0, 0}, {0, 0});
     auto& rect = *content.getComponent<RectTransform>();
     rect.anchorMin = {0, 1};
     rect.anchorMax = {1, 1};
@@ -385,7 +385,7 @@ Modal modal(SceneObject& parent, const std::string& name, LocalText title, Vec2 
     root.addComponent<ModalPanel>();  // it holds the screen while it shows
     SceneObject& frame = element(root, "Frame", size);
     frame.addComponent<Image>().spritePath = t.art(frameArt.empty() ? t.panelFrame : frameArt);
-    SceneObject& titleObject = pinned(frame, "Title", {0.5f, 1}, {0, -t.titleTop}, {size.x - 2 * t.panelPadding - 2 * t.closeButtonSize.x, t.titleHeight});
+    SceneObject& titleObject = pinned(frame, "Title", Anchor::Top, {0, -t.titleTop}, {size.x - 2 * t.panelPadding - 2 * t.closeButtonSize.x, t.titleHeight});
     auto& titleText = titleObject.addComponent<Text>();
     SetText(titleText, std::move(title));
     titleText.fontSize = t.type.title;
@@ -408,7 +408,7 @@ SceneObject& dialogButtons(Modal& modal, const std::string& name) {
 
 Button& closeButton(Modal& modal, const std::string& name) {
     const Theme& t = theme(modal.root);
-    SceneObject& corner = pinned(modal.frame, name, {1, 1}, {-t.panelPadding / 2, -t.titleTop + (t.closeButtonSize.y - t.titleHeight) / 2}, t.closeButtonSize);
+    SceneObject& corner = pinned(modal.frame, name, Anchor::TopRight, {-t.panelPadding / 2, -t.titleTop + (t.closeButtonSize.y - t.titleHeight) / 2}, t.closeButtonSize);
     auto& image = corner.addComponent<Image>();
     image.spritePath = t.art(t.closeButton);
     image.preserveAspect = true;

@@ -105,6 +105,19 @@ enum class ButtonArt { Primary, Secondary };
 SceneObject& element(SceneObject& parent, const std::string& name, Vec2 size);
 // An element covering its parent, `inset` inside its edges.
 SceneObject& filling(SceneObject& parent, const std::string& name, Padding inset = {});
+// The nine points of a parent a part is pinned to (y grows upwards: 1 is the top edge).
+namespace Anchor {
+inline constexpr Vec2 BottomLeft{0, 0};
+inline constexpr Vec2 Bottom{0.5f, 0};
+inline constexpr Vec2 BottomRight{1, 0};
+inline constexpr Vec2 Left{0, 0.5f};
+inline constexpr Vec2 Centre{0.5f, 0.5f};
+inline constexpr Vec2 Right{1, 0.5f};
+inline constexpr Vec2 TopLeft{0, 1};
+inline constexpr Vec2 Top{0.5f, 1};
+inline constexpr Vec2 TopRight{1, 1};
+}  // namespace Anchor
+
 // An element at a point of its parent: `anchor` (0..1 each way) is both the point of the
 // parent and the point of the element put there, `offset` units away (a corner badge, a
 // bar along an edge). These are the coordinates a picture needs.
