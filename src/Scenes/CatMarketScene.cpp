@@ -39,6 +39,7 @@ constexpr float kPageTop = 215;
 constexpr float kFooterHeight = 118;
 constexpr Vec2 kPageSize{520, 960 - kPageTop - kFooterHeight};
 constexpr Vec2 kGiftBoxPageSize{520, 740};
+constexpr Vec2 kTabSize{124, 66};  // four tabs across the page
 
 // A text of a card at a point of it (the card's parts are found by their position).
 Text& cardText(SceneObject& card, const char* name, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize) {
@@ -165,10 +166,10 @@ void buildCatMarketScene(Engine& engine) {
     auto& tabs = screen.addComponent<ShopCanvasCtrl>();
     SceneObject& tabRow = pinned(screen, "ShopTabs", Anchor::Top, {0, -126}, {520, 72});
     stack(tabRow, Axis::Horizontal, 6, {}, TextAnchor::MiddleCenter).stretchAcross = false;
-    tabs.Shop1Button = &ShopUi::tabButton(tabRow, "ShopTabDaily", Key("Shop.DailyTab"), {124, 66});
-    tabs.Shop2Button = &ShopUi::tabButton(tabRow, "ShopTabCookie", Key("Shop.CookieTab"), {124, 66});
-    tabs.Shop3Button = &ShopUi::tabButton(tabRow, "ShopTabGem", Key("Shop.GemTab"), {124, 66});
-    tabs.Shop4Button = &ShopUi::tabButton(tabRow, "ShopTabGiftBox", Key("Home.GiftBox"), {124, 66});
+    tabs.Shop1Button = &ShopUi::tabButton(tabRow, "ShopTabDaily", Key("Shop.DailyTab"), kTabSize);
+    tabs.Shop2Button = &ShopUi::tabButton(tabRow, "ShopTabCookie", Key("Shop.CookieTab"), kTabSize);
+    tabs.Shop3Button = &ShopUi::tabButton(tabRow, "ShopTabGem", Key("Shop.GemTab"), kTabSize);
+    tabs.Shop4Button = &ShopUi::tabButton(tabRow, "ShopTabGiftBox", Key("Home.GiftBox"), kTabSize);
     tabs.Shop1Button->onClick.AddListener(tabs, &ShopCanvasCtrl::ShopOpen1);
     tabs.Shop2Button->onClick.AddListener(tabs, &ShopCanvasCtrl::ShopOpen2);
     tabs.Shop3Button->onClick.AddListener(tabs, &ShopCanvasCtrl::ShopOpen3);

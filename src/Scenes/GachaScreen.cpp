@@ -188,7 +188,7 @@ GachaOddsView& buildOddsPanel(SceneObject& root) {
     view.rowContainer = &rows;
     view.rowTemplate = &row;
     view.ruleText = &rule;
-    W::button(panel.body, kOddsCloseButton, Key("Common.GotIt"), W::ButtonArt::Primary, {300, 84})
+    W::button(panel.body, kOddsCloseButton, Key("Common.GotIt"), W::ButtonArt::Primary, W::theme(panel.body).wideButtonSize)
         .onClick.AddListener(view, [](GachaOddsView& v) { v.Close(); });
     return view;
 }
@@ -199,7 +199,7 @@ SceneObject& turnTableNotice(SceneObject& root, TurnTablePlay& table, const char
                              const char* buttonName, const char* captionKey, Action action) {
     Modal panel = modal(root, name, Key(titleKey), {460, 420}, "notice_frame.png");
     spacer(panel.body);
-    button(dialogButtons(panel), buttonName, Key(captionKey), ButtonArt::Secondary, {300, 84})
+    button(dialogButtons(panel), buttonName, Key(captionKey), ButtonArt::Secondary, theme(root).wideButtonSize)
         .onClick.AddListener(table, action);
     return panel.root;
 }
@@ -230,7 +230,7 @@ TurnTablePlay& buildTurnTable(SceneObject& root) {
     auto& rule = label(about.body, "Text", Key("TurnTable.Rule"), TextStyle::Body, kDeepInk);
     rule.alignment = TextAnchor::MiddleCenter;
     flexible(rule.sceneObject(), 1, 1);
-    button(dialogButtons(about), kTurnTableAboutCloseButton, Key("Common.GotIt"), ButtonArt::Secondary, {300, 84})
+    button(dialogButtons(about), kTurnTableAboutCloseButton, Key("Common.GotIt"), ButtonArt::Secondary, theme(root).wideButtonSize)
         .onClick.AddListener(table, &TurnTablePlay::CloseAbout);
     table.About = &about.root;
 

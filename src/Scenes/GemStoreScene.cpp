@@ -49,6 +49,9 @@ constexpr const char* kClickSound = "Assets/Resources/SoundEffect/ButtonClick.wa
 constexpr float kPageTop = 200;
 constexpr Vec2 kPageSize{520, 700};
 
+constexpr Vec2 kItemCardSize{160, 224};  // a cell of the offers grid and of the gem goods
+constexpr Vec2 kSmallButtonSize{150, 64};  // the watch-ad button and the page controls
+
 std::shared_ptr<Sprite> sprite(const std::string& path) {
     auto* cache = textureCache();
     return cache ? cache->loadSprite(path).sprite : nullptr;
@@ -101,8 +104,8 @@ PricePanel pricePanel(SceneObject& parent, const std::string& name, const char* 
     price.fontSize = 40;
     spacer(panel.body);
     SceneObject& buttons = dialogButtons(panel);
-    Button& close = button(buttons, closeName, Key("Common.Close"), ButtonArt::Secondary, {170, 72});
-    Button& buy = button(buttons, StoreCheckout::kBuyButton, Key("Store.Buy"), ButtonArt::Primary, {170, 72});
+    Button& close = button(buttons, closeName, Key("Common.Close"), ButtonArt::Secondary);
+    Button& buy = button(buttons, StoreCheckout::kBuyButton, Key("Store.Buy"), ButtonArt::Primary);
     buy.onClick.AddListener(checkout, [which](StoreCheckout& c) { c.Buy(which); });
     const int index = static_cast<int>(which);
     checkout.panels[index] = &panel.root;
@@ -120,8 +123,8 @@ SceneObject& errorPanel(SceneObject& parent, const std::string& name, const char
     message.alignment = TextAnchor::MiddleCenter;
     flexible(message.sceneObject(), 1, 1);
     SceneObject& buttons = dialogButtons(panel);
-    *close = &button(buttons, closeName, Key("Common.Close"), ButtonArt::Secondary, {170, 72});
-    *go = &button(buttons, goName, Key("Common.Go"), ButtonArt::Primary, {170, 72});
+    *close = &button(buttons, closeName, Key("Common.Close"), ButtonArt::Secondary);
+    *go = &button(buttons, goName, Key("Common.Go"), ButtonArt::Primary);
     return panel.root;
 }
 
@@ -196,7 +199,7 @@ void offersPage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, s
     auto& adText = label(ad, "AdText", Key("Store.AdOffer"), TextStyle::Heading);
     adText.fontSize = 26;
     flexible(adText.sceneObject(), 1, 0);
-    watchAd = &button(ad, "WatchAdButton", Key("Common.WatchAd"), ButtonArt::Primary, {150, 64});
+    watchAd = &button(ad, "WatchAdButton", Key("Common.WatchAd"), ButtonArt::Primary, kSmallButtonSize);
 
     // The page's scroll bar, on the right edge.
     SceneObject& bar = pinned(page, "StoreOffersScrollbar", Anchor::Right, {-3, 0}, {10, kPageSize.y - 20});
@@ -213,11 +216,11 @@ void offersPage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, s
 // to a row.
 void pinkPage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, const std::vector<GiftModel*>& list,
               std::vector<Shop::StoreOffer>& offers) {
-    cells(page, 3, {160, 224}, {8, 8}, {0, 0, 4, 0});
+    cells(page, 3, kItemCardSize, {8, 8}, {0, 0, 4, 0});
     for (int i = 0; i < 9 && i < static_cast<int>(list.size()); ++i) {
         const int n = i + 1;
         const GiftModel& gift = *list[i];
-        SceneObject& cell = card(page, "PinkItem" + std::to_string(n), {160, 224});
+        SceneObject& cell = card(page, "PinkItem" + std::to_string(n), kItemCardSize);
         stack(cell, Axis::Vertical, 6, {10, 10, 14, 10}, TextAnchor::UpperCenter);
         picture(cell, "Item", giftPicture(gift.name), {92, 92});
         Text* cookies = nullptr;
@@ -262,7 +265,7 @@ void purplePage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, c
         const int index = static_cast<int>(list.size()) - 3 + i;
         if (index < 0) continue;
         const GiftModel& gift = *list[index];
-        SceneObject& cell = card(goods, "PurpleItem" + std::to_string(n), {160, 224}, "card_gem.png");
+        SceneObject& cell = card(goods, "PurpleItem" + std::to_string(n), kItemCardSize, "card_gem.png");
         stack(cell, Axis::Vertical, 10, {10, 10, 18, 10}, TextAnchor::UpperCenter);
         picture(cell, "Item", giftPicture(gift.name), {110, 110});
         Text* price = nullptr;
@@ -285,7 +288,7 @@ void purplePage(SceneObject& page, DailyStore& store, StoreCheckout& checkout, c
     } buttons[] = {{"LoadBannerButton", "Store.Load"}, {"ShowBannerButton", "Common.Show"}, {"HideBannerButton", "Common.Hide"}};
     Button* made[3] = {};
     for (int i = 0; i < 3; ++i) {
-        made[i] = &button(controls, buttons[i].name, Key(buttons[i].captionKey), ButtonArt::Secondary, {150, 64});
+        made[i] = &button(controls, buttons[i].name, Key(buttons[i].captionKey), ButtonArt::Secondary, kSmallButtonSize);
     }
     controls.SetActive(false);
     bannerAd._loadBannerButton = made[0];

@@ -30,6 +30,7 @@ constexpr int kRewardCanvasOrder = 400;  // above the screens, below the loading
 constexpr const char* kShopIcons = "Assets/Resources_moved/寶石商城/點擊購買-資源不足/";
 constexpr const char* kUnlockSound = "Assets/Resources/SoundEffect/UnlockNewCat.wav";
 constexpr Vec2 kCardSize{104, 150};
+constexpr Vec2 kSpecialPartSize{200, 230};  // the new cat's picture, and the column beside it
 constexpr Color kFriendshipPink{0.85f, 0.3f, 0.45f, 1};
 
 Modal guardedModal(SceneObject& root, const char* name, const char* titleKey, Vec2 size, const char* frameArt) {
@@ -74,16 +75,16 @@ void buildSpecialArea(SceneObject& body, RewardController& controller) {
     SceneObject& area = row(body, "SpecialRewardPanel");
     preferSize(area, {0, 230});
 
-    SceneObject& catControl = element(area, "SpecialCatImageControl", {200, 230});
-    preferSize(catControl, {200, 230});
+    SceneObject& catControl = element(area, "SpecialCatImageControl", kSpecialPartSize);
+    preferSize(catControl, kSpecialPartSize);
     stack(catControl, Axis::Vertical, 4);
     picture(catControl, "CatImage", "", {190, 190});
     catControl.addComponent<Image>().spritePath = theme(body).art("reward_glow.png");
     lineLabel(catControl, "Caption", Key("Reward.NewCatPicture"), TextStyle::Caption);
     catControl.SetActive(false);
 
-    SceneObject& side = element(area, "SpecialSide", {200, 230});
-    preferSize(side, {200, 230});
+    SceneObject& side = element(area, "SpecialSide", kSpecialPartSize);
+    preferSize(side, kSpecialPartSize);
     stack(side, Axis::Vertical, 8, {}, TextAnchor::MiddleCenter);
     SceneObject& pfpControl = element(side, "SpecialProfilePicControl", {200, 130});
     preferSize(pfpControl, {200, 130});
