@@ -17,6 +17,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -103,7 +104,8 @@ struct HttpServer::Impl {
         : router(router),
           settings(std::move(settings)),
           connections(this->settings.connectionsPerAddress, this->settings.maxConnections),
-          acceptor(events),
+          loops(makeLoops(this->settings.eventThreads)),
+          acceptor(*loops.front()),
           workers(this->settings.workerThreads) {
         if (!this->settings.certificateFile.empty()) {
             tls.emplace(asio::ssl::context::tls_server);
@@ -116,6 +118,11 @@ struct HttpServer::Impl {
         }
     }
 
+    static std::vector<std::unique_ptr<asio::io_context>> makeLoops(std::size_t count) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) made.push_back(std::make_unique<asio::io_context>());
+        return made;
+    }
     void accept();
     template <class Stream>
     void startSession(Stream stream, std::string address);
@@ -124,7 +131,11 @@ struct HttpServer::Impl {
     const ServerSettings settings;
     ConnectionCount connections;
     std::optional<asio::ssl::context> tls;
-    asio::io_context events;
+    // One event loop per event thread, each owning the sockets given to it in turn: with one
+    // loop shared by two threads, one of them was busy all the time at a few thousand requests
+    // a second while the other did little.
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::size_t nextLoop = 0;  // (only the accepting loop's thread moves it)
     tcp::acceptor acceptor;
     // Last: destroyed (joined) first, while the event loop its work posts to still exists.
     asio::thread_pool workers;
@@ -140,6 +151,8 @@ public:
     Session(Stream stream, std::string address, HttpServer::Impl& server, ConnectionCount& connections)
         : stream_(std::move(stream)), address_(std::move(address)), server_(server), connections_(connections) {}
     ~Session() { connections_.give(address_); }
+
+    auto executor() { return beast::get_lowest_layer(stream_).get_executor(); }
 
     void start() {
         if constexpr (kTls) {
@@ -261,11 +274,14 @@ private:
 
 template <class Stream>
 void HttpServer::Impl::startSession(Stream stream, std::string address) {
-    std::make_shared<Session<Stream>>(std::move(stream), std::move(address), *this, connections)->start();
+    // Started on its own loop's thread (the accepting loop's thread may be another).
+    auto session = std::make_shared<Session<Stream>>(std::move(stream), std::move(address), *this, connections);
+    asio::dispatch(session->executor(), [session] { session->start(); });
 }
 
 void HttpServer::Impl::accept() {
-    acceptor.async_accept(asio::make_strand(events), [this](beast::error_code ec, tcp::socket socket) {
+    asio::io_context& loop = *loops[nextLoop++ % loops.size()];
+    acceptor.async_accept(asio::make_strand(loop), [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
         if (!ec) {
             beast::error_code ignored;
@@ -297,7 +313,7 @@ HttpServer::~HttpServer() {
 int HttpServer::listen() {
     beast::error_code ec;
     // An address, or a name of this machine ("localhost").
-    tcp::resolver resolver(impl_->events);
+    tcp::resolver resolver(*impl_->loops.front());
     const auto found = resolver.resolve(impl_->settings.address, std::to_string(impl_->settings.port),
                                         tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec || found.empty()) return -1;
@@ -313,18 +329,21 @@ int HttpServer::listen() {
 
 void HttpServer::run() {
     impl_->accept();
+    // A loop with no socket yet has nothing to do, and would return at once: kept until stop().
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> kept;
+    for (auto& loop : impl_->loops) kept.push_back(asio::make_work_guard(*loop));
     std::vector<std::thread> others;
-    for (std::size_t i = 1; i < impl_->settings.eventThreads; ++i) others.emplace_back([this] { impl_->events.run(); });
-    impl_->events.run();
+    for (std::size_t i = 1; i < impl_->loops.size(); ++i) others.emplace_back([loop = impl_->loops[i].get()] { loop->run(); });
+    impl_->loops.front()->run();
     for (auto& thread : others) thread.join();
 }
 
 void HttpServer::stop() {
-    asio::post(impl_->events, [impl = impl_.get()] {
+    asio::post(*impl_->loops.front(), [impl = impl_.get()] {
         beast::error_code ignored;
         impl->acceptor.close(ignored);
     });
-    impl_->events.stop();
+    for (auto& loop : impl_->loops) loop->stop();
 }
 
 }  // namespace Vellum::Server::Http

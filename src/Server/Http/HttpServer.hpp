@@ -15,9 +15,10 @@ struct ServerSettings {
     // Both given: the server speaks TLS (PEM files).
     std::string certificateFile;
     std::string keyFile;
-    // Threads that wait on the sockets (reading and writing never blocks one), and the
-    // threads that run the routes (their store work); a slow or idle client holds neither.
-    std::size_t eventThreads = 2;
+    // Threads that wait on the sockets (reading and writing never blocks one; each has the
+    // sockets it was given), and the threads that run the routes (their store work); a slow or
+    // idle client holds neither.
+    std::size_t eventThreads = 4;
     std::size_t workerThreads = 32;
     std::size_t maxBodyBytes = 256 * 1024;
     std::size_t maxHeaderBytes = 16 * 1024;
