@@ -229,7 +229,7 @@ CatDataInfoController& buildCatLevelPanel(Engine& engine, SceneObject& canvasRoo
     Text& name = W::lineLabel(about, "CatName", {}, W::TextStyle::Title);
     name.fontSize = 30;
     name.alignment = TextAnchor::MiddleLeft;
-    W::preferSize(name.sceneObject(), {0, 44});
+    W::preferLineHeight(name.sceneObject());
     info.catName = &name;
     SceneObject& attack = W::row(about, "AttackLine", 10, {}, TextAnchor::MiddleLeft);
     W::preferSize(attack, {0, 36});
@@ -322,7 +322,7 @@ GiftDisplay& buildGiftPanel(Engine& engine, SceneObject& canvasRoot, SceneObject
     giftBox(boxPlace, display);
     Text& hint = W::lineLabel(boxPlace, "GiftBoxHint", Key("CatCare.DragOntoCat"), W::TextStyle::Caption);
     hint.minFontSize = 14;
-    W::preferSize(hint.sceneObject(), {0, 44});
+    W::preferLineHeight(hint.sceneObject());
 
     panel.SetActive(false);
     return display;

@@ -46,7 +46,7 @@ Text& balanceChip(SceneObject& bar, const char* name, const char* icon) {
     auto& amount = lineLabel(chip, "Amount", std::string("0"), TextStyle::Body, kDeepInk);
     amount.alignment = TextAnchor::MiddleRight;
     amount.minFontSize = 14;
-    flexible(preferSize(amount.sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    flexible(preferLineHeight(amount.sceneObject()).sceneObject(), 1, 0);
     return amount;
 }
 
@@ -64,7 +64,7 @@ BoardRow boardRow(SceneObject& board, const char* name) {
     auto& title = lineLabel(line, "Name", std::string("—"), TextStyle::Caption, kDeepInk);
     title.fontSize = 22;
     title.alignment = TextAnchor::MiddleLeft;
-    flexible(preferSize(title.sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    flexible(preferLineHeight(title.sceneObject()).sceneObject(), 1, 0);
     auto& chance = lineLabel(line, "Chance", std::string("—"), TextStyle::Body, kChanceInk);
     chance.alignment = TextAnchor::MiddleRight;
     return {&image, &title, &chance};
@@ -110,7 +110,7 @@ PickUpManager& buildFeaturedBoard(SceneObject& layout) {
     stack(side, Axis::Vertical, 8, {}, TextAnchor::MiddleCenter);
     lineLabel(side, "CountdownCaption", Key("Summon.PeriodEndsIn"), TextStyle::Caption, kDeepInk);
     SceneObject& countdown = row(side, "Countdown", 4);
-    preferSize(countdown, {0, 44});
+    preferLineHeight(countdown);
     manager.d_TensDigits = &digit(countdown, "DaysTens");
     manager.d_UnitsDigits = &digit(countdown, "DaysUnits");
     lineLabel(countdown, "Days", Key("Summon.Days"), TextStyle::Caption, kDeepInk).fontSize = 22;
@@ -171,7 +171,7 @@ GachaOddsView& buildOddsPanel(SceneObject& root) {
     auto& name = W::lineLabel(row, "Name", std::string(), W::TextStyle::Caption, kDeepInk);
     name.fontSize = 21;
     name.alignment = TextAnchor::MiddleLeft;
-    W::flexible(W::preferSize(name.sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    W::flexible(W::preferLineHeight(name.sceneObject()).sceneObject(), 1, 0);
     auto& chance = W::lineLabel(row, "Chance", std::string(), W::TextStyle::Caption, Color{0.55f, 0.2f, 0.45f, 1});
     chance.fontSize = 22;
     chance.alignment = TextAnchor::MiddleRight;

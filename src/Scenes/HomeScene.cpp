@@ -118,7 +118,7 @@ SceneObject& counter(SceneObject& counters, const char* name, const char* icon, 
     text = &lineLabel(pill, name, std::string("0"), TextStyle::Heading);
     text->alignment = TextAnchor::MiddleRight;
     text->minFontSize = 16;
-    flexible(preferSize(text->sceneObject(), {0, 44}).sceneObject(), 1, 0);
+    flexible(preferLineHeight(text->sceneObject()).sceneObject(), 1, 0);
     return pill;
 }
 

@@ -227,7 +227,7 @@ SceneObject& buildProfileWindow(Engine& engine, SceneObject& canvasRoot) {
             [](PlayerInformationView& v) { v.CopyIDText(); });
 
     SceneObject& balances = row(body, "ProfileBalances", 12, {}, TextAnchor::MiddleLeft);
-    preferSize(balances, {0, 44});
+    preferLineHeight(balances);
     auto& shown = window.root.addComponent<ProfileBalances>();
     shown.cookies = &balance(balances, "ProfileCookies", "cookie");
     shown.gems = &balance(balances, "ProfileGems", "gem");

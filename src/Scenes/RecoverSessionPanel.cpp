@@ -70,7 +70,7 @@ void buildRecoverSessionPanel(Engine& engine, SceneObject& canvas, AuthManager& 
     note.alignment = TextAnchor::MiddleCenter;
     note.fit = TextFit::Shrink;
     note.minFontSize = 14;
-    W::preferSize(note.sceneObject(), {0, 44});
+    W::preferLineHeight(note.sceneObject());
     panel.SetActive(false);
 
     // "sessionRecovery" in the runner's dump: whether the panel is up, the saved player it names.

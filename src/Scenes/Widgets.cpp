@@ -108,6 +108,7 @@ bool parseTheme(const std::string& text, Theme& theme, std::string& error) {
     number("spacing", "gap", read.gap);
     number("spacing", "titleTop", read.titleTop);
     number("spacing", "titleHeight", read.titleHeight);
+    number("spacing", "line", read.lineHeight);
     file("folder", read.artFolder);
     file("panelFrame", read.panelFrame);
     file("card", read.cardArt);
@@ -192,6 +193,10 @@ LayoutElement& preferSize(SceneObject& object, Vec2 preferred) {
     element->preferredWidth = preferred.x > 0 ? preferred.x : -1;
     element->preferredHeight = preferred.y > 0 ? preferred.y : -1;
     return *element;
+}
+
+LayoutElement& preferLineHeight(SceneObject& object) {
+    return preferSize(object, {0, theme(object).lineHeight});
 }
 
 LayoutElement& flexible(SceneObject& object, float width, float height) {

@@ -71,6 +71,7 @@ struct Theme {
     float gap = 12;           // between the parts of a container
     float titleTop = 34;      // from a modal's top edge to its title
     float titleHeight = 56;
+    float lineHeight = 44;    // a line of text in a column
     std::string artFolder = "Assets/Resources_moved/UI/";
     std::string panelFrame = "panel_frame.png";
     std::string cardArt = "mail_card.png";
@@ -127,6 +128,8 @@ SceneObject& pin(SceneObject& object, Vec2 anchor, Vec2 offset);
 // The size a container gives an element: preferred (0: what it holds decides), and a
 // share of the room left over.
 Platform::LayoutElement& preferSize(SceneObject& object, Vec2 preferred);
+// One line of text high (the theme's line height), as wide as what it holds.
+Platform::LayoutElement& preferLineHeight(SceneObject& object);
 Platform::LayoutElement& flexible(SceneObject& object, float width = 1, float height = 0);
 // Exactly `size` in a container, whatever it holds (a container's flexible children do not
 // make it stretch).
